@@ -1,0 +1,16 @@
+#pragma once
+#include "framework/Archive.h"
+
+#include <string>
+
+// The answer-sheet record; strings are Windows-1252 bytes.
+class CData {
+public:
+    std::string m_strComment;
+    std::string m_strSolutions;
+    std::string m_strAnswers;
+
+    // File order is answers, solutions, comment. Loading replaces the three strings only when all
+    // three were read, so a broken file changes nothing.
+    void Serialize(CArchive& ar);
+};

@@ -1,0 +1,34 @@
+#pragma once
+#include "framework/Controls.h"
+
+// Message an answer entry field sends to its owner: wParam 1 content changed, 0 caret may have moved.
+constexpr UINT WM_ANSWEREDIT_NOTIFY = 0x0400 + 5;
+
+// Entry field for answer strings: beeps at characters other than A-E, a-e, '*' and backspace
+// (and still enters them, upper-cased), shows a block caret, has no context menu, and reports
+// its length and caret index to its owner after every change, key release and click.
+// Lives here rather than with the form because the solution import dialog uses it too.
+class CAnswerEdit : public CEdit {
+    Q_OBJECT
+public:
+    explicit CAnswerEdit(DWORD style = ES_UPPERCASE | ES_AUTOHSCROLL, QWidget* parent = nullptr);
+    ~CAnswerEdit() override;
+
+    void UpdatePosition();
+
+    int m_nCaretIndex = 0;
+    int m_nTextLength = 0;
+
+signals:
+    // Sent synchronously; with nothing connected nothing is sent.
+    void answerEditNotify(int wParam);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void OnChange();
+};

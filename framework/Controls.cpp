@@ -1,0 +1,179 @@
+#include "framework/Controls.h"
+
+#include "framework/Text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <algorithm>
+#include <QToolButton>
+#include <QValidator>
+
+// Applies the style's case conversion, digit filter and typing limit to what the user enters.
+class CEditValidator : public QValidator {
+public:
+    explicit CEditValidator(CEdit* edit) : QValidator(edit), m_pEdit(edit) {}
+    State validate(QString& input, int& /*pos*/) const override {
+        DWORD style = m_pEdit->m_dwStyle;
+        if (style & ES_UPPERCASE) {
+            for (qsizetype i = 0; i < input.size(); ++i)
+                input[i] = input[i].toUpper();
+        }
+        if (style & ES_NUMBER) {
+            for (QChar c : input)
+                if (!c.isDigit())
+                    return Invalid;
+        }
+        int limit = m_pEdit->m_nLimit;
+        // A text already over the limit (set by the program) may still be shortened.
+        if (limit > 0 && input.size() > limit && input.size() > m_pEdit->text().size())
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    CEdit* m_pEdit;
+};
+
+CEdit::CEdit(DWORD style, QWidget* parent) : QLineEdit(parent), m_dwStyle(style) {
+    setValidator(new CEditValidator(this));
+    setReadOnly(style & ES_READONLY);
+    if (style & ES_CENTER)
+        setAlignment(Qt::AlignCenter);
+}
+
+void CEdit::SetLimitText(int nMax) { m_nLimit = nMax > 0 ? nMax : 0; }
+
+void CEdit::SetWindowText(const std::string& text) {
+    QString q = FromAnsi(text);
+    if (m_dwStyle & ES_UPPERCASE)
+        for (qsizetype i = 0; i < q.size(); ++i)
+            q[i] = q[i].toUpper();
+    if (q != QLineEdit::text())
+        setText(q);
+}
+
+std::string CEdit::GetWindowText() const { return ToAnsi(text()); }
+
+void CEdit::Paste() {
+    if (isReadOnly())
+        return;
+    QString clip = QApplication::clipboard()->text();
+    // A single-line edit takes the text up to the first line break.
+    qsizetype br = clip.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (br >= 0)
+        clip.truncate(br);
+    if (m_nLimit > 0) {
+        qsizetype room = m_nLimit - (text().size() - selectedText().size());
+        if (room < 0)
+            room = 0;
+        if (clip.size() > room)
+            clip.truncate(room);
+    }
+    if (m_dwStyle & ES_NUMBER) {
+        for (QChar c : clip)
+            if (!c.isDigit()) {
+                QApplication::beep();
+                return;
+            }
+    }
+    insert(clip);
+}
+
+void CEdit::keyPressEvent(QKeyEvent* event) {
+    if (event == QKeySequence::Paste) {
+        Paste();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+CSpinButtonCtrl::CSpinButtonCtrl(DWORD style, QWidget* parent)
+    : QWidget(parent), m_dwStyle(style), m_pUp(new QToolButton(this)), m_pDown(new QToolButton(this)) {
+    m_pUp->setArrowType(Qt::UpArrow);
+    m_pDown->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {m_pUp, m_pDown}) {
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRaise(false);
+    }
+    setFocusPolicy(Qt::NoFocus);
+    connect(m_pUp, &QToolButton::clicked, this, [this] { Step(+1); });
+    connect(m_pDown, &QToolButton::clicked, this, [this] { Step(-1); });
+    connect(m_pUp, &QToolButton::released, this, [this] {
+        if (!m_pUp->isDown())
+            EndScroll();
+    });
+    connect(m_pDown, &QToolButton::released, this, [this] {
+        if (!m_pDown->isDown())
+            EndScroll();
+    });
+}
+
+void CSpinButtonCtrl::resizeEvent(QResizeEvent*) {
+    int h = height() / 2;
+    m_pUp->setGeometry(0, 0, width(), h);
+    m_pDown->setGeometry(0, h, width(), height() - h);
+}
+
+void CSpinButtonCtrl::SetBuddy(CEdit* buddy) {
+    if (m_pBuddy)
+        m_pBuddy->removeEventFilter(this);
+    m_pBuddy = buddy;
+    if (m_pBuddy && (m_dwStyle & UDS_ARROWKEYS))
+        m_pBuddy->installEventFilter(this);
+}
+
+void CSpinButtonCtrl::SetRange(int lower, int upper) {
+    m_nLower = lower;
+    m_nUpper = upper;
+    m_nPos = std::clamp(m_nPos, std::min(lower, upper), std::max(lower, upper));
+}
+
+int CSpinButtonCtrl::GetPos() const { return m_nPos; }
+
+void CSpinButtonCtrl::Step(int delta) {
+    if (m_pBuddy) {
+        bool ok = false;
+        int typed = m_pBuddy->text().trimmed().toInt(&ok);
+        if (ok)
+            m_nPos = typed;
+    }
+    int lo = std::min(m_nLower, m_nUpper), hi = std::max(m_nLower, m_nUpper);
+    if (m_nLower > m_nUpper)
+        delta = -delta;
+    m_nPos = std::clamp(m_nPos + delta, lo, hi);
+    if (m_pBuddy && (m_dwStyle & UDS_SETBUDDYINT)) {
+        QString text = QString::number(m_nPos);
+        if (m_pBuddy->text() != text)
+            m_pBuddy->setText(text);
+    }
+    if (onScroll)
+        onScroll(SB_THUMBPOSITION, static_cast<UINT>(m_nPos), this);
+}
+
+void CSpinButtonCtrl::EndScroll() {
+    if (onScroll)
+        onScroll(SB_ENDSCROLL, static_cast<UINT>(m_nPos), this);
+}
+
+bool CSpinButtonCtrl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pBuddy && isEnabled()) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+                Step(key->key() == Qt::Key_Up ? +1 : -1);
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && !key->isAutoRepeat()) {
+                EndScroll();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

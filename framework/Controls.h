@@ -1,0 +1,65 @@
+#pragma once
+#include "framework/Types.h"
+
+#include <QLineEdit>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+class QToolButton;
+
+// Edit control with Win32 style bits: upper-case, digits only, read-only, centred, and a typing
+// limit that stops typing and pasting but never cuts text that the program sets.
+class CEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CEdit(DWORD style = ES_AUTOHSCROLL, QWidget* parent = nullptr);
+    DWORD GetStyle() const { return m_dwStyle; }
+    void SetLimitText(int nMax); // 0 = no limit
+    int GetLimitText() const { return m_nLimit; }
+    // Program-set text, Windows-1252; upper-cased for ES_UPPERCASE like the control does.
+    void SetWindowText(const std::string& text);
+    std::string GetWindowText() const;
+    // Inserts the clipboard text at the caret within the typing limit (the edit control's paste).
+    void Paste();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class CEditValidator;
+    DWORD m_dwStyle;
+    int m_nLimit = 0;
+};
+
+// Up-down control: steps the buddy field's number within its range and tells its owner through
+// the onScroll callback with SB_THUMBPOSITION per step and SB_ENDSCROLL when the step ends.
+class CSpinButtonCtrl : public QWidget {
+    Q_OBJECT
+public:
+    explicit CSpinButtonCtrl(DWORD style = 0, QWidget* parent = nullptr);
+    void SetBuddy(CEdit* buddy);
+    CEdit* GetBuddy() const { return m_pBuddy; }
+    void SetRange(int lower, int upper);
+    int GetPos() const;
+    int Lower() const { return m_nLower; }
+    int Upper() const { return m_nUpper; }
+    // One step as a click on an arrow or an arrow key does (+1 up, -1 down).
+    void Step(int delta);
+    void EndScroll();
+
+    std::function<void(UINT code, UINT pos, CSpinButtonCtrl* ctrl)> onScroll;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    DWORD m_dwStyle;
+    CEdit* m_pBuddy = nullptr;
+    QToolButton* m_pUp;
+    QToolButton* m_pDown;
+    int m_nLower = 0;
+    int m_nUpper = 100;
+    int m_nPos = 0;
+};

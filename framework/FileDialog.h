@@ -1,0 +1,41 @@
+#pragma once
+#include "framework/Types.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+// What the program asked of a file dialog.
+struct FileDialogRequest {
+    bool open = true;
+    QString defaultExt;   // without dot, may list several separated by ';'
+    QString fileName;     // initial name, e.g. "*.txt"
+    DWORD flags = 0;
+    QString filter;       // "Name|pattern|Name|pattern||"
+    QWidget* parent = nullptr;
+};
+
+// A CFileDialog-like file chooser; the real one is a Qt dialog, tests replace it.
+class CFileDialog {
+public:
+    CFileDialog(BOOL bOpenFileDialog, const QString& defExt = {}, const QString& fileName = {},
+                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const QString& filter = {},
+                QWidget* parent = nullptr);
+    int DoModal();
+    QString GetPathName() const { return m_strPath; }
+    QString GetFileExt() const; // without the dot
+
+    // The Qt name filters of a "name|pattern|...||" filter.
+    static QStringList ParseFilter(const QString& filter);
+
+private:
+    FileDialogRequest m_request;
+    QString m_strPath;
+};
+
+// Returns the chosen path, or nothing for cancel.
+using FileDialogHandler = std::function<std::optional<QString>(const FileDialogRequest&)>;
+void SetFileDialogHandler(FileDialogHandler handler);

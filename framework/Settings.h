@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <string>
+
+// Per-user settings store: QSettings("Nolvex", "MarkReckon"), or a file that tests set.
+// Without a Qt application object nothing is read or written.
+std::string GetProfileString(const std::string& section, const std::string& key, const std::string& deflt);
+void WriteProfileString(const std::string& section, const std::string& key, const std::string& value);
+
+// Recent-file list, newest first, at most four entries.
+constexpr int kRecentFileCount = 4;
+QStringList GetRecentFiles();
+void AddRecentFile(const QString& path);
+void RemoveRecentFile(const QString& path);
+
+// Tests point the store at a temporary INI file; an empty path restores the user's store.
+void SetSettingsFileForTests(const QString& iniPath);

@@ -1,0 +1,179 @@
+#include "framework/Text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace {
+// Code points of 0x80..0x9F in Windows-1252; the five unassigned bytes map to themselves like the
+// Windows conversion does, so they survive a round trip.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void Pad(std::string& out, std::string_view body, int width, bool left, char fill = ' ') {
+    int padding = width - static_cast<int>(body.size());
+    if (padding <= 0) {
+        out.append(body);
+    } else if (left) {
+        out.append(body);
+        out.append(static_cast<size_t>(padding), ' ');
+    } else if (fill == '0' && !body.empty() && (body[0] == '-' || body[0] == '+' || body[0] == ' ')) {
+        out.push_back(body[0]);
+        out.append(static_cast<size_t>(padding), '0');
+        out.append(body.substr(1));
+    } else {
+        out.append(static_cast<size_t>(padding), fill);
+        out.append(body);
+    }
+}
+
+std::string Signed(std::string digits, bool negative, bool plus, bool space) {
+    if (negative)
+        return "-" + digits;
+    if (plus)
+        return "+" + digits;
+    if (space)
+        return " " + digits;
+    return digits;
+}
+} // namespace
+
+char ToAnsiChar(QChar c) {
+    char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<char>(u);
+    for (size_t i = 0; i < kHigh.size(); ++i)
+        if (kHigh[i] == u)
+            return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+QString FromAnsi(std::string_view bytes) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    for (unsigned char b : bytes)
+        out.append(b >= 0x80 && b < 0xA0 ? QChar(kHigh[b - 0x80]) : QChar(b));
+    return out;
+}
+
+std::string ToAnsi(const QString& text) {
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i; // one character outside the BMP is one '?'
+        out.push_back(ToAnsiChar(c));
+    }
+    return out;
+}
+
+std::string FormatFixed(double value, int decimals) {
+    std::array<char, 400> buf{};
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
+    return std::string(buf.data(), res.ptr);
+}
+
+std::string Sprintf(std::string_view format, std::initializer_list<FmtArg> args) {
+    std::string out;
+    auto next = args.begin();
+    auto take = [&]() -> const FmtArg* { return next == args.end() ? nullptr : &*next++; };
+    for (size_t i = 0; i < format.size(); ++i) {
+        char ch = format[i];
+        if (ch != '%') {
+            out.push_back(ch);
+            continue;
+        }
+        size_t start = i++;
+        bool left = false, plus = false, space = false, zero = false, alt = false;
+        for (; i < format.size(); ++i) {
+            char f = format[i];
+            if (f == '-') left = true;
+            else if (f == '+') plus = true;
+            else if (f == ' ') space = true;
+            else if (f == '0') zero = true;
+            else if (f == '#') alt = true;
+            else break;
+        }
+        int width = 0;
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9' && width < 10000)
+            width = width * 10 + (format[i++] - '0');
+        int precision = -1;
+        if (i < format.size() && format[i] == '.') {
+            precision = 0;
+            ++i;
+            while (i < format.size() && format[i] >= '0' && format[i] <= '9' && precision < 300)
+                precision = precision * 10 + (format[i++] - '0');
+        }
+        while (i < format.size() && (format[i] == 'l' || format[i] == 'h'))
+            ++i;
+        if (i >= format.size()) {
+            out.append(format.substr(start));
+            break;
+        }
+        char conv = format[i];
+        (void)alt;
+        switch (conv) {
+        case '%':
+            out.push_back('%');
+            break;
+        case 'd':
+        case 'i':
+        case 'u': {
+            const FmtArg* a = take();
+            long long v = 0;
+            if (a && std::holds_alternative<int>(*a)) v = std::get<int>(*a);
+            else if (a && std::holds_alternative<double>(*a)) v = static_cast<long long>(std::get<double>(*a));
+            else if (a && std::holds_alternative<char>(*a)) v = std::get<char>(*a);
+            else break;
+            if (conv == 'u' && v < 0) v += 4294967296LL;
+            std::array<char, 32> buf{};
+            auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v < 0 ? -v : v);
+            std::string digits(buf.data(), r.ptr);
+            if (precision >= 0 && static_cast<int>(digits.size()) < precision)
+                digits.insert(0, static_cast<size_t>(precision - static_cast<int>(digits.size())), '0');
+            if (precision == 0 && v == 0) digits.clear();
+            Pad(out, Signed(digits, v < 0, plus, space), width, left, zero && !left && precision < 0 ? '0' : ' ');
+            break;
+        }
+        case 'f':
+        case 'F': {
+            const FmtArg* a = take();
+            double v = 0;
+            if (a && std::holds_alternative<double>(*a)) v = std::get<double>(*a);
+            else if (a && std::holds_alternative<int>(*a)) v = std::get<int>(*a);
+            else break;
+            std::string body = FormatFixed(std::fabs(v), precision < 0 ? 6 : precision);
+            Pad(out, Signed(body, std::signbit(v) && v != 0.0, plus, space), width, left, zero && !left ? '0' : ' ');
+            break;
+        }
+        case 's': {
+            const FmtArg* a = take();
+            std::string s;
+            if (a && std::holds_alternative<std::string>(*a)) s = std::get<std::string>(*a);
+            else if (a && std::holds_alternative<char>(*a)) s = std::string(1, std::get<char>(*a));
+            if (precision >= 0 && static_cast<int>(s.size()) > precision)
+                s.resize(static_cast<size_t>(precision));
+            Pad(out, s, width, left);
+            break;
+        }
+        case 'c': {
+            const FmtArg* a = take();
+            char c = 0;
+            if (a && std::holds_alternative<char>(*a)) c = std::get<char>(*a);
+            else if (a && std::holds_alternative<int>(*a)) c = static_cast<char>(std::get<int>(*a));
+            else break;
+            Pad(out, std::string_view(&c, 1), width, left);
+            break;
+        }
+        default:
+            out.append(format.substr(start, i - start + 1));
+            break;
+        }
+    }
+    return out;
+}

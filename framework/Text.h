@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// Program texts are Windows-1252 bytes; QString only at the widget boundary.
+QString FromAnsi(std::string_view bytes);
+// Characters that Windows-1252 cannot hold become '?'.
+std::string ToAnsi(const QString& text);
+char ToAnsiChar(QChar c);
+
+// A printf-style formatter for the program's own resource formats (%i %d %u %s %c %f %%, with flags,
+// width and precision). Numbers always use a point, whatever the process locale; a mismatched or
+// missing argument prints nothing instead of reading garbage.
+using FmtArg = std::variant<int, double, std::string, char>;
+std::string Sprintf(std::string_view format, std::initializer_list<FmtArg> args);
+
+// Fixed-point number with a point as decimal separator ("%1.2f").
+std::string FormatFixed(double value, int decimals);

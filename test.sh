@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds with warnings as errors, ASan and UBSan, runs every test; non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/deps.sh
+deps_install "${DEPS_BUILD[@]}" "${DEPS_TEST[@]}"
+deps_german_locale
+build=build/test
+[ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DMARKRECKON_WERROR=ON -DMARKRECKON_SANITIZE=ON >/dev/null
+cmake --build "$build"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# Every parser of outside bytes gets a short fuzzing run when clang is present.
+if command -v clang++ >/dev/null 2>&1 && [ -d fuzz ]; then
+    fbuild=build/fuzz
+    [ -f "$fbuild/build.ninja" ] || CC=clang CXX=clang++ cmake -S . -B "$fbuild" -G Ninja \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DMARKRECKON_FUZZ=ON >/dev/null
+    cmake --build "$fbuild" --target markreckon_fuzzers
+    ./fuzz/run_all.sh "$fbuild/fuzz"
+fi
+echo "All tests passed."

@@ -1,0 +1,218 @@
+#include "core/MarkReckonDoc.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QByteArray Store(const CData& data) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CArchive ar(&buffer, CArchive::store);
+    CData copy = data;
+    copy.Serialize(ar);
+    EXPECT_FALSE(ar.Failed());
+    return buffer.data();
+}
+
+bool Load(const QByteArray& bytes, CData& data) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    CArchive ar(&buffer, CArchive::load);
+    data.Serialize(ar);
+    return !ar.Failed();
+}
+
+CData Sheet(std::string answers, std::string solutions, std::string comment) {
+    CData d;
+    d.m_strAnswers = std::move(answers);
+    d.m_strSolutions = std::move(solutions);
+    d.m_strComment = std::move(comment);
+    return d;
+}
+
+TEST(Codec, ExactBytes) {
+    EXPECT_EQ(Store(CData{}), QByteArray("\x00\x00\x00", 3));
+    EXPECT_EQ(Store(Sheet("ABC", "ABD", "")), QByteArray("\x03" "ABC" "\x03" "ABD" "\x00", 9));
+}
+
+struct PrefixCase {
+    size_t length;
+    QByteArray prefix;
+};
+void PrintTo(const PrefixCase& c, std::ostream* os) { *os << c.length << " bytes"; }
+
+class LengthPrefix : public ::testing::TestWithParam<PrefixCase> {};
+
+TEST_P(LengthPrefix, WrittenAndReadBack) {
+    const PrefixCase& c = GetParam();
+    CData d = Sheet(std::string(c.length, 'A'), "", "");
+    QByteArray bytes = Store(d);
+    EXPECT_EQ(bytes.left(c.prefix.size()), c.prefix);
+    EXPECT_EQ(static_cast<size_t>(bytes.size()), c.prefix.size() + c.length + 2);
+    CData back;
+    ASSERT_TRUE(Load(bytes, back));
+    EXPECT_EQ(back.m_strAnswers, d.m_strAnswers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codec, LengthPrefix,
+                         ::testing::Values(PrefixCase{254, QByteArray("\xFE", 1)},
+                                           PrefixCase{255, QByteArray("\xFF\xFF\x00", 3)},
+                                           PrefixCase{65533, QByteArray("\xFF\xFD\xFF", 3)},
+                                           PrefixCase{65534, QByteArray("\xFF\xFF\xFF\xFE\xFF\x00\x00", 7)},
+                                           PrefixCase{70000, QByteArray("\xFF\xFF\xFF\x70\x11\x01\x00", 7)}));
+
+TEST(Codec, RoundTripKeepsHighBytes) {
+    CData d = Sheet("AB*E x", "ABCDE", std::string("Pr\xFC" "fung \x80 \x81", 11));
+    CData back;
+    ASSERT_TRUE(Load(Store(d), back));
+    EXPECT_EQ(back.m_strAnswers, d.m_strAnswers);
+    EXPECT_EQ(back.m_strSolutions, d.m_strSolutions);
+    EXPECT_EQ(back.m_strComment, d.m_strComment);
+}
+
+TEST(Codec, TruncatedFilesFailAndChangeNothing) {
+    const QByteArray cases[] = {
+        QByteArray(),                       // empty
+        QByteArray("\x00\x00", 2),          // the comment's length byte is missing
+        QByteArray("\x03" "AB", 3),         // string cut short
+        QByteArray("\xFF\x00", 2),          // 16-bit prefix cut short
+        QByteArray("\xFF\xFF\xFF\x01", 4),  // 32-bit prefix cut short
+        // Claims 4 GiB - 1 bytes: must fail at once, without allocating them.
+        QByteArray("\xFF\xFF\xFF\xFF\xFF\xFF\xFF" "ABC", 10),
+        QByteArray("\x00\x00\xFF\xFF\xFF\x00\x00\x00\x80", 9),
+    };
+    for (const QByteArray& bytes : cases) {
+        CData d = Sheet("KEEP", "THIS", "SHEET");
+        EXPECT_FALSE(Load(bytes, d)) << bytes.toHex().toStdString();
+        EXPECT_EQ(d.m_strAnswers, "KEEP");
+        EXPECT_EQ(d.m_strSolutions, "THIS");
+        EXPECT_EQ(d.m_strComment, "SHEET");
+    }
+}
+
+TEST(Codec, TrailingBytesIgnored) {
+    CData d;
+    ASSERT_TRUE(Load(QByteArray("\x01" "A\x01" "B\x00garbage", 13), d));
+    EXPECT_EQ(d.m_strAnswers, "A");
+    EXPECT_EQ(d.m_strSolutions, "B");
+    EXPECT_EQ(d.m_strComment, "");
+}
+
+// Wide strings of other writers are read as UTF-16LE and converted; what Windows-1252 lacks is '?'.
+TEST(Codec, WideStringMarkerConverted) {
+    QByteArray bytes("\xFF\xFE\xFF\x03" "A\x00" "B\x00" "C\x00", 10);
+    bytes += QByteArray("\x00", 1);
+    bytes += QByteArray("\xFF\xFE\xFF\x04" "\xFC\x00" "\xAC\x20" "\x3A\x04" "!\x00", 12); // ü € Cyrillic !
+    CData d;
+    ASSERT_TRUE(Load(bytes, d));
+    EXPECT_EQ(d.m_strAnswers, "ABC");
+    EXPECT_EQ(d.m_strSolutions, "");
+    EXPECT_EQ(d.m_strComment, std::string("\xFC\x80?!", 4));
+    EXPECT_FALSE(Load(QByteArray("\xFF\xFE\xFF\x05" "A\x00", 6), d)); // claims more than there is
+}
+
+class DocumentFiles : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString Path(const char* name) { return dir.filePath(QString::fromUtf8(name)); }
+    static QByteArray Read(const QString& path) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+};
+
+TEST_F(DocumentFiles, NewSaveOpen) {
+    CMarkReckonDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_FALSE(doc.OnUpdateFileSave());
+    EXPECT_EQ(doc.GetTitle(), "Unbenannt");
+    ASSERT_TRUE(doc.OnSaveDocument(Path("empty.mrk")));
+    EXPECT_EQ(Read(Path("empty.mrk")), QByteArray("\x00\x00\x00", 3));
+
+    doc.m_data = Sheet("ABC", "ABD", "Physikum");
+    doc.SetModifiedFlag();
+    EXPECT_TRUE(doc.OnUpdateFileSave());
+    ASSERT_TRUE(doc.OnSaveDocument(Path("sheet.mrk")));
+    EXPECT_FALSE(doc.OnUpdateFileSave());
+    EXPECT_EQ(doc.GetTitle(), "sheet.mrk");
+
+    CMarkReckonDoc other;
+    other.OnNewDocument();
+    other.m_astrEvaluation = {"r  1  A", "summary"};
+    ASSERT_TRUE(other.OnOpenDocument(Path("sheet.mrk")));
+    EXPECT_EQ(other.m_data.m_strAnswers, "ABC");
+    EXPECT_EQ(other.m_data.m_strComment, "Physikum");
+    EXPECT_FALSE(other.IsModified());
+    EXPECT_EQ(other.m_astrEvaluation.size(), 2u); // not part of the file, not emptied by Open
+    EXPECT_TRUE(other.OnNewDocument());
+    EXPECT_EQ(other.m_data.m_strAnswers, "");
+    EXPECT_EQ(other.m_astrEvaluation.size(), 2u);
+}
+
+TEST_F(DocumentFiles, FailedOpenKeepsDocument) {
+    QFile f(Path("short.mrk"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\x00\x00", 2);
+    f.close();
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    doc.m_data = Sheet("AB", "AB", "");
+    doc.SetModifiedFlag();
+    for (const QString& path : {Path("short.mrk"), Path("missing.mrk"), dir.path()}) {
+        QString error;
+        EXPECT_FALSE(doc.OnOpenDocument(path, &error)) << path.toStdString();
+        EXPECT_TRUE(error.contains("kann nicht geöffnet werden")) << error.toStdString();
+        EXPECT_EQ(doc.m_data.m_strAnswers, "AB");
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.GetTitle(), "Unbenannt");
+    }
+}
+
+TEST_F(DocumentFiles, FailedSaveLeavesOldFileAndModifiedFlag) {
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    doc.m_data = Sheet("OLD", "OLD", "");
+    ASSERT_TRUE(doc.OnSaveDocument(Path("keep.mrk")));
+    const QByteArray before = Read(Path("keep.mrk"));
+
+    doc.m_data = Sheet("NEW", "NEW", "");
+    doc.SetModifiedFlag();
+    QString error;
+    // A vanished folder.
+    EXPECT_FALSE(doc.OnSaveDocument(Path("gone/x.mrk"), &error));
+    EXPECT_TRUE(error.contains("kann nicht gespeichert werden")) << error.toStdString();
+    EXPECT_TRUE(doc.IsModified());
+    // No permission to write into the folder (root ignores permissions, so only check when they bite).
+    ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0500), 0);
+    if (geteuid() != 0) {
+        EXPECT_FALSE(doc.OnSaveDocument(Path("keep.mrk"), &error));
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(Read(Path("keep.mrk")), before);
+    }
+    chmod(dir.path().toLocal8Bit().constData(), 0700);
+    // No space left: a file size limit makes the write fail like a full disk.
+    {
+        struct rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        struct rlimit small = old;
+        small.rlim_cur = 64;
+        auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        doc.m_data = Sheet(std::string(200, 'A'), "", "");
+        bool saved = doc.OnSaveDocument(Path("keep.mrk"), &error);
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(doc.IsModified());
+    }
+    EXPECT_EQ(Read(Path("keep.mrk")), before);
+}
+} // namespace
