@@ -1,0 +1,56 @@
+#pragma once
+#include "core/MarkReckonDoc.h"
+#include "framework/AnswerEdit.h"
+#include "framework/FormView.h"
+
+#include <string>
+
+// The program's only view: the form with answers, solutions, comment and layout settings.
+class CMarkReckonView : public CFormView {
+    Q_OBJECT
+public:
+    explicit CMarkReckonView(QWidget* parent = nullptr);
+
+    CMarkReckonDoc* GetDocument() const { return static_cast<CMarkReckonDoc*>(CFormView::GetDocument()); }
+
+    void OnInitialUpdate() override;
+    void OnUpdate() override;
+
+    // Commands the frame routes to the view.
+    void OnEvaluate();
+    void OnTotalScore();
+    void OnImportAnswers();
+    void OnImportSolutions();
+    void OnGradeCalc();
+    void OnEditPaste();
+    // Update handlers: whether the command is enabled now.
+    bool OnUpdateEditPaste() const;
+    bool OnUpdateFilePrint() const { return m_bEvaluated != FALSE; }
+    bool OnUpdateFilePrintPreview() const { return m_bEvaluated != FALSE; }
+
+    // Members of the form and the values the tools take over.
+    CAnswerEdit* m_editAnswers = nullptr;
+    CAnswerEdit* m_editSolutions = nullptr;
+    std::string m_strComment;
+    std::string m_strSolutions;
+    int m_nSolutionsPos = 1;
+    int m_nSolutionsCount = 0;
+    std::string m_strAnswers;
+    int m_nAnswersPos = 1;
+    int m_nAnswersCount = 0;
+    BOOL m_bColoured = TRUE;
+    int m_nColumns = 7;
+    int m_nRows = 35;
+    int m_nCurrentPage = 0;
+    int m_anPartQuestions[4] = {0, 0, 0, 0};
+    int m_anPartCorrect[4] = {0, 0, 0, 0};
+    int m_nEvalCount = 0;
+    int m_nPoints = 0;
+    int m_nScoredQuestions = 320;
+    int m_nPassLimit = 192;
+    BOOL m_bEvaluated = FALSE;
+
+signals:
+    // Something an update handler looks at changed (evaluation state, focus, clipboard).
+    void commandStateChanged();
+};
