@@ -26,10 +26,13 @@ EvaluationResult Evaluate(const std::string& answers, const std::string& solutio
         }
     }
     if (r.nScored > 0)
-        r.fPercent = static_cast<float>(static_cast<double>(r.nCorrect) / static_cast<double>(r.nScored) * 100.0);
+        r.fPercent =
+            static_cast<float>(static_cast<double>(r.nCorrect) / static_cast<double>(r.nScored) * 100.0);
     r.astrLines.push_back(Sprintf("ERGEBNIS: %3i von %3i richtig (= %1.2f%%).",
                                   {r.nCorrect, r.nScored, static_cast<double>(r.fPercent)}));
     return r;
 }
 
-int PassLimit60(int nScored) { return static_cast<int>(nScored * 0.6 + 0.999); }
+int PassLimit60(int nScored) {
+    return static_cast<int>(nScored * 0.6 + 0.999);
+}

@@ -9,4 +9,6 @@ BOOL CMarkReckonDoc::OnNewDocument() {
     return TRUE;
 }
 
-void CMarkReckonDoc::Serialize(CArchive& ar) { m_data.Serialize(ar); }
+void CMarkReckonDoc::Serialize(CArchive& ar) {
+    m_data.Serialize(ar);
+}

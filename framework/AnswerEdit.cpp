@@ -47,8 +47,8 @@ void CAnswerEdit::OnChange() {
 void CAnswerEdit::keyPressEvent(QKeyEvent* event) {
     // Only characters are filtered; navigation and shortcut keys pass silently.
     QString typed = event->text();
-    if (!typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0).unicode() == 8) && !IsAnswerChar(typed.at(0)) &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (!typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0).unicode() == 8) &&
+        !IsAnswerChar(typed.at(0)) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         MessageBeep();
     CEdit::keyPressEvent(event);
 }
@@ -69,4 +69,6 @@ void CAnswerEdit::mouseReleaseEvent(QMouseEvent* event) {
     CEdit::mouseReleaseEvent(event);
 }
 
-void CAnswerEdit::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void CAnswerEdit::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}

@@ -16,7 +16,8 @@ void CArchive::Fail(const char* why) {
 void CArchive::Write(const void* data, size_t size) {
     if (m_bFailed || size == 0)
         return;
-    if (m_pDevice->write(static_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
+    if (m_pDevice->write(static_cast<const char*>(data), static_cast<qint64>(size)) !=
+        static_cast<qint64>(size))
         Fail(kWriteError);
 }
 
@@ -44,8 +45,8 @@ bool CArchive::ReadU32(uint32_t& v) {
     uint8_t b[4];
     if (!Read(b, 4))
         return false;
-    v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-        (static_cast<uint32_t>(b[3]) << 24);
+    v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+        (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
     return true;
 }
 

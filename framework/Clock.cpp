@@ -7,5 +7,9 @@ std::function<std::time_t()>& Clock() {
 }
 } // namespace
 
-std::time_t CurrentTime() { return Clock() ? Clock()() : std::time(nullptr); }
-void SetClock(std::function<std::time_t()> clock) { Clock() = std::move(clock); }
+std::time_t CurrentTime() {
+    return Clock() ? Clock()() : std::time(nullptr);
+}
+void SetClock(std::function<std::time_t()> clock) {
+    Clock() = std::move(clock);
+}

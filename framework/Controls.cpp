@@ -6,9 +6,9 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QRegularExpression>
-#include <algorithm>
 #include <QToolButton>
 #include <QValidator>
+#include <algorithm>
 
 // Applies the style's case conversion, digit filter and typing limit to what the user enters.
 class CEditValidator : public QValidator {
@@ -43,7 +43,9 @@ CEdit::CEdit(DWORD style, QWidget* parent) : QLineEdit(parent), m_dwStyle(style)
         setAlignment(Qt::AlignCenter);
 }
 
-void CEdit::SetLimitText(int nMax) { m_nLimit = nMax > 0 ? nMax : 0; }
+void CEdit::SetLimitText(int nMax) {
+    m_nLimit = nMax > 0 ? nMax : 0;
+}
 
 void CEdit::SetWindowText(const std::string& text) {
     QString q = FromAnsi(text);
@@ -54,7 +56,9 @@ void CEdit::SetWindowText(const std::string& text) {
         setText(q);
 }
 
-std::string CEdit::GetWindowText() const { return ToAnsi(text()); }
+std::string CEdit::GetWindowText() const {
+    return ToAnsi(text());
+}
 
 void CEdit::Paste() {
     if (isReadOnly())
@@ -132,7 +136,9 @@ void CSpinButtonCtrl::SetRange(int lower, int upper) {
     m_nPos = std::clamp(m_nPos, std::min(lower, upper), std::max(lower, upper));
 }
 
-int CSpinButtonCtrl::GetPos() const { return m_nPos; }
+int CSpinButtonCtrl::GetPos() const {
+    return m_nPos;
+}
 
 void CSpinButtonCtrl::Step(int delta) {
     if (m_pBuddy) {

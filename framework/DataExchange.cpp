@@ -207,7 +207,9 @@ BOOL CWndHost::UpdateData(BOOL bSaveAndValidate) {
     return dx.m_bFailed ? FALSE : TRUE;
 }
 
-QString CWndHost::OnToolTipText(int id) const { return id > 0 ? LoadQString(static_cast<UINT>(id), "") : QString(); }
+QString CWndHost::OnToolTipText(int id) const {
+    return id > 0 ? LoadQString(static_cast<UINT>(id), "") : QString();
+}
 
 void CWndHost::EnableToolTips(BOOL bEnable) {
     for (const auto& [id, w] : m_byId)
@@ -216,7 +218,10 @@ void CWndHost::EnableToolTips(BOOL bEnable) {
 
 QSize CWndHost::DialogBaseUnits(const QFont& font) {
     QFontMetrics fm(font);
-    int avg = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    int avg =
+        (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 +
+         1) /
+        2;
     return QSize(std::max(avg, 1), std::max(fm.height(), 1));
 }
 
@@ -242,7 +247,8 @@ void CWndHost::CreateControls(QWidget* surface, const DialogTemplate& tpl) {
         switch (c.kind) {
         case Ctl::Edit:
         case Ctl::AnswerEdit: {
-            CEdit* edit = c.kind == Ctl::AnswerEdit ? new CAnswerEdit(c.style, surface) : new CEdit(c.style, surface);
+            CEdit* edit =
+                c.kind == Ctl::AnswerEdit ? new CAnswerEdit(c.style, surface) : new CEdit(c.style, surface);
             if (c.style & WS_EX_STATICEDGE)
                 edit->setFrame(true);
             w = edit;
@@ -329,7 +335,8 @@ void CWndHost::CreateControls(QWidget* surface, const DialogTemplate& tpl) {
             w->setEnabled(false);
         QRect r = MapDialogRect(c.x, c.y, c.cx, c.cy);
         w->setGeometry(r);
-        if (c.kind == Ctl::UpDown && static_cast<CSpinButtonCtrl*>(w)->GetBuddy() && (c.style & UDS_ALIGNRIGHT)) {
+        if (c.kind == Ctl::UpDown && static_cast<CSpinButtonCtrl*>(w)->GetBuddy() &&
+            (c.style & UDS_ALIGNRIGHT)) {
             // Like the Win32 control: sit at the buddy's right edge, the buddy giving up the room.
             CEdit* buddy = static_cast<CSpinButtonCtrl*>(w)->GetBuddy();
             QRect b = buddy->geometry();

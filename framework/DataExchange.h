@@ -18,7 +18,8 @@ class CWndHost;
 // which is how an exchange stops at the failing field.
 class CDataExchange {
 public:
-    CDataExchange(CWndHost* host, BOOL bSaveAndValidate) : m_pHost(host), m_bSaveAndValidate(bSaveAndValidate) {}
+    CDataExchange(CWndHost* host, BOOL bSaveAndValidate)
+        : m_pHost(host), m_bSaveAndValidate(bSaveAndValidate) {}
     QWidget* PrepareCtrl(int id);
     // Shows the framework's message, focuses the last prepared control and stops the exchange.
     void Fail(const std::string& message);

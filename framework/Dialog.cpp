@@ -15,9 +15,15 @@ std::deque<ModalHook>& Hooks() {
 }
 } // namespace
 
-void PushModalHook(ModalHook hook) { Hooks().push_back(std::move(hook)); }
-void ClearModalHooks() { Hooks().clear(); }
-size_t PendingModalHooks() { return Hooks().size(); }
+void PushModalHook(ModalHook hook) {
+    Hooks().push_back(std::move(hook));
+}
+void ClearModalHooks() {
+    Hooks().clear();
+}
+size_t PendingModalHooks() {
+    return Hooks().size();
+}
 
 CDialog::CDialog(const DialogTemplate& tpl, QWidget* parent)
     : QDialog(parent ? parent : QApplication::activeWindow()), m_nTemplateId(tpl.id) {
@@ -68,10 +74,16 @@ void CDialog::OnOK() {
         EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
-void CDialog::reject() { OnCancel(); }
-void CDialog::accept() { OnOK(); }
+void CDialog::reject() {
+    OnCancel();
+}
+void CDialog::accept() {
+    OnOK();
+}
 
 void CDialog::OnCommand(int id) {
     if (id == IDOK)

@@ -5,7 +5,19 @@
 
 // A dialog or form described as a resource script does: controls in template (and tab) order,
 // positions in dialog units. Texts are UTF-8.
-enum class Ctl { Edit, AnswerEdit, Static, Icon, GroupBox, Button, DefButton, Radio, Check, DropList, UpDown };
+enum class Ctl {
+    Edit,
+    AnswerEdit,
+    Static,
+    Icon,
+    GroupBox,
+    Button,
+    DefButton,
+    Radio,
+    Check,
+    DropList,
+    UpDown
+};
 
 constexpr int IDC_STATIC = -1;
 
@@ -23,6 +35,6 @@ struct DialogTemplate {
     const char* caption;
     int cx, cy;
     std::vector<CtlSpec> controls;
-    bool sysMenu = true;  // title bar with close box
+    bool sysMenu = true;    // title bar with close box
     bool appWindow = false; // own taskbar button
 };

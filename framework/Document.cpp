@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-QString CDocument::UntitledName() { return QStringLiteral("Unbenannt"); }
+QString CDocument::UntitledName() {
+    return QStringLiteral("Unbenannt");
+}
 
 BOOL CDocument::OnNewDocument() {
     m_strPathName.clear();
@@ -22,7 +24,9 @@ void CDocument::SetModifiedFlag(BOOL bModified) {
         onModifiedChanged();
 }
 
-void CDocument::SetTitle(const QString& title) { m_strTitle = title; }
+void CDocument::SetTitle(const QString& title) {
+    m_strTitle = title;
+}
 
 void CDocument::SetPathName(const QString& path) {
     m_strPathName = QFileInfo(path).absoluteFilePath();
@@ -35,7 +39,9 @@ void CDocument::UpdateAllViews() {
 }
 
 namespace {
-QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString Native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 // Qt's own error strings are English; the user reads German.
 QString GermanError(const QFileDevice& file, const QString& path) {
@@ -67,7 +73,8 @@ BOOL CDocument::OnOpenDocument(const QString& path, QString* errorText) {
     QFile file(path);
     auto fail = [&](const QString& why) {
         if (errorText)
-            *errorText = QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden.\n%2").arg(Native(path), why);
+            *errorText =
+                QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden.\n%2").arg(Native(path), why);
         return FALSE;
     };
     if (!info.exists())

@@ -71,4 +71,6 @@ QStringList CFileDialog::ParseFilter(const QString& filter) {
     return out;
 }
 
-void SetFileDialogHandler(FileDialogHandler handler) { Handler() = std::move(handler); }
+void SetFileDialogHandler(FileDialogHandler handler) {
+    Handler() = std::move(handler);
+}

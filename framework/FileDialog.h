@@ -11,10 +11,10 @@ class QWidget;
 // What the program asked of a file dialog.
 struct FileDialogRequest {
     bool open = true;
-    QString defaultExt;   // without dot, may list several separated by ';'
-    QString fileName;     // initial name, e.g. "*.txt"
+    QString defaultExt; // without dot, may list several separated by ';'
+    QString fileName;   // initial name, e.g. "*.txt"
     DWORD flags = 0;
-    QString filter;       // "Name|pattern|Name|pattern||"
+    QString filter; // "Name|pattern|Name|pattern||"
     QWidget* parent = nullptr;
 };
 

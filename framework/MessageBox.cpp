@@ -21,11 +21,20 @@ int ShowReal(const MessageBoxRequest& r) {
     box.setWindowTitle(FromAnsi(r.caption));
     box.setText(FromAnsi(r.text));
     switch (r.style & MB_ICONMASK) {
-    case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case MB_ICONSTOP:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     switch (r.style & MB_TYPEMASK) {
     case MB_YESNO:
@@ -45,10 +54,15 @@ int ShowReal(const MessageBoxRequest& r) {
         break;
     }
     switch (box.exec()) {
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    case QMessageBox::Cancel: return IDCANCEL;
-    default: return (r.style & MB_TYPEMASK) == MB_YESNO ? IDNO : ((r.style & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL);
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    default:
+        return (r.style & MB_TYPEMASK) == MB_YESNO ? IDNO
+                                                   : ((r.style & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL);
     }
 }
 } // namespace
@@ -60,7 +74,9 @@ int MessageBox(const std::string& text, const std::string& caption, UINT style, 
     return ShowReal(request);
 }
 
-void SetMessageBoxHandler(MessageBoxHandler handler) { Handler() = std::move(handler); }
+void SetMessageBoxHandler(MessageBoxHandler handler) {
+    Handler() = std::move(handler);
+}
 
 void MessageBeep() {
     if (Beep())
@@ -69,4 +85,6 @@ void MessageBeep() {
         QApplication::beep();
 }
 
-void SetBeepHandler(std::function<void()> handler) { Beep() = std::move(handler); }
+void SetBeepHandler(std::function<void()> handler) {
+    Beep() = std::move(handler);
+}

@@ -15,7 +15,8 @@ struct MessageBoxRequest {
 };
 
 // Shows a modal box and returns IDOK, IDYES, IDNO or IDCANCEL.
-int MessageBox(const std::string& text, const std::string& caption, UINT style = MB_OK, QWidget* owner = nullptr);
+int MessageBox(const std::string& text, const std::string& caption, UINT style = MB_OK,
+               QWidget* owner = nullptr);
 
 // Replaces the real box (tests script the answers); an empty function restores it.
 using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;

@@ -72,4 +72,6 @@ void RemoveRecentFile(const QString& path) {
     StoreRecent(list);
 }
 
-void SetSettingsFileForTests(const QString& iniPath) { TestFile() = iniPath; }
+void SetSettingsFileForTests(const QString& iniPath) {
+    TestFile() = iniPath;
+}

@@ -47,4 +47,6 @@ QString LoadQString(UINT id, const char* fallbackUtf8) {
     return QString::fromUtf8(text ? text : fallbackUtf8);
 }
 
-void SetStringTableFilter(std::function<bool(UINT id)> isHidden) { Filter() = std::move(isHidden); }
+void SetStringTableFilter(std::function<bool(UINT id)> isHidden) {
+    Filter() = std::move(isHidden);
+}

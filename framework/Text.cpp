@@ -7,10 +7,10 @@
 namespace {
 // Code points of 0x80..0x9F in Windows-1252; the five unassigned bytes map to themselves like the
 // Windows conversion does, so they survive a round trip.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 void Pad(std::string& out, std::string_view body, int width, bool left, char fill = ' ') {
     int padding = width - static_cast<int>(body.size());
@@ -92,12 +92,18 @@ std::string Sprintf(std::string_view format, std::initializer_list<FmtArg> args)
         bool left = false, plus = false, space = false, zero = false, alt = false;
         for (; i < format.size(); ++i) {
             char f = format[i];
-            if (f == '-') left = true;
-            else if (f == '+') plus = true;
-            else if (f == ' ') space = true;
-            else if (f == '0') zero = true;
-            else if (f == '#') alt = true;
-            else break;
+            if (f == '-')
+                left = true;
+            else if (f == '+')
+                plus = true;
+            else if (f == ' ')
+                space = true;
+            else if (f == '0')
+                zero = true;
+            else if (f == '#')
+                alt = true;
+            else
+                break;
         }
         int width = 0;
         while (i < format.size() && format[i] >= '0' && format[i] <= '9' && width < 10000)
@@ -126,36 +132,49 @@ std::string Sprintf(std::string_view format, std::initializer_list<FmtArg> args)
         case 'u': {
             const FmtArg* a = take();
             long long v = 0;
-            if (a && std::holds_alternative<int>(*a)) v = std::get<int>(*a);
-            else if (a && std::holds_alternative<double>(*a)) v = static_cast<long long>(std::get<double>(*a));
-            else if (a && std::holds_alternative<char>(*a)) v = std::get<char>(*a);
-            else break;
-            if (conv == 'u' && v < 0) v += 4294967296LL;
+            if (a && std::holds_alternative<int>(*a))
+                v = std::get<int>(*a);
+            else if (a && std::holds_alternative<double>(*a))
+                v = static_cast<long long>(std::get<double>(*a));
+            else if (a && std::holds_alternative<char>(*a))
+                v = std::get<char>(*a);
+            else
+                break;
+            if (conv == 'u' && v < 0)
+                v += 4294967296LL;
             std::array<char, 32> buf{};
             auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v < 0 ? -v : v);
             std::string digits(buf.data(), r.ptr);
             if (precision >= 0 && static_cast<int>(digits.size()) < precision)
                 digits.insert(0, static_cast<size_t>(precision - static_cast<int>(digits.size())), '0');
-            if (precision == 0 && v == 0) digits.clear();
-            Pad(out, Signed(digits, v < 0, plus, space), width, left, zero && !left && precision < 0 ? '0' : ' ');
+            if (precision == 0 && v == 0)
+                digits.clear();
+            Pad(out, Signed(digits, v < 0, plus, space), width, left,
+                zero && !left && precision < 0 ? '0' : ' ');
             break;
         }
         case 'f':
         case 'F': {
             const FmtArg* a = take();
             double v = 0;
-            if (a && std::holds_alternative<double>(*a)) v = std::get<double>(*a);
-            else if (a && std::holds_alternative<int>(*a)) v = std::get<int>(*a);
-            else break;
+            if (a && std::holds_alternative<double>(*a))
+                v = std::get<double>(*a);
+            else if (a && std::holds_alternative<int>(*a))
+                v = std::get<int>(*a);
+            else
+                break;
             std::string body = FormatFixed(std::fabs(v), precision < 0 ? 6 : precision);
-            Pad(out, Signed(body, std::signbit(v) && v != 0.0, plus, space), width, left, zero && !left ? '0' : ' ');
+            Pad(out, Signed(body, std::signbit(v) && v != 0.0, plus, space), width, left,
+                zero && !left ? '0' : ' ');
             break;
         }
         case 's': {
             const FmtArg* a = take();
             std::string s;
-            if (a && std::holds_alternative<std::string>(*a)) s = std::get<std::string>(*a);
-            else if (a && std::holds_alternative<char>(*a)) s = std::string(1, std::get<char>(*a));
+            if (a && std::holds_alternative<std::string>(*a))
+                s = std::get<std::string>(*a);
+            else if (a && std::holds_alternative<char>(*a))
+                s = std::string(1, std::get<char>(*a));
             if (precision >= 0 && static_cast<int>(s.size()) > precision)
                 s.resize(static_cast<size_t>(precision));
             Pad(out, s, width, left);
@@ -164,9 +183,12 @@ std::string Sprintf(std::string_view format, std::initializer_list<FmtArg> args)
         case 'c': {
             const FmtArg* a = take();
             char c = 0;
-            if (a && std::holds_alternative<char>(*a)) c = std::get<char>(*a);
-            else if (a && std::holds_alternative<int>(*a)) c = static_cast<char>(std::get<int>(*a));
-            else break;
+            if (a && std::holds_alternative<char>(*a))
+                c = std::get<char>(*a);
+            else if (a && std::holds_alternative<int>(*a))
+                c = static_cast<char>(std::get<int>(*a));
+            else
+                break;
             Pad(out, std::string_view(&c, 1), width, left);
             break;
         }

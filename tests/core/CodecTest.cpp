@@ -3,8 +3,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,14 +39,21 @@ CData Sheet(std::string answers, std::string solutions, std::string comment) {
 
 TEST(Codec, ExactBytes) {
     EXPECT_EQ(Store(CData{}), QByteArray("\x00\x00\x00", 3));
-    EXPECT_EQ(Store(Sheet("ABC", "ABD", "")), QByteArray("\x03" "ABC" "\x03" "ABD" "\x00", 9));
+    EXPECT_EQ(Store(Sheet("ABC", "ABD", "")), QByteArray("\x03"
+                                                         "ABC"
+                                                         "\x03"
+                                                         "ABD"
+                                                         "\x00",
+                                                         9));
 }
 
 struct PrefixCase {
     size_t length;
     QByteArray prefix;
 };
-void PrintTo(const PrefixCase& c, std::ostream* os) { *os << c.length << " bytes"; }
+void PrintTo(const PrefixCase& c, std::ostream* os) {
+    *os << c.length << " bytes";
+}
 
 class LengthPrefix : public ::testing::TestWithParam<PrefixCase> {};
 
@@ -69,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(Codec, LengthPrefix,
                                            PrefixCase{70000, QByteArray("\xFF\xFF\xFF\x70\x11\x01\x00", 7)}));
 
 TEST(Codec, RoundTripKeepsHighBytes) {
-    CData d = Sheet("AB*E x", "ABCDE", std::string("Pr\xFC" "fung \x80 \x81", 11));
+    CData d = Sheet("AB*E x", "ABCDE",
+                    std::string("Pr\xFC"
+                                "fung \x80 \x81",
+                                11));
     CData back;
     ASSERT_TRUE(Load(Store(d), back));
     EXPECT_EQ(back.m_strAnswers, d.m_strAnswers);
@@ -79,13 +89,17 @@ TEST(Codec, RoundTripKeepsHighBytes) {
 
 TEST(Codec, TruncatedFilesFailAndChangeNothing) {
     const QByteArray cases[] = {
-        QByteArray(),                       // empty
-        QByteArray("\x00\x00", 2),          // the comment's length byte is missing
-        QByteArray("\x03" "AB", 3),         // string cut short
-        QByteArray("\xFF\x00", 2),          // 16-bit prefix cut short
-        QByteArray("\xFF\xFF\xFF\x01", 4),  // 32-bit prefix cut short
+        QByteArray(),              // empty
+        QByteArray("\x00\x00", 2), // the comment's length byte is missing
+        QByteArray("\x03"
+                   "AB",
+                   3),                     // string cut short
+        QByteArray("\xFF\x00", 2),         // 16-bit prefix cut short
+        QByteArray("\xFF\xFF\xFF\x01", 4), // 32-bit prefix cut short
         // Claims 4 GiB - 1 bytes: must fail at once, without allocating them.
-        QByteArray("\xFF\xFF\xFF\xFF\xFF\xFF\xFF" "ABC", 10),
+        QByteArray("\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
+                   "ABC",
+                   10),
         QByteArray("\x00\x00\xFF\xFF\xFF\x00\x00\x00\x80", 9),
     };
     for (const QByteArray& bytes : cases) {
@@ -99,7 +113,11 @@ TEST(Codec, TruncatedFilesFailAndChangeNothing) {
 
 TEST(Codec, TrailingBytesIgnored) {
     CData d;
-    ASSERT_TRUE(Load(QByteArray("\x01" "A\x01" "B\x00garbage", 13), d));
+    ASSERT_TRUE(Load(QByteArray("\x01"
+                                "A\x01"
+                                "B\x00garbage",
+                                13),
+                     d));
     EXPECT_EQ(d.m_strAnswers, "A");
     EXPECT_EQ(d.m_strSolutions, "B");
     EXPECT_EQ(d.m_strComment, "");
@@ -107,15 +125,27 @@ TEST(Codec, TrailingBytesIgnored) {
 
 // Wide strings of other writers are read as UTF-16LE and converted; what Windows-1252 lacks is '?'.
 TEST(Codec, WideStringMarkerConverted) {
-    QByteArray bytes("\xFF\xFE\xFF\x03" "A\x00" "B\x00" "C\x00", 10);
+    QByteArray bytes("\xFF\xFE\xFF\x03"
+                     "A\x00"
+                     "B\x00"
+                     "C\x00",
+                     10);
     bytes += QByteArray("\x00", 1);
-    bytes += QByteArray("\xFF\xFE\xFF\x04" "\xFC\x00" "\xAC\x20" "\x3A\x04" "!\x00", 12); // ü € Cyrillic !
+    bytes += QByteArray("\xFF\xFE\xFF\x04"
+                        "\xFC\x00"
+                        "\xAC\x20"
+                        "\x3A\x04"
+                        "!\x00",
+                        12); // ü € Cyrillic !
     CData d;
     ASSERT_TRUE(Load(bytes, d));
     EXPECT_EQ(d.m_strAnswers, "ABC");
     EXPECT_EQ(d.m_strSolutions, "");
     EXPECT_EQ(d.m_strComment, std::string("\xFC\x80?!", 4));
-    EXPECT_FALSE(Load(QByteArray("\xFF\xFE\xFF\x05" "A\x00", 6), d)); // claims more than there is
+    EXPECT_FALSE(Load(QByteArray("\xFF\xFE\xFF\x05"
+                                 "A\x00",
+                                 6),
+                      d)); // claims more than there is
 }
 
 class DocumentFiles : public ::testing::Test {

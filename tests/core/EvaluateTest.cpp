@@ -12,7 +12,9 @@ struct EvalCase {
     const char* summary;
 };
 
-void PrintTo(const EvalCase& c, std::ostream* os) { *os << '"' << c.answers << '"' << " vs " << '"' << c.solutions << '"'; }
+void PrintTo(const EvalCase& c, std::ostream* os) {
+    *os << '"' << c.answers << '"' << " vs " << '"' << c.solutions << '"';
+}
 
 class EvaluateCases : public ::testing::TestWithParam<EvalCase> {};
 
@@ -31,22 +33,61 @@ TEST_P(EvaluateCases, LinesCountsAndSummary) {
 INSTANTIATE_TEST_SUITE_P(
     Evaluate, EvaluateCases,
     ::testing::Values(
-        EvalCase{"ABCDE", "ABCDA", {"r  1  A", "r  2  B", "r  3  C", "r  4  D", "f  5  E A"}, 4, 5, 5,
+        EvalCase{"ABCDE",
+                 "ABCDA",
+                 {"r  1  A", "r  2  B", "r  3  C", "r  4  D", "f  5  E A"},
+                 4,
+                 5,
+                 5,
                  "ERGEBNIS:   4 von   5 richtig (= 80.00%)."},
-        EvalCase{"ABCDE", "AB*DE", {"r  1  A", "r  2  B", "u  3  C *", "r  4  D", "r  5  E"}, 4, 4, 5,
+        EvalCase{"ABCDE",
+                 "AB*DE",
+                 {"r  1  A", "r  2  B", "u  3  C *", "r  4  D", "r  5  E"},
+                 4,
+                 4,
+                 5,
                  "ERGEBNIS:   4 von   4 richtig (= 100.00%)."},
         // '*' as an answer is an ordinary character; against '*' it is not compared.
         EvalCase{"**", "A*", {"f  1  * A", "u  2  * *"}, 0, 1, 2, "ERGEBNIS:   0 von   1 richtig (= 0.00%)."},
         // Short answers: the questions not reached are u lines but still scored.
-        EvalCase{"AB", "ABCD", {"r  1  A", "r  2  B", "u  3    C", "u  4    D"}, 2, 4, 4,
+        EvalCase{"AB",
+                 "ABCD",
+                 {"r  1  A", "r  2  B", "u  3    C", "u  4    D"},
+                 2,
+                 4,
+                 4,
                  "ERGEBNIS:   2 von   4 richtig (= 50.00%)."},
         // Extra answers are ignored.
-        EvalCase{"ABCDE", "ABC", {"r  1  A", "r  2  B", "r  3  C"}, 3, 3, 3, "ERGEBNIS:   3 von   3 richtig (= 100.00%)."},
+        EvalCase{"ABCDE",
+                 "ABC",
+                 {"r  1  A", "r  2  B", "r  3  C"},
+                 3,
+                 3,
+                 3,
+                 "ERGEBNIS:   3 von   3 richtig (= 100.00%)."},
         EvalCase{"", "", {}, 0, 0, 0, "ERGEBNIS:   0 von   0 richtig (= 0.00%)."},
-        EvalCase{"ABC", "***", {"u  1  A *", "u  2  B *", "u  3  C *"}, 0, 0, 3, "ERGEBNIS:   0 von   0 richtig (= 0.00%)."},
+        EvalCase{"ABC",
+                 "***",
+                 {"u  1  A *", "u  2  B *", "u  3  C *"},
+                 0,
+                 0,
+                 3,
+                 "ERGEBNIS:   0 von   0 richtig (= 0.00%)."},
         // A typed blank is compared like a letter; a missing answer is not compared.
-        EvalCase{"AB ", "ABC", {"r  1  A", "r  2  B", "f  3    C"}, 2, 3, 3, "ERGEBNIS:   2 von   3 richtig (= 66.67%)."},
-        EvalCase{"Abc", "ABC", {"r  1  A", "f  2  b B", "f  3  c C"}, 1, 3, 3, "ERGEBNIS:   1 von   3 richtig (= 33.33%)."}));
+        EvalCase{"AB ",
+                 "ABC",
+                 {"r  1  A", "r  2  B", "f  3    C"},
+                 2,
+                 3,
+                 3,
+                 "ERGEBNIS:   2 von   3 richtig (= 66.67%)."},
+        EvalCase{"Abc",
+                 "ABC",
+                 {"r  1  A", "f  2  b B", "f  3  c C"},
+                 1,
+                 3,
+                 3,
+                 "ERGEBNIS:   1 von   3 richtig (= 33.33%)."}));
 
 TEST(Evaluate, QuestionNumbersRightAlignedUpTo255) {
     std::string sol(255, 'A');

@@ -60,10 +60,22 @@ void VerifyAllUsed() {
     EXPECT_EQ(PendingModalHooks(), 0u) << "scripted dialog(s) never opened";
 }
 
-void ExpectBox(int answer) { g_boxAnswers.push_back(answer); }
-const std::vector<Box>& Boxes() { return g_boxes; }
-std::vector<Box> TakeBoxes() { return std::exchange(g_boxes, {}); }
-void ExpectFileDialog(std::optional<QString> path) { g_files.push_back(std::move(path)); }
-const std::vector<FileDialogRequest>& FileDialogs() { return g_fileRequests; }
-int Beeps() { return g_beeps; }
+void ExpectBox(int answer) {
+    g_boxAnswers.push_back(answer);
+}
+const std::vector<Box>& Boxes() {
+    return g_boxes;
+}
+std::vector<Box> TakeBoxes() {
+    return std::exchange(g_boxes, {});
+}
+void ExpectFileDialog(std::optional<QString> path) {
+    g_files.push_back(std::move(path));
+}
+const std::vector<FileDialogRequest>& FileDialogs() {
+    return g_fileRequests;
+}
+int Beeps() {
+    return g_beeps;
+}
 } // namespace Scripted
