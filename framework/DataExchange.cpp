@@ -373,4 +373,55 @@ void CWndHost::CreateControls(QWidget* surface, const DialogTemplate& tpl) {
     }
     for (QWidget* box : groupBoxes)
         box->lower();
+    NameControlsFromLabels(tpl);
+}
+
+// Screen readers name a field after its label: the label left of it on its line, else the one right
+// above it, else the group box around it.
+void CWndHost::NameControlsFromLabels(const DialogTemplate& tpl) {
+    auto clean = [](const char* text) {
+        QString t = QString::fromUtf8(text ? text : "");
+        t.remove(QLatin1Char('&'));
+        t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return t.trimmed();
+    };
+    for (size_t i = 0; i < tpl.controls.size(); ++i) {
+        const CtlSpec& c = tpl.controls[i];
+        if (c.kind != Ctl::Edit && c.kind != Ctl::AnswerEdit && c.kind != Ctl::DropList)
+            continue;
+        QWidget* w = m_controls[i];
+        const CtlSpec* best = nullptr;
+        int bestDistance = 1 << 30;
+        for (const CtlSpec& l : tpl.controls) {
+            if (l.kind != Ctl::Static || !l.text || !*l.text || QString::fromUtf8(l.text).startsWith('['))
+                continue;
+            bool sameLine = l.y < c.y + c.cy && c.y < l.y + l.cy;
+            int gap = c.x - (l.x + l.cx);
+            if (sameLine && gap >= -2 && gap < 80 && gap < bestDistance) {
+                best = &l;
+                bestDistance = gap;
+            }
+        }
+        if (!best) {
+            for (const CtlSpec& l : tpl.controls) {
+                if (l.kind != Ctl::Static || !l.text || !*l.text)
+                    continue;
+                int gap = c.y - (l.y + l.cy);
+                bool overlaps = l.x < c.x + c.cx && c.x < l.x + l.cx;
+                if (overlaps && gap >= -2 && gap < 20 && gap < bestDistance) {
+                    best = &l;
+                    bestDistance = gap;
+                }
+            }
+        }
+        if (!best) {
+            for (const CtlSpec& g : tpl.controls) {
+                if (g.kind == Ctl::GroupBox && g.text && c.x >= g.x && c.y >= g.y &&
+                    c.x + c.cx <= g.x + g.cx && c.y + c.cy <= g.y + g.cy)
+                    best = &g;
+            }
+        }
+        if (best && w->accessibleName().isEmpty())
+            w->setAccessibleName(clean(best->text));
+    }
 }

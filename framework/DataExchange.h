@@ -86,6 +86,9 @@ protected:
     void CreateControls(QWidget* surface, const DialogTemplate& tpl);
 
 private:
+    void NameControlsFromLabels(const DialogTemplate& tpl);
+
+private:
     friend class CDataExchange;
     QWidget* m_pSurface = nullptr;
     QSize m_baseUnits{6, 13};

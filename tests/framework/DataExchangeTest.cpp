@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -175,5 +176,30 @@ TEST(DialogUnits, FollowTheFont) {
     QSize a = CWndHost::DialogBaseUnits(small), b = CWndHost::DialogBaseUnits(big);
     EXPECT_GT(b.width(), a.width());
     EXPECT_GT(b.height(), a.height());
+}
+} // namespace
+
+namespace {
+// Fields carry the name of their label for screen readers; a label's access key focuses its field.
+TEST(DialogTemplate, FieldsNamedAfterTheirLabels) {
+    const DialogTemplate tpl{501,
+                             "Namen",
+                             200,
+                             100,
+                             {
+                                 {IDC_STATIC, Ctl::Static, "&Datei:", 10, 12, 30, 8},
+                                 {20, Ctl::Edit, "", 45, 10, 100, 12, WS_TABSTOP},
+                                 {IDC_STATIC, Ctl::Static, "Zeilen", 10, 30, 40, 8},
+                                 {21, Ctl::Edit, "", 10, 40, 40, 12, WS_TABSTOP},
+                                 {22, Ctl::Edit, "", 70, 70, 40, 12, WS_TABSTOP},
+                                 {IDC_STATIC, Ctl::GroupBox, "Gruppe", 60, 60, 100, 30},
+                             }};
+    CDialog d(tpl);
+    EXPECT_EQ(d.GetDlgItem(20)->accessibleName(), "Datei:");
+    EXPECT_EQ(d.GetDlgItem(21)->accessibleName(), "Zeilen");
+    EXPECT_EQ(d.GetDlgItem(22)->accessibleName(), "Gruppe");
+    auto* label = qobject_cast<QLabel*>(d.Controls()[0]);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->buddy(), d.GetDlgItem(20));
 }
 } // namespace
