@@ -14,6 +14,9 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
+# The Debian package: metadata, contents, and the unpacked program running.
+./scripts/check-package.sh
+
 # Every parser of outside bytes gets a short fuzzing run when clang is present.
 if command -v clang++ >/dev/null 2>&1 && [ -d fuzz ]; then
     fbuild=build/fuzz

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the Release build, checks its metadata and contents, unpacks it and
+# runs the unpacked program. Called by test.sh; exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build/release
+[ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" >/dev/null
+fail() { echo "package check: $*" >&2; exit 1; }
+
+# Installed files validate.
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+DESTDIR="$stage/inst" cmake --install "$build" --prefix /usr >/dev/null
+desktop-file-validate "$stage"/inst/usr/share/applications/*.desktop || fail "desktop entry does not validate"
+appstreamcli validate --no-net "$stage"/inst/usr/share/metainfo/*.metainfo.xml >/dev/null ||
+    fail "AppStream metadata does not validate"
+for f in usr/bin/markreckon usr/share/man/man1/markreckon.1 usr/share/mime/packages/markreckon.xml \
+         usr/share/icons/hicolor/scalable/apps/markreckon.svg; do
+    [ -e "$stage/inst/$f" ] || fail "install lacks /$f"
+done
+
+(cd "$build" && rm -f markreckon_*.deb && cpack -G DEB >/dev/null) || fail "cpack failed"
+deb=$(ls "$build"/markreckon_2.5.0.1_*.deb 2>/dev/null | head -1)
+[ -n "$deb" ] || fail "no markreckon_2.5.0.1_<arch>.deb"
+[ "$(basename "$deb")" = "markreckon_2.5.0.1_$(dpkg --print-architecture).deb" ] || fail "unexpected name $deb"
+info=$(dpkg-deb -I "$deb")
+for want in "Package: markreckon" "Version: 2.5.0.1" "Section: education" "qt6-translations-l10n" \
+            "fonts-liberation" "libqt6widgets6" "Auswertungsbogen"; do
+    grep -qF "$want" <<<"$info" || fail "control lacks '$want'"
+done
+contents=$(dpkg-deb -c "$deb")
+for want in ./usr/bin/markreckon ./usr/share/applications/ ./usr/share/metainfo/ ./usr/share/man/man1/markreckon.1 \
+            ./usr/share/mime/packages/markreckon.xml ./usr/share/icons/hicolor/; do
+    grep -qF "$want" <<<"$contents" || fail "package lacks $want"
+done
+dpkg-deb -x "$deb" "$stage/deb"
+"$stage/deb/usr/bin/markreckon" --version | grep -q "2.5.0.1" || fail "unpacked --version"
+QT_QPA_PLATFORM=offscreen "$stage/deb/usr/bin/markreckon" --pdf "$stage/out.pdf" examples/beispiel.mrk ||
+    fail "unpacked --pdf"
+pdftotext "$stage/out.pdf" - | grep -q "ERGEBNIS:" || fail "the PDF lacks the summary line"
+echo "package check: $(basename "$deb") ok"
