@@ -18,10 +18,10 @@ const DialogTemplate& CPastExamsDlg::Template() {
             {IDC_STATIC, Ctl::GroupBox,
              "1. Pr\xC3\xBC"
              "fung ausw\xC3\xA4hlen",
-             7, 34, 124, 60},
-            {IDC_EXAM_PHYSIKUM, Ctl::Radio, "Physikum", 18, 50, 100, 12, WS_GROUP | WS_TABSTOP},
-            {IDC_EXAM_HAMMEREXAMEN, Ctl::Radio, "Hammerexamen", 18, 70, 100, 12},
-            {IDC_STATIC, Ctl::GroupBox, "2. Jahr ausw\xC3\xA4hlen", 137, 34, 124, 60},
+             7, 34, 124, 56},
+            {IDC_EXAM_PHYSIKUM, Ctl::Radio, "Physikum", 18, 49, 100, 12, WS_GROUP | WS_TABSTOP},
+            {IDC_EXAM_HAMMEREXAMEN, Ctl::Radio, "Hammerexamen", 18, 67, 100, 12},
+            {IDC_STATIC, Ctl::GroupBox, "2. Jahr ausw\xC3\xA4hlen", 137, 34, 124, 56},
             {IDC_TERM,
              Ctl::DropList,
              "",
@@ -34,8 +34,8 @@ const DialogTemplate& CPastExamsDlg::Template() {
             {IDOK, Ctl::DefButton,
              "\xC3\x9C"
              "bernehmen",
-             137, 102, 60, 16, WS_TABSTOP},
-            {IDCANCEL, Ctl::Button, "Abbrechen", 201, 102, 60, 16, WS_TABSTOP},
+             137, 100, 60, 16, WS_TABSTOP},
+            {IDCANCEL, Ctl::Button, "Abbrechen", 201, 100, 60, 16, WS_TABSTOP},
         },
         false,
     };
