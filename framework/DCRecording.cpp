@@ -8,7 +8,8 @@ CRecordingDC::CRecordingDC(Metrics metrics) : m_metrics(metrics), m_pSelected(&m
 }
 
 CRecordingDC::Call CRecordingDC::Make(Call::Kind kind) const {
-    Call call{kind};
+    Call call;
+    call.kind = kind;
     call.font = m_selected;
     call.bDefaultFont = m_pSelected == &m_fontDefault;
     call.color = m_crBk;

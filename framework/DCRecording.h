@@ -15,7 +15,7 @@ public:
 
     struct Call {
         enum Kind { SetMapMode, SelectObject, GetTextMetrics, SetBkColor, TextOut, GetTextExtent };
-        Kind kind;
+        Kind kind = TextOut;
         int nMapMode = 0;   // SetMapMode
         COLORREF color = 0; // SetBkColor; for TextOut the background it was drawn on
         int x = 0, y = 0;   // TextOut

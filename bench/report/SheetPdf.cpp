@@ -1,0 +1,60 @@
+// Writes the evaluation sheet of a 255-question exam as a PDF through the program's own PDF path:
+// the print driver, the QPainter surface and the report. Used by the benchmark and to look at pages.
+//   bench_report_sheet_pdf OUT.pdf [COLUMNS ROWS [TITLE]]
+#include "core/Evaluate.h"
+#include "framework/Print.h"
+#include "report/Report.h"
+
+#include <QApplication>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+class CSheet : public CPrintHost {
+public:
+    std::vector<std::string> m_astrLines;
+    std::string m_strTitle;
+    int m_nColumns = 7, m_nRows = 35, m_nCurrentPage = 0;
+
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
+        pInfo->SetMaxPage(static_cast<UINT>(
+            ReportPageCount(static_cast<int>(m_astrLines.size()) - 1, m_nColumns, m_nRows)));
+        return DoPreparePrinting(pInfo);
+    }
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
+        ReportInput in{m_astrLines, m_strTitle, m_nColumns, m_nRows, true};
+        PrintReportPage(*pDC, in, static_cast<int>(pInfo->m_nCurPage), m_nCurrentPage);
+    }
+};
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    std::setlocale(LC_TIME, "de_DE.UTF-8");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT.pdf [COLUMNS ROWS [TITLE]]\n", argv[0]);
+        return 2;
+    }
+    std::string answers, solutions;
+    for (int i = 0; i < 255; ++i) {
+        char s = i % 17 == 16 ? '*' : static_cast<char>('A' + (i * 7 + 3) % 5);
+        solutions += s;
+        answers += i % 6 == 2 ? static_cast<char>('A' + (i + 1) % 5) : s;
+    }
+    answers.resize(250); // the last questions unanswered
+    CSheet sheet;
+    sheet.m_astrLines = Evaluate(answers, solutions).astrLines;
+    sheet.m_strTitle = argc > 4 ? argv[4] : "Physikum Herbst 2026.mrk";
+    if (argc > 3) {
+        sheet.m_nColumns = std::atoi(argv[2]);
+        sheet.m_nRows = std::atoi(argv[3]);
+    }
+    PrintOutcome outcome =
+        PrintToPdf(sheet, QString::fromLocal8Bit(argv[1]), QString::fromStdString(sheet.m_strTitle));
+    if (!outcome.bOk) {
+        std::fprintf(stderr, "%s\n", outcome.strError.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}

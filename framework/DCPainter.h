@@ -1,0 +1,44 @@
+#pragma once
+#include "framework/DC.h"
+
+#include <QFont>
+
+class QPainter;
+class QPaintDevice;
+
+// The surface on a QPainter (printer, preview page or PDF). Metrics and twips are taken from the
+// target device, so the layout is the same in the preview and on paper.
+class CPainterDC : public CDC {
+public:
+    // target is the device whose resolution and fonts count, normally the painter's printer.
+    CPainterDC(QPainter& painter, QPaintDevice& target);
+
+    int SetMapMode(int nMapMode) override;
+    CFont* SelectObject(CFont* pFont) override;
+    BOOL GetTextMetrics(TEXTMETRIC* pMetrics) override;
+    COLORREF SetBkColor(COLORREF color) override;
+    BOOL TextOut(int x, int y, const std::string& text) override;
+    CSize GetTextExtent(const std::string& text) override;
+
+    // The Qt font for a CreateFont request on this device; faces that are missing fall back to
+    // their metric-compatible free twins.
+    QFont MakeFont(const FontSpec& spec) const;
+    static QString ResolveFace(const std::string& faceName);
+
+private:
+    double ToDeviceX(int x) const;
+    double ToDeviceY(int y) const;
+    int ToLogicalX(double px) const;
+    int ToLogicalY(double px) const;
+    void Select(const FontSpec& spec);
+
+    QPainter& m_painter;
+    QPaintDevice& m_target;
+    double m_dDpiX;
+    double m_dDpiY;
+    int m_nMapMode = MM_TEXT;
+    COLORREF m_crBk = RGB(255, 255, 255);
+    CFont m_fontDefault;
+    CFont* m_pSelected;
+    QFont m_font;
+};

@@ -1,0 +1,29 @@
+#pragma once
+#include <ctime>
+#include <span>
+#include <string>
+
+class CDC;
+
+// The evaluation sheet: question cells in columns and rows, coloured by verdict, the summary line
+// after the last question, a header naming the document and a footer with date, time and page.
+struct ReportInput {
+    std::span<const std::string> astrEvaluation; // question lines, then the summary line
+    std::string strTitle;                        // document title, Windows-1252
+    int nColumns = 7;
+    int nRows = 35;
+    bool bColoured = true;
+};
+
+// Pages for the evaluation whose summary line has index nUpperBound (the number of question
+// lines). Column or row counts below 1 give one page without cells, and so does an empty
+// evaluation (nUpperBound -1): header and footer only.
+int ReportPageCount(int nUpperBound, int nColumns, int nRows);
+
+// Draws page nPage (from 1) in twips; nCurrentPage is set to nPage for the footer.
+void PrintReportPage(CDC& dc, const ReportInput& in, int nPage, int& nCurrentPage);
+void PrintPageHeader(CDC& dc, const std::string& strTitle);
+void PrintPageFooter(CDC& dc, int nCurrentPage);
+
+// "Datum: 18. Dez. 2026  Zeit: 09:05:03" in the C library's current time locale, Windows-1252.
+std::string FooterDateTimeText(std::time_t time);

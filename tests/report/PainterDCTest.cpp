@@ -1,0 +1,115 @@
+// The QPainter surface: twips mapping, font heights and fallbacks, metrics from the device, and
+// the opaque background of a text.
+#include "framework/DCPainter.h"
+
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kDpi = 288; // 5 twips a pixel
+
+QImage Page() {
+    QImage image(8 * kDpi, 11 * kDpi, QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(kDpi / 0.0254 + 0.5));
+    image.setDotsPerMeterY(static_cast<int>(kDpi / 0.0254 + 0.5));
+    image.fill(Qt::white);
+    return image;
+}
+
+void CreateCellFont(CFont& font) {
+    font.CreateFont(-220, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_MODERN, "Courier New");
+}
+
+// The bounding box of pixels of one colour.
+QRect Box(const QImage& image, QRgb colour) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST(PainterDC, MissingFacesFallBackToTheirMetricTwins) {
+    for (const char* face : {"Courier New", "Arial"}) {
+        QString resolved = CPainterDC::ResolveFace(face);
+        EXPECT_TRUE(QFontDatabase::hasFamily(resolved)) << face << " -> " << resolved.toStdString();
+        if (!QFontDatabase::hasFamily(QString::fromLatin1(face))) {
+            EXPECT_EQ(resolved.toStdString(),
+                      std::string(face) == "Arial" ? "Liberation Sans" : "Liberation Mono");
+        }
+    }
+}
+
+TEST(PainterDC, CellFontMetricsInTwipsFromThePrinterResolution) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    QPainter painter(&writer);
+    CPainterDC dc(painter, writer);
+    dc.SetMapMode(MM_TWIPS);
+    CFont font;
+    CreateCellFont(font);
+    CFont* pOld = dc.SelectObject(&font);
+    ASSERT_NE(pOld, nullptr);
+    TEXTMETRIC tm;
+    ASSERT_TRUE(dc.GetTextMetrics(&tm));
+    // An 11-point Courier cell: ascent and descent about 1.13 em, no internal leading negative.
+    EXPECT_NEAR(tm.tmHeight, 249, 3);
+    EXPECT_GE(tm.tmHeight - tm.tmInternalLeading, 218);
+    EXPECT_GE(tm.tmExternalLeading, 0);
+    EXPECT_LE(tm.tmExternalLeading, 20);
+    // Fixed pitch: 0.6 em a character.
+    EXPECT_NEAR(dc.GetTextExtent("Seite 12").cx, 8 * 132, 8);
+    EXPECT_EQ(dc.SelectObject(pOld), &font);
+    painter.end();
+}
+
+TEST(PainterDC, OpaqueBackgroundCoversTextWidthAndCellHeight) {
+    QImage image = Page();
+    QPainter painter(&image);
+    CPainterDC dc(painter, image);
+    dc.SetMapMode(MM_TWIPS);
+    CFont font;
+    CreateCellFont(font);
+    dc.SelectObject(&font);
+    TEXTMETRIC tm;
+    dc.GetTextMetrics(&tm);
+    const int nWidth = dc.GetTextExtent("  1 ").cx;
+    dc.SetBkColor(RGB(0, 255, 0));
+    dc.TextOut(720, -1390, "  1 ");
+    painter.end();
+
+    QRect green = Box(image, qRgb(0, 255, 0));
+    ASSERT_FALSE(green.isEmpty());
+    // Twips to pixels: 5 twips a pixel, y downward from the top.
+    EXPECT_NEAR(green.left(), 720 / 5, 1);
+    EXPECT_NEAR(green.top(), 1390 / 5, 1);
+    EXPECT_NEAR(green.width(), nWidth / 5.0, 1.5);
+    EXPECT_NEAR(green.height(), tm.tmHeight / 5.0, 1.5);
+    // The glyph is black and inside its cell.
+    QRect ink = Box(image, qRgb(0, 0, 0));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(green.adjusted(-1, -1, 1, 1).contains(ink));
+}
+
+TEST(PainterDC, SelectObjectRefusesAFontNeverCreated) {
+    QImage image = Page();
+    QPainter painter(&image);
+    CPainterDC dc(painter, image);
+    CFont never;
+    EXPECT_EQ(dc.SelectObject(&never), nullptr);
+    EXPECT_EQ(dc.SelectObject(nullptr), nullptr);
+    CFont font;
+    CreateCellFont(font);
+    CFont* pDefault = dc.SelectObject(&font);
+    ASSERT_NE(pDefault, nullptr);
+    EXPECT_EQ(dc.SelectObject(pDefault), &font);
+}
+} // namespace
