@@ -1,8 +1,115 @@
+// MarkReckon: scores multiple-choice exam answer sheets.
+#include "app/MainFrame.h"
+#include "app/MarkReckonApp.h"
+#include "framework/FileDialog.h"
+#include "framework/MessageBox.h"
+#include "framework/StringTable.h"
+#include "framework/Text.h"
+
 #include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTimer>
+#include <QTranslator>
+#include <clocale>
 #include <cstdio>
 
+namespace {
+void Print(FILE* stream, const QString& text) {
+    QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// Dates in the printed footer read German; numbers keep their point.
+void SetGermanTimeLocale() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de_DE@euro", "de_AT.UTF-8", "de_CH.UTF-8",
+                             "de_AT.utf8", "de_CH.utf8", "German_Germany.1252"})
+        if (std::setlocale(LC_TIME, name))
+            break;
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+// Without a screen nobody could answer a box or a file dialog: boxes go to stderr and take the
+// answer that loses nothing, file dialogs are cancelled.
+void UseConsoleForBoxes() {
+    SetMessageBoxHandler([](const MessageBoxRequest& r) {
+        Print(stderr, FromAnsi(r.caption) + QStringLiteral(": ") + FromAnsi(r.text) + QLatin1Char('\n'));
+        switch (r.style & MB_TYPEMASK) {
+        case MB_OK:
+            return IDOK;
+        case MB_YESNO:
+            return IDNO;
+        default:
+            return IDCANCEL;
+        }
+    });
+    SetFileDialogHandler([](const FileDialogRequest&) { return std::optional<QString>(); });
+}
+} // namespace
+
 int main(int argc, char* argv[]) {
+    // Help, version and wrong arguments need no display.
+    {
+        QStringList raw;
+        for (int i = 1; i < argc; ++i)
+            raw << QString::fromLocal8Bit(argv[i]);
+        CCommandLineInfo early = ParseCommandLine(WithoutQtOptions(raw));
+        if (early.m_nShellCommand == CCommandLineInfo::ShowHelp) {
+            Print(stdout, CommandLineHelp());
+            return 0;
+        }
+        if (early.m_nShellCommand == CCommandLineInfo::ShowVersion) {
+            Print(stdout, VersionText());
+            return 0;
+        }
+        if (early.m_nShellCommand == CCommandLineInfo::Invalid) {
+            Print(stderr, QStringLiteral("markreckon: ") + early.m_strError +
+                              QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"));
+            return 2;
+        }
+    }
+
     QApplication app(argc, argv);
-    std::puts("MarkReckon: das Hauptfenster folgt; diese Fassung baut nur die Bibliotheken.");
-    return 0;
+    QCoreApplication::setOrganizationName(QStringLiteral("Nolvex"));
+    QCoreApplication::setApplicationName(LoadQString(57344, "MarkReckon"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MARKRECKON_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("markreckon"));
+    SetGermanTimeLocale();
+
+    // Qt's own buttons and dialogs speak German like the program, whatever the user's locale.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslator);
+
+    InitProgramResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/markreckon.svg")));
+
+    CCommandLineInfo cmdInfo = ParseCommandLine(QCoreApplication::arguments().mid(1));
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::Invalid) {
+        Print(stderr, QStringLiteral("markreckon: ") + cmdInfo.m_strError +
+                          QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"));
+        return 2;
+    }
+
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        UseConsoleForBoxes();
+
+    CMarkReckonApp theApp;
+    int result = 1;
+    if (theApp.InitInstance(cmdInfo)) {
+        // For the end-to-end tests: report the window title once the window is up, then quit.
+        if (qEnvironmentVariableIsSet("MARKRECKON_EXIT_AFTER_START")) {
+            QTimer::singleShot(0, &app, [&theApp] {
+                QString title = theApp.GetMainFrame()->windowTitle();
+                title.replace(QStringLiteral("[*]"), theApp.GetMainFrame()->isWindowModified() ? "*" : "");
+                Print(stdout, title + QLatin1Char('\n'));
+                QCoreApplication::exit(0);
+            });
+        }
+        result = app.exec();
+    }
+    theApp.ExitInstance();
+    return result;
 }

@@ -1,0 +1,589 @@
+#include "app/MainFrame.h"
+
+#include "app/Commands.h"
+#include "app/MarkReckonApp.h"
+#include "app/MarkReckonView.h"
+#include "app/Resource.h"
+#include "framework/FileDialog.h"
+#include "framework/MessageBox.h"
+#include "framework/Settings.h"
+#include "framework/StringTable.h"
+#include "framework/Text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#if defined(MARKRECKON_HAVE_XCB) && QT_CONFIG(xcb)
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#define MARKRECKON_LOCK_STATES 1
+#endif
+
+namespace {
+// Caps, num and scroll lock as the platform reports them.
+struct LockStates {
+    bool known = false;
+    bool caps = false, num = false, scroll = false;
+};
+
+LockStates QueryLockStates() {
+    LockStates s;
+#ifdef MARKRECKON_LOCK_STATES
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return s;
+    xcb_connection_t* c = x11->connection();
+    xcb_get_keyboard_control_reply_t* reply =
+        xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr);
+    if (!reply)
+        return s;
+    // The keyboard's LEDs 1, 2 and 3 are caps, num and scroll lock.
+    s.known = true;
+    s.caps = reply->led_mask & 1u;
+    s.num = reply->led_mask & 2u;
+    s.scroll = reply->led_mask & 4u;
+    free(reply);
+#endif
+    return s;
+}
+
+QString TemplateField(int index) {
+    return LoadQString(IDR_MAINFRAME, "MarkReckon\n\nMarkReckon\nMarkReckon-Dokument (*.mrk)\n.mrk\n"
+                                      "MarkReckon.Document\nMarkReckon Document")
+        .section(QLatin1Char('\n'), index, index);
+}
+
+QString AppTitle() {
+    return LoadQString(AFX_IDS_APP_TITLE, "MarkReckon");
+}
+
+// "MarkReckon-Dokument (*.mrk)|*.mrk|Alle Dateien (*.*)|*.*||"
+QString DocumentFilter() {
+    QString ext = TemplateField(4);
+    return TemplateField(3) + QLatin1String("|*") + ext + QLatin1String("|Alle Dateien (*.*)|*.*||");
+}
+
+QString DefaultExt() {
+    return TemplateField(4).mid(1);
+}
+
+void ShowError(const QString& text, QWidget* owner) {
+    MessageBox(ToAnsi(text), LoadString(61446, "Fehler"), MB_ICONSTOP | MB_OK, owner);
+}
+
+QStringList LocalFiles(const QMimeData* mime) {
+    QStringList files;
+    if (mime && mime->hasUrls())
+        for (const QUrl& url : mime->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+    return files;
+}
+
+QKeySequence KeyOf(const QKeyEvent* e) {
+    return QKeySequence(QKeyCombination(e->modifiers() & ~Qt::KeypadModifier, Qt::Key(e->key())));
+}
+} // namespace
+
+QString RecentFileMenuText(int index, const QString& path) {
+    // Long paths keep their root and as many trailing folders as fit, like "/.../Prüfungen/Physikum.mrk".
+    constexpr int kMaxChars = 40;
+    QString shown = QDir::toNativeSeparators(path);
+    const QChar sep = QDir::separator();
+    if (shown.size() > kMaxChars) {
+        QStringList parts = shown.split(sep);
+        QString tail = parts.takeLast();
+        QString head = parts.isEmpty() ? QString() : parts.takeFirst();
+        while (!parts.isEmpty() && head.size() + 4 + parts.last().size() + 1 + tail.size() <= kMaxChars)
+            tail = parts.takeLast() + sep + tail;
+        shown = parts.isEmpty() ? head + sep + tail : head + sep + QStringLiteral("...") + sep + tail;
+    }
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return QLatin1Char('&') + QString::number(index + 1) + QLatin1Char(' ') + shown;
+}
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+    InitProgramResources();
+    setObjectName(QStringLiteral("CMainFrame"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/markreckon.svg")));
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    m_pView = new CMarkReckonView(this);
+    m_pView->SetDocument(&m_doc);
+    setCentralWidget(m_pView);
+    m_doc.onModifiedChanged = [this] {
+        UpdateFrameTitle();
+        UpdateCommandUI();
+    };
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+
+    // Files dropped anywhere on the window are opened, also over the form's fields.
+    setAcceptDrops(true);
+    qApp->installEventFilter(this);
+    connect(m_pView, &CMarkReckonView::commandStateChanged, this, &CMainFrame::UpdateCommandUI);
+    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::UpdateCommandUI);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateCommandUI);
+
+    // The window fits the form, within the screen.
+    QSize form = m_pView->widget() ? m_pView->widget()->size() : QSize(640, 400);
+    int chrome =
+        menuBar()->sizeHint().height() + m_wndToolBar->sizeHint().height() + statusBar()->sizeHint().height();
+    QSize size(form.width() + 2 * m_pView->frameWidth() + 2,
+               form.height() + chrome + 2 * m_pView->frameWidth() + 2);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
+
+    UpdateFrameTitle();
+    RebuildRecentFiles();
+    UpdateCommandUI();
+    UpdateIndicators();
+}
+
+CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+    m_doc.onModifiedChanged = nullptr;
+    // The view goes before the document it shows.
+    delete m_pView.data();
+}
+
+QAction* CMainFrame::GetAction(int id) const {
+    // The recent files stand in the menu in place of "Letzte Datei" while there are any.
+    int mru = id - ID_FILE_MRU_FILE1;
+    if (mru >= 0 && mru < static_cast<int>(m_mruActions.size()))
+        return m_mruActions[static_cast<size_t>(mru)];
+    auto it = m_actions.find(id);
+    return it != m_actions.end() ? it->second : nullptr;
+}
+
+QMenu* CMainFrame::GetMenu(int index) const {
+    return index >= 0 && index < static_cast<int>(m_menus.size()) ? m_menus[static_cast<size_t>(index)]
+                                                                  : nullptr;
+}
+
+void CMainFrame::CreateActions() {
+    for (const CommandInfo& c : CommandTable()) {
+        auto* action = new QAction(this);
+        action->setObjectName(QStringLiteral("command_%1").arg(c.id));
+        action->setData(c.id);
+        if (c.menuText)
+            action->setText(QString::fromUtf8(c.menuText));
+        action->setStatusTip(CommandPrompt(c.id));
+        QString tip = CommandToolTip(c.id);
+        action->setToolTip(tip.isEmpty() ? CommandPrompt(c.id) : tip);
+        if (c.iconName)
+            action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.iconName))));
+        action->setIconVisibleInMenu(false);
+        action->setShortcuts(KeysOf(c.id));
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setAutoRepeat(false);
+        if (c.id == ID_VIEW_TOOLBAR || c.id == ID_VIEW_STATUS_BAR) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        if (c.id == ID_FILE_MRU_FILE1) {
+            // Stands in the menu while the list is empty; the recent files take its place.
+            action->setEnabled(false);
+            action->setStatusTip(QString());
+            m_pMruPlaceholder = action;
+        } else {
+            int id = c.id;
+            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        }
+        // Accelerators work with the menu bar and toolbar hidden, too.
+        addAction(action);
+        m_actions[c.id] = action;
+    }
+}
+
+void CMainFrame::CreateMenus() {
+    for (const MenuSpec& spec : MenuLayout()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(spec.title));
+        for (int id : spec.items) {
+            if (id == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(m_actions.at(id));
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            if (menu == m_pFileMenu)
+                RebuildRecentFiles();
+            UpdateCommandUI();
+        });
+        if (!m_pFileMenu)
+            m_pFileMenu = menu;
+        m_menus.push_back(menu);
+    }
+}
+
+void CMainFrame::CreateToolBar() {
+    m_wndToolBar = new QToolBar(QStringLiteral("Symbolleiste"), this);
+    m_wndToolBar->setObjectName(QStringLiteral("AFX_IDW_TOOLBAR"));
+    m_wndToolBar->setIconSize(QSize(16, 16));
+    m_wndToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_wndToolBar->setMovable(true);
+    m_wndToolBar->setFloatable(true);
+    m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (int id : ToolbarLayout()) {
+        if (id == 0)
+            m_wndToolBar->addSeparator();
+        else
+            m_wndToolBar->addAction(m_actions.at(id));
+    }
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+}
+
+void CMainFrame::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
+    // A prompt shown by the bar hides this pane; when the prompt goes, "Bereit" is back.
+    m_pIdlePane = new QLabel(LoadQString(AFX_IDS_IDLEMESSAGE, "Bereit"), bar);
+    bar->addWidget(m_pIdlePane, 1);
+    if (!QueryLockStates().known)
+        return;
+    for (int id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}) {
+        auto* pane = new QLabel(bar);
+        pane->setObjectName(QStringLiteral("indicator_%1").arg(id));
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setProperty("indicatorText", LoadQString(static_cast<UINT>(id), ""));
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QStringLiteral("NUM")) + 12);
+        bar->addPermanentWidget(pane);
+        m_indicators.push_back(pane);
+    }
+}
+
+void CMainFrame::UpdateIndicators() {
+    if (m_indicators.empty())
+        return;
+    LockStates s = QueryLockStates();
+    const bool on[] = {s.caps, s.num, s.scroll};
+    for (size_t i = 0; i < m_indicators.size() && i < 3; ++i)
+        m_indicators[i]->setText(on[i] ? m_indicators[i]->property("indicatorText").toString() : QString());
+}
+
+void CMainFrame::UpdateCommandUI() {
+    if (m_actions.empty())
+        return;
+    m_actions[ID_FILE_SAVE]->setEnabled(m_doc.OnUpdateFileSave());
+    bool print = m_pView && m_pView->OnUpdateFilePrint();
+    bool preview = m_pView && m_pView->OnUpdateFilePrintPreview();
+    m_actions[ID_FILE_PRINT]->setEnabled(print);
+    m_actions[ID_FILE_PRINT_PREVIEW]->setEnabled(preview);
+    m_actions[ID_EDIT_PASTE]->setEnabled(m_pView && m_pView->OnUpdateEditPaste());
+    m_actions[ID_VIEW_TOOLBAR]->setChecked(m_wndToolBar && !m_wndToolBar->isHidden());
+    m_actions[ID_VIEW_STATUS_BAR]->setChecked(!statusBar()->isHidden());
+}
+
+void CMainFrame::OnCommand(int nID) {
+    // A command whose update handler says no is not carried out, whichever way it arrived.
+    UpdateCommandUI();
+    if (QAction* action = GetAction(nID); action && !action->isEnabled())
+        return;
+    const CommandInfo* info = FindCommand(nID);
+    if (info && info->target == CmdTarget::View && info->viewHandler) {
+        if (m_pView)
+            (m_pView->*(info->viewHandler))();
+    } else if (info && info->target == CmdTarget::FocusEdit) {
+        ForwardToFocusEdit(nID);
+    } else if (nID >= ID_FILE_MRU_FILE1 && nID < ID_FILE_MRU_FILE1 + kRecentFileCount) {
+        OnFileMru(nID - ID_FILE_MRU_FILE1);
+    } else {
+        switch (nID) {
+        case ID_FILE_NEW:
+            OnFileNew();
+            break;
+        case ID_FILE_OPEN:
+            OnFileOpen();
+            break;
+        case ID_FILE_SAVE:
+            OnFileSave();
+            break;
+        case ID_FILE_SAVE_AS:
+            OnFileSaveAs();
+            break;
+        case ID_FILE_PRINT:
+            OnFilePrint();
+            break;
+        case ID_FILE_PRINT_PREVIEW:
+            OnFilePrintPreview();
+            break;
+        case ID_FILE_PRINT_SETUP:
+            OnFilePrintSetup();
+            break;
+        case ID_APP_EXIT:
+            OnAppExit();
+            break;
+        case ID_APP_ABOUT:
+            CMarkReckonApp::OnAppAbout();
+            break;
+        case ID_VIEW_TOOLBAR:
+            m_wndToolBar->setVisible(m_wndToolBar->isHidden());
+            break;
+        case ID_VIEW_STATUS_BAR:
+            statusBar()->setVisible(statusBar()->isHidden());
+            break;
+        case ID_NEXT_PANE:
+        case ID_PREV_PANE:
+            break; // the frame has a single pane
+        default:
+            break;
+        }
+    }
+    UpdateCommandUI();
+}
+
+void CMainFrame::ForwardToFocusEdit(int nID) {
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!edit || !BelongsToThisWindow(edit))
+        return;
+    if (nID == ID_EDIT_COPY)
+        edit->copy();
+    else if (nID == ID_EDIT_CUT && !edit->isReadOnly())
+        edit->cut();
+    else if (nID == ID_EDIT_UNDO && !edit->isReadOnly())
+        edit->undo();
+}
+
+bool CMainFrame::BelongsToThisWindow(QObject* object) const {
+    auto* w = qobject_cast<QWidget*>(object);
+    return w && w->window() == this;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (BelongsToThisWindow(watched)) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // A field pastes Ctrl+V itself; while our cleaning paste is enabled it goes first.
+            if (KeysOf(ID_EDIT_PASTE).contains(KeyOf(key))) {
+                UpdateCommandUI();
+                if (m_actions[ID_EDIT_PASTE]->isEnabled()) {
+                    OnCommand(ID_EDIT_PASTE);
+                    return true;
+                }
+            }
+        }
+        break;
+    case QEvent::KeyRelease:
+        if (BelongsToThisWindow(watched)) {
+            int k = static_cast<QKeyEvent*>(event)->key();
+            if (k == Qt::Key_CapsLock || k == Qt::Key_NumLock || k == Qt::Key_ScrollLock)
+                UpdateIndicators();
+        }
+        break;
+    case QEvent::WindowActivate:
+        if (watched == this)
+            UpdateIndicators();
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (BelongsToThisWindow(watched)) {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (!LocalFiles(drag->mimeData()).isEmpty()) {
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+                return true;
+            }
+        }
+        break;
+    case QEvent::Drop:
+        if (BelongsToThisWindow(watched)) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            QStringList files = LocalFiles(drop->mimeData());
+            if (!files.isEmpty()) {
+                drop->setDropAction(Qt::CopyAction);
+                drop->accept();
+                // Opened after the drop has finished, so the source is not kept waiting by a box.
+                QString path = files.first();
+                QTimer::singleShot(0, this, [this, path] {
+                    activateWindow();
+                    OpenDocumentFile(path);
+                });
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (SaveModified())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void CMainFrame::UpdateFrameTitle() {
+    QString name = m_doc.GetTitle().isEmpty() ? CDocument::UntitledName() : m_doc.GetTitle();
+    // A literal "[*]" in a file name must not become the modified marker.
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(name + QStringLiteral("[*] - ") + AppTitle());
+    setWindowModified(m_doc.IsModified() != FALSE);
+}
+
+void CMainFrame::RebuildRecentFiles() {
+    if (!m_pFileMenu || !m_pMruPlaceholder)
+        return;
+    for (QAction* a : m_mruActions) {
+        m_pFileMenu->removeAction(a);
+        removeAction(a);
+        a->deleteLater();
+    }
+    m_mruActions.clear();
+    m_mruPaths = GetRecentFiles();
+    m_pMruPlaceholder->setVisible(m_mruPaths.isEmpty());
+    for (int i = 0; i < m_mruPaths.size() && i < kRecentFileCount; ++i) {
+        auto* action = new QAction(RecentFileMenuText(i, m_mruPaths[i]), this);
+        action->setObjectName(QStringLiteral("command_%1").arg(ID_FILE_MRU_FILE1 + i));
+        action->setStatusTip(
+            LoadQString(static_cast<UINT>(ID_FILE_MRU_FILE1 + i), "Öffnet dieses Dokument."));
+        action->setToolTip(QDir::toNativeSeparators(m_mruPaths[i]));
+        int id = ID_FILE_MRU_FILE1 + i;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        m_pFileMenu->insertAction(m_pMruPlaceholder, action);
+        m_mruActions.push_back(action);
+    }
+}
+
+void CMainFrame::DocumentReplaced() {
+    if (m_pView) {
+        if (!m_bInitialUpdateDone) {
+            m_bInitialUpdateDone = true;
+            m_pView->OnInitialUpdate();
+        } else {
+            m_pView->OnUpdate();
+        }
+    }
+    UpdateFrameTitle();
+    RebuildRecentFiles();
+    UpdateCommandUI();
+}
+
+BOOL CMainFrame::OnNewDocumentAtStart() {
+    if (!m_doc.OnNewDocument())
+        return FALSE;
+    DocumentReplaced();
+    return TRUE;
+}
+
+void CMainFrame::OnFileNew() {
+    if (!SaveModified())
+        return;
+    if (!m_doc.OnNewDocument())
+        return;
+    DocumentReplaced();
+}
+
+void CMainFrame::OnFileOpen() {
+    CFileDialog dlg(TRUE, DefaultExt(), QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, DocumentFilter(),
+                    this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    OpenDocumentFile(dlg.GetPathName());
+}
+
+CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& path) {
+    if (!SaveModified())
+        return OpenResult::Cancelled;
+    QString error;
+    // On failure the document keeps what it held, modified or not.
+    if (!m_doc.OnOpenDocument(path, &error)) {
+        ShowError(error, this);
+        return OpenResult::Failed;
+    }
+    AddRecentFile(m_doc.GetPathName());
+    DocumentReplaced();
+    return OpenResult::Opened;
+}
+
+void CMainFrame::OnFileMru(int index) {
+    RebuildRecentFiles();
+    if (index < 0 || index >= m_mruPaths.size())
+        return;
+    QString path = m_mruPaths[index];
+    if (OpenDocumentFile(path) == OpenResult::Failed) {
+        RemoveRecentFile(path);
+        RebuildRecentFiles();
+    }
+}
+
+BOOL CMainFrame::OnFileSave() {
+    return DoSave(m_doc.GetPathName()) ? TRUE : FALSE;
+}
+
+BOOL CMainFrame::OnFileSaveAs() {
+    return DoSave(QString()) ? TRUE : FALSE;
+}
+
+bool CMainFrame::DoSave(QString path) {
+    if (path.isEmpty()) {
+        QString name = m_doc.GetPathName();
+        if (name.isEmpty()) {
+            name = m_doc.GetTitle().isEmpty() ? CDocument::UntitledName() : m_doc.GetTitle();
+            if (QFileInfo(name).suffix().isEmpty())
+                name += TemplateField(4);
+        }
+        CFileDialog dlg(FALSE, DefaultExt(), name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, DocumentFilter(),
+                        this);
+        if (dlg.DoModal() != IDOK)
+            return false;
+        path = dlg.GetPathName();
+    }
+    QString error;
+    if (!m_doc.OnSaveDocument(path, &error)) {
+        ShowError(error, this);
+        return false;
+    }
+    AddRecentFile(m_doc.GetPathName());
+    UpdateFrameTitle();
+    RebuildRecentFiles();
+    UpdateCommandUI();
+    return true;
+}
+
+bool CMainFrame::SaveModified() {
+    if (!m_doc.IsModified())
+        return true;
+    QString name = m_doc.GetTitle().isEmpty() ? CDocument::UntitledName() : m_doc.GetTitle();
+    QString text = QStringLiteral("Sollen die Änderungen in „%1“ gespeichert werden?").arg(name);
+    switch (MessageBox(ToAnsi(text), ToAnsi(AppTitle()), MB_YESNOCANCEL | MB_ICONEXCLAMATION, this)) {
+    case IDYES:
+        return OnFileSave() != FALSE;
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::OnAppExit() {
+    close();
+}
+
+void CMainFrame::OnFilePrint() {}
+void CMainFrame::OnFilePrintPreview() {}
+void CMainFrame::OnFilePrintSetup() {}

@@ -1,0 +1,89 @@
+#pragma once
+#include "app/MarkReckonView.h"
+#include "core/MarkReckonDoc.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <map>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// The main window: menu, toolbar, status bar and the form view. It also carries out the
+// single-document commands (New, Open, Save, Save As, recent files, Exit) for the one document.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CMarkReckonDoc* GetActiveDocument() { return &m_doc; }
+    CMarkReckonView* GetActiveView() const { return m_pView; }
+    QAction* GetAction(int id) const;
+    QToolBar* GetToolBar() const { return m_wndToolBar; }
+    QMenu* GetMenu(int index) const;
+    // Labels of the lock-state panes; empty where the platform does not report lock states.
+    const std::vector<QLabel*>& IndicatorPanes() const { return m_indicators; }
+    QLabel* IdlePane() const { return m_pIdlePane; }
+
+    // Every command of menu, toolbar and accelerators arrives here.
+    virtual void OnCommand(int nID);
+    // Enables and checks the commands from their update handlers.
+    void UpdateCommandUI();
+
+    // Document commands.
+    enum class OpenResult { Opened, Cancelled, Failed };
+    BOOL OnNewDocumentAtStart();
+    void OnFileNew();
+    void OnFileOpen();
+    OpenResult OpenDocumentFile(const QString& path);
+    BOOL OnFileSave();
+    BOOL OnFileSaveAs();
+    void OnFileMru(int index);
+    // Asks whether a modified document is to be saved; false when the user cancels or saving fails.
+    bool SaveModified();
+    void OnAppExit();
+
+    // Printing is filled in by the report.
+    virtual void OnFilePrint();
+    virtual void OnFilePrintPreview();
+    virtual void OnFilePrintSetup();
+
+    // The untitled or file name and " - MarkReckon"; "[*]" stands for the modified marker.
+    void UpdateFrameTitle();
+    void UpdateIndicators();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QMenu* createPopupMenu() override { return nullptr; }
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void RebuildRecentFiles();
+    void DocumentReplaced();
+    bool DoSave(QString path);
+    void ForwardToFocusEdit(int nID);
+    bool BelongsToThisWindow(QObject* object) const;
+
+    CMarkReckonDoc m_doc;
+    QPointer<CMarkReckonView> m_pView;
+    QToolBar* m_wndToolBar = nullptr;
+    QLabel* m_pIdlePane = nullptr;
+    std::vector<QLabel*> m_indicators;
+    std::map<int, QAction*> m_actions;
+    std::vector<QMenu*> m_menus;
+    QMenu* m_pFileMenu = nullptr;
+    QAction* m_pMruPlaceholder = nullptr;
+    std::vector<QAction*> m_mruActions;
+    QStringList m_mruPaths;
+    bool m_bInitialUpdateDone = false;
+};
+
+// The shown form of a recent file: "&1 name", with the path shortened to fit.
+QString RecentFileMenuText(int index, const QString& path);

@@ -1,0 +1,62 @@
+#pragma once
+#include "framework/Types.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class CMainFrame;
+
+// What the command line asks for. The print commands are parsed here and carried out by the
+// report once printing exists.
+struct CCommandLineInfo {
+    enum ShellCommand {
+        FileNew,
+        FileOpen,
+        FilePrint,
+        FilePrintTo,
+        FilePrintPdf,
+        ShowHelp,
+        ShowVersion,
+        Invalid
+    };
+    ShellCommand m_nShellCommand = FileNew;
+    QString m_strFileName;
+    QString m_strPrinterName; // /pt
+    QString m_strDriverName;
+    QString m_strPortName;
+    QString m_strPdfPath; // --pdf
+    QString m_strError;   // German, for Invalid
+};
+
+// Arguments without the program name. "--" ends the options, so a file may start with '-'.
+CCommandLineInfo ParseCommandLine(const QStringList& arguments);
+// The arguments less those that Qt itself takes (-platform NAME, -style NAME, ...).
+QStringList WithoutQtOptions(const QStringList& arguments);
+QString CommandLineHelp();
+QString VersionText();
+
+class CMarkReckonApp {
+public:
+    CMarkReckonApp();
+    ~CMarkReckonApp();
+
+    // Creates the main frame, registers the document type, carries out the command line and shows
+    // the window. FALSE ends the program.
+    BOOL InitInstance(const CCommandLineInfo& cmdInfo);
+    BOOL ProcessShellCommand(const CCommandLineInfo& cmdInfo);
+    // Destroys the main window while the Qt application still exists.
+    void ExitInstance();
+
+    static void OnAppAbout();
+    CMainFrame* GetMainFrame() const { return m_pMainWnd.get(); }
+
+    // The desktop registration is skipped by tests that do not want it.
+    bool m_bRegisterShell = true;
+
+private:
+    std::unique_ptr<CMainFrame> m_pMainWnd;
+};
+
+// Registers the program's icons and desktop files compiled into the resources (static library).
+void InitProgramResources();
