@@ -505,3 +505,25 @@ TEST(PastExams, TermItemsAreInTableOrder) {
     EXPECT_FALSE(combo->isEditable());
 }
 } // namespace
+
+namespace {
+TEST(GradeCalcDlg, ReopeningShowsTheGivenValuesNotTheTypedOnes) {
+    const int points = 200, scored = 320, passLimit = 192; // the view's values, passed by value
+    {
+        CGradeCalcDlg dlg(nullptr, points, scored, passLimit);
+        RunModal<CGradeCalcDlg>(dlg, [](CGradeCalcDlg& d) {
+            TypeInto(d, IDC_POINTS, "5");
+            TypeInto(d, IDC_SCORED, "6");
+            d.ClickButton(IDC_PASSLIMIT_60);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+    }
+    CGradeCalcDlg again(nullptr, points, scored, passLimit);
+    RunModal<CGradeCalcDlg>(again, [](CGradeCalcDlg& d) {
+        EXPECT_EQ(FieldText(d, IDC_POINTS), "200");
+        EXPECT_EQ(FieldText(d, IDC_SCORED), "320");
+        EXPECT_EQ(FieldText(d, IDC_PASSLIMIT), "192");
+        d.ClickButton(IDCANCEL);
+    });
+}
+} // namespace

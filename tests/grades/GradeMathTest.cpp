@@ -6,6 +6,7 @@
 #include <clocale>
 #include <gtest/gtest.h>
 #include <random>
+#include <string>
 
 namespace {
 // Exact integer rounding up of a / b for b > 0, the reference for the single-precision steps.
@@ -148,11 +149,12 @@ TEST(GradeMath, ReportTextOfTheWorkedExample) {
 }
 
 TEST(GradeMath, ReportTextPadsSmallNumbersAndKeepsAPointUnderAGermanLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
         FAIL() << "de_DE.UTF-8 is missing; ./test.sh generates it";
     std::string text = GradeReportText(7, 9, "GUT");
     std::string percent = PercentText(1, 3);
-    std::setlocale(LC_ALL, "C");
+    std::setlocale(LC_ALL, previous.c_str());
     EXPECT_EQ(text.substr(0, text.find('\n')), "Ergebnis:\t  7 von   9 Punkten (77.78 %)");
     EXPECT_EQ(percent, "33.33");
     EXPECT_EQ(GradeReportText(0, 0, "SEHR GUT").substr(0, 36), "Ergebnis:\t  0 von   0 Punkten ( 0.00");

@@ -6,6 +6,7 @@
 #include "support/Scripted.h"
 
 #include <array>
+#include <clocale>
 
 namespace {
 const int kCorrect[4] = {IDC_CORRECT1, IDC_CORRECT2, IDC_CORRECT3, IDC_CORRECT4};
@@ -264,5 +265,19 @@ TEST(TotalScore, HugeRowsSaturateInsteadOfWrapping) {
     });
     EXPECT_EQ(v.nScored, 2147483647);
     EXPECT_GT(v.nPassLimit, 0);
+}
+
+TEST(TotalScore, PercentagesKeepAPointUnderAGermanLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        FAIL() << "de_DE.UTF-8 is missing; ./test.sh generates it";
+    ViewState v = TwoEvaluations();
+    v.Run([](CTotalScoreDlg& d) {
+        d.ClickButton(IDC_CALCULATE_TOTAL);
+        EXPECT_EQ(FieldText(d, IDC_PERCENT2), "88.61");
+        EXPECT_EQ(FieldText(d, IDC_PERCENT_TOTAL), "91.19");
+        d.ClickButton(IDCANCEL);
+    });
+    std::setlocale(LC_ALL, previous.c_str());
 }
 } // namespace
