@@ -1,18 +1,262 @@
 #include "app/MarkReckonView.h"
 
+#include "app/FormTemplate.h"
+#include "app/Paste.h"
 #include "app/Resource.h"
+#include "core/Evaluate.h"
+#include "framework/MessageBox.h"
+#include "framework/StringTable.h"
+#include "framework/Text.h"
 
-namespace {
-const DialogTemplate kForm{IDD_MARKRECKON_FORM, "", 475, 250, {}};
-} // namespace
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QMimeData>
+#include <QMouseEvent>
 
-CMarkReckonView::CMarkReckonView(QWidget* parent) : CFormView(kForm, parent) {}
-void CMarkReckonView::OnInitialUpdate() { CFormView::OnInitialUpdate(); }
-void CMarkReckonView::OnUpdate() {}
-void CMarkReckonView::OnEvaluate() {}
-void CMarkReckonView::OnTotalScore() {}
-void CMarkReckonView::OnImportAnswers() {}
-void CMarkReckonView::OnImportSolutions() {}
-void CMarkReckonView::OnGradeCalc() {}
-void CMarkReckonView::OnEditPaste() {}
-bool CMarkReckonView::OnUpdateEditPaste() const { return false; }
+CMarkReckonView::CMarkReckonView(QWidget* parent) : CFormView(MarkReckonFormTemplate(), parent) {
+    // Tab goes round the form's controls; the scroll area itself takes no focus.
+    setFocusPolicy(Qt::NoFocus);
+    // Paste depends on the focused field and on the clipboard.
+    connect(qApp, &QApplication::focusChanged, this, &CMarkReckonView::commandStateChanged);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &CMarkReckonView::commandStateChanged);
+}
+
+CMarkReckonView::~CMarkReckonView() {
+    // The focus moves while the widgets go; no signal may reach this half-destroyed view.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+}
+
+void CMarkReckonView::DoDataExchange(CDataExchange* pDX) {
+    CFormView::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_ANSWERS, m_editAnswers);
+    DDX_Control(pDX, IDC_SOLUTIONS, m_editSolutions);
+    DDX_Text(pDX, IDC_COMMENT, m_strComment);
+    DDV_MaxChars(pDX, m_strComment, 80);
+    DDX_Text(pDX, IDC_SOLUTIONS, m_strSolutions);
+    DDV_MaxChars(pDX, m_strSolutions, 255);
+    DDX_Text(pDX, IDC_SOLUTIONS_POS, m_nSolutionsPos);
+    DDV_MinMaxInt(pDX, m_nSolutionsPos, 0, 256);
+    DDX_Text(pDX, IDC_SOLUTIONS_COUNT, m_nSolutionsCount);
+    DDV_MinMaxInt(pDX, m_nSolutionsCount, 0, 255);
+    DDX_Text(pDX, IDC_ANSWERS, m_strAnswers);
+    DDV_MaxChars(pDX, m_strAnswers, 255);
+    DDX_Text(pDX, IDC_ANSWERS_POS, m_nAnswersPos);
+    DDV_MinMaxInt(pDX, m_nAnswersPos, 0, 256);
+    DDX_Text(pDX, IDC_ANSWERS_COUNT, m_nAnswersCount);
+    DDV_MinMaxInt(pDX, m_nAnswersCount, 0, 255);
+    DDX_Check(pDX, IDC_COLOURED, m_bColoured);
+    DDX_Text(pDX, IDC_COLUMNS, m_nColumns);
+    DDV_MinMaxInt(pDX, m_nColumns, 1, 7);
+    DDX_Text(pDX, IDC_ROWS, m_nRows);
+    DDV_MinMaxInt(pDX, m_nRows, 1, 40);
+}
+
+void CMarkReckonView::OnInitialUpdate() {
+    if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_ROWS_SPIN)))
+        spin->SetRange(1, 40);
+    if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_COLUMNS_SPIN)))
+        spin->SetRange(1, 7);
+    EnableToolTips(TRUE);
+    CFormView::OnInitialUpdate();
+}
+
+void CMarkReckonView::OnUpdate() {
+    // The load below reports nothing, so the fields are asked to report once it is over; a
+    // button release counts as no change and leaves the document unmodified.
+    for (int id : {IDC_ANSWERS, IDC_SOLUTIONS}) {
+        if (QWidget* field = GetDlgItem(id))
+            QCoreApplication::postEvent(field, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(0, 0),
+                                                               QPointF(0, 0), Qt::LeftButton, Qt::NoButton,
+                                                               Qt::NoModifier));
+    }
+    if (CMarkReckonDoc* doc = GetDocument()) {
+        m_strAnswers = doc->m_data.m_strAnswers;
+        m_strSolutions = doc->m_data.m_strSolutions;
+        m_strComment = doc->m_data.m_strComment;
+    }
+    SetEvaluated(FALSE);
+    UpdateData(FALSE);
+}
+
+void CMarkReckonView::OnCommand(int id) {
+    switch (id) {
+    case IDC_EVALUATE:
+        OnEvaluate();
+        break;
+    case IDC_COLOURED:
+        OnColoured();
+        break;
+    case IDC_BROWSE_ANSWERS:
+    case ID_TOOLS_IMPORT_ANSWERS:
+        OnImportAnswers();
+        break;
+    case IDC_BROWSE_SOLUTIONS:
+    case ID_TOOLS_IMPORT_SOLUTIONS:
+        OnImportSolutions();
+        break;
+    case ID_TOOLS_TOTALSCORE:
+        OnTotalScore();
+        break;
+    case ID_TOOLS_GRADE:
+        OnGradeCalc();
+        break;
+    case ID_EDIT_PASTE:
+        OnEditPaste();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMarkReckonView::OnEditChange(int id) {
+    if (id == IDC_COMMENT)
+        OnChangeComment();
+}
+
+void CMarkReckonView::OnColoured() {
+    UpdateData(TRUE);
+}
+
+void CMarkReckonView::OnChangeComment() {
+    UpdateData(TRUE);
+    if (CMarkReckonDoc* doc = GetDocument()) {
+        doc->SetModifiedFlag(TRUE);
+        doc->m_data.m_strComment = m_strComment;
+    }
+}
+
+void CMarkReckonView::OnAnswerEditNotify(int wParam, QWidget* /*field*/) {
+    UpdateData(TRUE);
+    if (wParam != 0) {
+        if (CMarkReckonDoc* doc = GetDocument()) {
+            doc->SetModifiedFlag(TRUE);
+            doc->m_data.m_strAnswers = m_strAnswers;
+            doc->m_data.m_strSolutions = m_strSolutions;
+        }
+        SetEvaluated(FALSE);
+    }
+    if (m_editAnswers) {
+        m_nAnswersPos = m_editAnswers->m_nCaretIndex + 1;
+        m_nAnswersCount = m_editAnswers->m_nTextLength;
+    }
+    if (m_editSolutions) {
+        m_nSolutionsPos = m_editSolutions->m_nCaretIndex + 1;
+        m_nSolutionsCount = m_editSolutions->m_nTextLength;
+    }
+    UpdateData(FALSE);
+}
+
+void CMarkReckonView::OnVScroll(UINT nSBCode, UINT nPos, QWidget* pScrollBar) {
+    if (nSBCode == SB_ENDSCROLL)
+        return;
+    // The form's own scroll bar comes without a control and scrolls by itself.
+    if (pScrollBar) {
+        const int id = GetDlgCtrlID(pScrollBar);
+        if (id == IDC_ROWS_SPIN || id == IDC_COLUMNS_SPIN)
+            UpdateData(TRUE);
+    }
+    CFormView::OnVScroll(nSBCode, nPos, pScrollBar);
+}
+
+void CMarkReckonView::SetEvaluated(BOOL bEvaluated) {
+    bEvaluated = bEvaluated ? TRUE : FALSE;
+    if (m_bEvaluated == bEvaluated)
+        return;
+    m_bEvaluated = bEvaluated;
+    emit commandStateChanged();
+}
+
+void CMarkReckonView::OnEvaluate() {
+    QWidget* owner = window();
+    if (m_nAnswersCount != m_nSolutionsCount) {
+        const std::string format = LoadString(
+            61451,
+            "Die Anzahl der gegebenen Antworten (= %i) stimmt nicht mit der Anzahl der Lösungen (= %i) "
+            "überein.\nSoll trotzdem eine Auswertung vorgenommen werden?");
+        if (MessageBox(Sprintf(format, {m_nAnswersCount, m_nSolutionsCount}), LoadString(61447, "Achtung!"),
+                       MB_YESNO | MB_ICONQUESTION, owner) != IDYES)
+            return;
+    }
+    CMarkReckonDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    EvaluationResult result = Evaluate(m_strAnswers, m_strSolutions);
+    doc->m_astrEvaluation.clear();
+    doc->m_astrEvaluation = std::move(result.astrLines);
+
+    const std::string summary = LoadString(
+        61455,
+        "Um eine ausführliche Auswertung zu erhalten, klicken Sie\nauf das Drucker-Symbol oder wählen Sie "
+        "'Datei->Drucken...'\nbzw. 'Datei->Auswertung ansehen' im Menü.\n\nZusammenfassung:\n"
+        "      %i richtige Antworten\n      %i gewertete Fragen (von %i)\n      %1.2f%% korrekt.");
+    MessageBox(Sprintf(summary, {result.nCorrect, result.nScored, result.nQuestions,
+                                 static_cast<double>(result.fPercent)}),
+               LoadString(61454, "Auswertung"), MB_OK | MB_ICONINFORMATION, owner);
+
+    // Only the first evaluation after a change goes to the total score memory.
+    if (!m_bEvaluated) {
+        const int k = m_nEvalCount % 4;
+        m_anPartCorrect[k] = result.nCorrect;
+        m_anPartQuestions[k] = result.nScored;
+        if (m_nEvalCount < 32000)
+            ++m_nEvalCount;
+        else
+            m_nEvalCount = 0;
+    }
+    m_nPoints = result.nCorrect;
+    m_nScoredQuestions = result.nScored;
+    m_nPassLimit = PassLimit60(result.nScored);
+    SetEvaluated(TRUE);
+}
+
+void CMarkReckonView::OnTotalScore() {
+    // the dialog is wired when it lands
+}
+
+void CMarkReckonView::OnImportAnswers() {
+    // the dialog is wired when it lands
+}
+
+void CMarkReckonView::OnImportSolutions() {
+    // the dialog is wired when it lands
+}
+
+void CMarkReckonView::OnGradeCalc() {
+    // the dialog is wired when it lands
+}
+
+BOOL CMarkReckonView::IsEditWindow(QWidget* pWnd) {
+    return qobject_cast<CEdit*>(pWnd) != nullptr ? TRUE : FALSE;
+}
+
+std::string CMarkReckonView::FilterPasteLine(std::string line) {
+    return ::FilterPasteLine(std::move(line));
+}
+
+bool CMarkReckonView::OnUpdateEditPaste() const {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !IsEditWindow(focus))
+        return false;
+    const DWORD style = static_cast<CEdit*>(focus)->GetStyle();
+    if ((style & ES_READONLY) || !(style & ES_UPPERCASE))
+        return false;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+void CMarkReckonView::OnEditPaste() {
+    // The command only runs while it is enabled, as a disabled menu entry or key would not.
+    if (!OnUpdateEditPaste())
+        return;
+    auto* edit = static_cast<CEdit*>(QApplication::focusWidget());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    std::string text = ToAnsi(clipboard->text());
+    // Clipboard text ends at its first zero byte.
+    if (size_t nul = text.find('\0'); nul != std::string::npos)
+        text.resize(nul);
+    clipboard->setText(FromAnsi(CleanPasteText(text)));
+    edit->Paste();
+}

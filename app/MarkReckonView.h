@@ -10,11 +10,13 @@ class CMarkReckonView : public CFormView {
     Q_OBJECT
 public:
     explicit CMarkReckonView(QWidget* parent = nullptr);
+    ~CMarkReckonView() override;
 
     CMarkReckonDoc* GetDocument() const { return static_cast<CMarkReckonDoc*>(CFormView::GetDocument()); }
 
     void OnInitialUpdate() override;
     void OnUpdate() override;
+    void DoDataExchange(CDataExchange* pDX) override;
 
     // Commands the frame routes to the view.
     void OnEvaluate();
@@ -27,6 +29,17 @@ public:
     bool OnUpdateEditPaste() const;
     bool OnUpdateFilePrint() const { return m_bEvaluated != FALSE; }
     bool OnUpdateFilePrintPreview() const { return m_bEvaluated != FALSE; }
+
+    // Handlers of the form's own controls; OnCommand also takes the tool commands.
+    void OnCommand(int id) override;
+    void OnEditChange(int id) override;
+    void OnColoured();
+    void OnChangeComment();
+    void OnAnswerEditNotify(int wParam, QWidget* field) override;
+    void OnVScroll(UINT nSBCode, UINT nPos, QWidget* pScrollBar) override;
+
+    static BOOL IsEditWindow(QWidget* pWnd);
+    static std::string FilterPasteLine(std::string line);
 
     // Members of the form and the values the tools take over.
     CAnswerEdit* m_editAnswers = nullptr;
@@ -53,4 +66,7 @@ public:
 signals:
     // Something an update handler looks at changed (evaluation state, focus, clipboard).
     void commandStateChanged();
+
+private:
+    void SetEvaluated(BOOL bEvaluated);
 };

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QSignalBlocker>
 
 namespace {
 // A solid block caret, 8 pixels wide, while the field has the focus.
@@ -29,6 +30,8 @@ CAnswerEdit::CAnswerEdit(DWORD style, QWidget* parent) : CEdit(style | ES_UPPERC
     auto* caret = new BlockCaretStyle();
     caret->setParent(this);
     setStyle(caret);
+    // The owner's data exchange sets the same limit; a field without one still stops at 255.
+    SetLimitText(255);
     connect(this, &QLineEdit::textChanged, this, &CAnswerEdit::OnChange);
 }
 
@@ -40,8 +43,28 @@ void CAnswerEdit::UpdatePosition() {
 }
 
 void CAnswerEdit::OnChange() {
+    // Text set around the typing path (setText) is upper-cased here like typed text.
+    const QString upper = UpperCaseAnsi(text());
+    if (upper != text()) {
+        const int pos = cursorPosition();
+        {
+            QSignalBlocker quiet(this);
+            setText(upper);
+        }
+        setCursorPosition(pos);
+    }
     UpdatePosition();
     emit answerEditNotify(1);
+}
+
+bool CAnswerEdit::event(QEvent* event) {
+    // The paste keys belong to the window's paste command, which cleans the clipboard text first;
+    // the line edit would otherwise claim them for its own paste.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event) == QKeySequence::Paste) {
+        event->ignore();
+        return true;
+    }
+    return CEdit::event(event);
 }
 
 void CAnswerEdit::keyPressEvent(QKeyEvent* event) {

@@ -16,18 +16,19 @@ public:
     explicit CEditValidator(CEdit* edit) : QValidator(edit), m_pEdit(edit) {}
     State validate(QString& input, int& /*pos*/) const override {
         DWORD style = m_pEdit->m_dwStyle;
-        if (style & ES_UPPERCASE) {
-            for (qsizetype i = 0; i < input.size(); ++i)
-                input[i] = input[i].toUpper();
-        }
+        if (style & ES_UPPERCASE)
+            input = UpperCaseAnsi(input);
         if (style & ES_NUMBER) {
             for (QChar c : input)
                 if (!c.isDigit())
                     return Invalid;
         }
         int limit = m_pEdit->m_nLimit;
-        // A text already over the limit (set by the program) may still be shortened.
-        if (limit > 0 && input.size() > limit && input.size() > m_pEdit->text().size())
+        // Only the user's input is limited; a text already over the limit (set by the program) may
+        // still be shortened. (The edit already holds the new text here, so the length before the
+        // input is kept by the edit.)
+        if (limit > 0 && m_pEdit->m_bUserInput && input.size() > limit &&
+            input.size() > m_pEdit->m_nLengthBefore)
             return Invalid;
         return Acceptable;
     }
@@ -35,6 +36,15 @@ public:
 private:
     CEdit* m_pEdit;
 };
+
+QString UpperCaseAnsi(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar upper = text[i].toUpper();
+        if (upper != text[i] && (ToAnsiChar(upper) != '?' || ToAnsiChar(text[i]) == '?'))
+            text[i] = upper;
+    }
+    return text;
+}
 
 CEdit::CEdit(DWORD style, QWidget* parent) : QLineEdit(parent), m_dwStyle(style) {
     setValidator(new CEditValidator(this));
@@ -50,8 +60,7 @@ void CEdit::SetLimitText(int nMax) {
 void CEdit::SetWindowText(const std::string& text) {
     QString q = FromAnsi(text);
     if (m_dwStyle & ES_UPPERCASE)
-        for (qsizetype i = 0; i < q.size(); ++i)
-            q[i] = q[i].toUpper();
+        q = UpperCaseAnsi(q);
     if (q != QLineEdit::text())
         setText(q);
 }
@@ -83,6 +92,26 @@ void CEdit::Paste() {
             }
     }
     insert(clip);
+}
+
+bool CEdit::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::Drop: {
+        const bool outer = !m_bUserInput;
+        if (outer) {
+            m_bUserInput = true;
+            m_nLengthBefore = text().size();
+        }
+        const bool handled = QLineEdit::event(event);
+        if (outer)
+            m_bUserInput = false;
+        return handled;
+    }
+    default:
+        return QLineEdit::event(event);
+    }
 }
 
 void CEdit::keyPressEvent(QKeyEvent* event) {

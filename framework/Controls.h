@@ -8,6 +8,10 @@
 
 class QToolButton;
 
+// Upper case as an ES_UPPERCASE field converts it: a letter whose capital Windows-1252 cannot hold
+// (such as the micro sign) stays as it is instead of becoming '?' later.
+QString UpperCaseAnsi(QString text);
+
 // Edit control with Win32 style bits: upper-case, digits only, read-only, centred, and a typing
 // limit that stops typing and pasting but never cuts text that the program sets.
 class CEdit : public QLineEdit {
@@ -24,12 +28,16 @@ public:
     void Paste();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class CEditValidator;
     DWORD m_dwStyle;
     int m_nLimit = 0;
+    // While the user's input is handled: the length before it, which the limit is checked against.
+    bool m_bUserInput = false;
+    qsizetype m_nLengthBefore = 0;
 };
 
 // Up-down control: steps the buddy field's number within its range and tells its owner through
