@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
 #include <QValidator>
 #include <algorithm>
@@ -128,21 +129,30 @@ CSpinButtonCtrl::CSpinButtonCtrl(DWORD style, QWidget* parent)
     m_pUp->setArrowType(Qt::UpArrow);
     m_pDown->setArrowType(Qt::DownArrow);
     for (QToolButton* b : {m_pUp, m_pDown}) {
-        b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRaise(false);
     }
     setFocusPolicy(Qt::NoFocus);
-    connect(m_pUp, &QToolButton::clicked, this, [this] { Step(+1); });
-    connect(m_pDown, &QToolButton::clicked, this, [this] { Step(-1); });
-    connect(m_pUp, &QToolButton::released, this, [this] {
-        if (!m_pUp->isDown())
-            EndScroll();
+    // Like the Win32 control: a step when the arrow goes down, repeated while it is held, and the
+    // end of the scroll when it is released.
+    m_pRepeat = new QTimer(this);
+    connect(m_pRepeat, &QTimer::timeout, this, [this] {
+        m_pRepeat->setInterval(50);
+        Step(m_nRepeatDelta);
     });
-    connect(m_pDown, &QToolButton::released, this, [this] {
-        if (!m_pDown->isDown())
-            EndScroll();
-    });
+    auto press = [this](int delta) {
+        m_nRepeatDelta = delta;
+        Step(delta);
+        m_pRepeat->start(400);
+    };
+    auto release = [this] {
+        m_pRepeat->stop();
+        EndScroll();
+    };
+    connect(m_pUp, &QToolButton::pressed, this, [press] { press(+1); });
+    connect(m_pDown, &QToolButton::pressed, this, [press] { press(-1); });
+    connect(m_pUp, &QToolButton::released, this, release);
+    connect(m_pDown, &QToolButton::released, this, release);
 }
 
 void CSpinButtonCtrl::resizeEvent(QResizeEvent*) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+class QTimer;
 class QToolButton;
 
 // Upper case as an ES_UPPERCASE field converts it: a letter whose capital Windows-1252 cannot hold
@@ -67,6 +68,8 @@ private:
     CEdit* m_pBuddy = nullptr;
     QToolButton* m_pUp;
     QToolButton* m_pDown;
+    QTimer* m_pRepeat = nullptr;
+    int m_nRepeatDelta = 0;
     int m_nLower = 0;
     int m_nUpper = 100;
     int m_nPos = 0;

@@ -31,6 +31,8 @@ CDialog::CDialog(const DialogTemplate& tpl, QWidget* parent)
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
     if (tpl.sysMenu)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (tpl.appWindow) // a taskbar button of its own
+        flags = (flags & ~Qt::Dialog) | Qt::Window | Qt::WindowMinimizeButtonHint;
     setWindowFlags(flags);
     setModal(true);
     CreateControls(this, tpl);
