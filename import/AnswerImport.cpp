@@ -1,0 +1,70 @@
+#include "import/AnswerImport.h"
+
+#include "framework/Controls.h"
+#include "framework/FileDialog.h"
+#include "framework/MessageBox.h"
+#include "framework/StringTable.h"
+#include "framework/Text.h"
+#include "import/ImportResource.h"
+#include "import/SolutionScanner.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+std::string CollectAnswerLetters(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) {
+        if (out.size() >= kMaxAnswers)
+            break;
+        if (IsSolutionChar(c))
+            out += c;
+    }
+    return out;
+}
+
+std::optional<std::string> ReadAnswerFileHead(const QString& strPath) {
+    // Only regular files: a folder cannot be read, a pipe or a device might block or never end.
+    QFileInfo info(strPath);
+    if (strPath.isEmpty() || !info.isFile())
+        return std::nullopt;
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::string head(kAnswerFileBytes, '\0');
+    qint64 got = file.read(head.data(), static_cast<qint64>(head.size()));
+    file.close();
+    if (got < 0)
+        return std::nullopt;
+    head.resize(static_cast<size_t>(got));
+    return head;
+}
+
+QString GetAnswerFileName(QWidget* parent) {
+    CFileDialog dlg(
+        TRUE, QStringLiteral("txt"), QStringLiteral("*.txt"), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+        LoadQString(
+            IDS_ANSWER_FILTER,
+            "Text-Dateien (*.txt)|*.txt|Komma-separierte Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*||"),
+        parent);
+    return dlg.DoModal() == IDOK ? dlg.GetPathName() : QString();
+}
+
+void ImportAnswerFile(const QString& strPath, CEdit* pField, QWidget* owner) {
+    std::string cannotOpen = LoadString(IDS_CANNOT_OPEN, "Kann '%s' nicht öffnen.");
+    std::string errorCaption = LoadString(IDS_ERROR_CAPTION, "Fehler");
+    // A read error after opening is reported like a failed open: nothing changes either way.
+    std::optional<std::string> head = ReadAnswerFileHead(strPath);
+    if (!head) {
+        MessageBox(Sprintf(cannotOpen, {ToAnsi(strPath)}), errorCaption, MB_ICONSTOP | MB_OK, owner);
+        return;
+    }
+    std::string letters = CollectAnswerLetters(*head);
+    std::string question = LoadString(IDS_ACCEPT_QUESTION,
+                                      "Es wurden %i Fragen importiert. Sollen diese jetzt übernommen werden "
+                                      "(die bisherigen Daten werden dabei überschrieben)?");
+    std::string caption = LoadString(IDS_SURE_CAPTION, "Sind Sie sicher?");
+    if (MessageBox(Sprintf(question, {static_cast<int>(letters.size())}), caption, MB_ICONQUESTION | MB_YESNO,
+                   owner) == IDYES &&
+        pField)
+        pField->SetWindowText(letters);
+}

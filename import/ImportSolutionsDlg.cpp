@@ -1,0 +1,367 @@
+#include "import/ImportSolutionsDlg.h"
+
+#include "framework/FileDialog.h"
+#include "framework/MessageBox.h"
+#include "framework/StringTable.h"
+#include "framework/Text.h"
+#include "import/ImportResource.h"
+#include "import/SolutionScanner.h"
+
+#include <QFile>
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kReadOnly = kEdit | ES_READONLY;
+constexpr DWORD kNumberShown = ES_READONLY | ES_NUMBER | ES_CENTER | WS_EX_STATICEDGE | WS_TABSTOP;
+
+const DialogTemplate& ImportTemplate() {
+    static const DialogTemplate tpl{
+        IDD_IMPORTSOLUTIONS,
+        "Lösungen importieren",
+        378,
+        273,
+        {
+            {IDC_IMPORT_FILE, Ctl::Edit, "", 58, 30, 273, 12, kEdit},
+            {IDC_STATIC, Ctl::Static, "Datei:", 36, 32, 20, 8},
+            {IDC_IMPORT_BROWSE, Ctl::Button, "...", 333, 29, 11, 14, WS_TABSTOP},
+            {IDC_IMPORT_HTML, Ctl::Radio, "HTML (Medi-Learn)", 58, 50, 77, 10, WS_GROUP | WS_TABSTOP},
+            {IDC_IMPORT_TEXT, Ctl::Radio, "Text", 58, 62, 30, 10},
+            {IDC_STATIC, Ctl::GroupBox, "1. Datei auswählen", 23, 11, 332, 66},
+            {IDC_GROUP_A, Ctl::Radio, "Gruppe A", 58, 105, 46, 10, WS_GROUP | WS_TABSTOP},
+            {IDC_GROUP_B, Ctl::Radio, "Gruppe B", 58, 118, 46, 10},
+            {IDC_STATIC, Ctl::GroupBox,
+             "2. Gruppe auswählen und Einstellungen anpassen (nur für HTML-Dateien)", 23, 90, 332, 70},
+            {IDC_PRELIMINARY, Ctl::Check, "vorläufiges Ergebnis", 58, 132, 79, 10, WS_TABSTOP},
+            {IDC_COLUMNWISE, Ctl::Check, "Daten spaltenweise einlesen", 58, 144, 106, 10, WS_TABSTOP},
+            {IDC_TABLE_ROWS, Ctl::Edit, "", 165, 142, 24, 12, kEdit},
+            {IDC_TABLE_ROWS_LABEL, Ctl::Static, "Zeilen x", 193, 144, 26, 8},
+            {IDC_TABLE_COLUMNS, Ctl::Edit, "", 223, 142, 24, 12, kEdit},
+            {IDC_TABLE_COLUMNS_LABEL, Ctl::Static, "Spalten", 249, 144, 29, 8},
+            {IDC_SEARCH_SCHEME, Ctl::Button, "Such-Schema:", 112, 104, 52, 12, WS_TABSTOP},
+            {IDC_GROUP_MARKER, Ctl::Edit, "", 165, 104, 166, 12, kReadOnly},
+            {IDC_START_CODON, Ctl::Edit, "", 165, 119, 24, 12, kReadOnly},
+            {IDC_STOP_CODON, Ctl::Edit, "", 232, 119, 24, 12, kReadOnly},
+            {IDC_STATIC, Ctl::Static, "[ABCDE*]", 193, 119, 35, 12, SS_CENTER | SS_SUNKEN},
+            {IDC_IMPORTED_SOLUTIONS, Ctl::AnswerEdit, "", 40, 187, 297, 12, kEdit | ES_UPPERCASE},
+            {IDC_IMPORT, Ctl::Button, "Importieren", 163, 220, 50, 14, WS_TABSTOP},
+            {IDC_IMPORTED_POS, Ctl::Edit, "", 163, 202, 27, 12, kNumberShown},
+            {IDC_STATIC, Ctl::Static, "Frage", 139, 204, 19, 8},
+            {IDC_IMPORTED_COUNT, Ctl::Edit, "", 211, 202, 27, 12, kNumberShown},
+            {IDC_STATIC, Ctl::Static, "von", 193, 204, 13, 8},
+            {IDC_STATIC, Ctl::GroupBox, "3. Lösungen importieren", 23, 172, 332, 67},
+            {IDC_ACCEPT, Ctl::DefButton, "Übernehmen", 133, 252, 50, 14, WS_TABSTOP},
+            {IDCANCEL, Ctl::Button, "Abbrechen", 194, 252, 50, 14, WS_TABSTOP},
+        },
+    };
+    return tpl;
+}
+
+constexpr int kHtmlSettings[] = {IDC_GROUP_A,       IDC_GROUP_B,       IDC_PRELIMINARY,
+                                 IDC_COLUMNWISE,    IDC_TABLE_ROWS,    IDC_TABLE_ROWS_LABEL,
+                                 IDC_SEARCH_SCHEME, IDC_TABLE_COLUMNS, IDC_TABLE_COLUMNS_LABEL,
+                                 IDC_GROUP_MARKER,  IDC_START_CODON,   IDC_STOP_CODON};
+
+constexpr int kControlsWithTips[] = {IDC_COLUMNWISE, IDC_IMPORT_BROWSE, IDC_PRELIMINARY,   IDC_IMPORT,
+                                     IDC_ACCEPT,     IDC_SEARCH_SCHEME, IDC_TABLE_COLUMNS, IDC_TABLE_ROWS};
+
+std::filesystem::path NativePath(const QString& path) {
+#ifdef _WIN32
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+} // namespace
+
+CImportSolutionsDlg::CImportSolutionsDlg(QWidget* pParent) : CDialog(ImportTemplate(), pParent) {}
+
+CImportSolutionsDlg::~CImportSolutionsDlg() = default;
+
+void CImportSolutionsDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_IMPORT_FILE, m_strFile);
+    DDV_MaxChars(pDX, m_strFile, 1024);
+    DDX_Text(pDX, IDC_IMPORTED_SOLUTIONS, m_strImported);
+    DDV_MaxChars(pDX, m_strImported, 255);
+    DDX_Control(pDX, IDC_IMPORTED_SOLUTIONS, m_ctlImported);
+    DDX_Text(pDX, IDC_GROUP_MARKER, m_strGroupMarker);
+    DDV_MaxChars(pDX, m_strGroupMarker, 500);
+    DDX_Text(pDX, IDC_START_CODON, m_strStartCodon);
+    DDV_MaxChars(pDX, m_strStartCodon, 50);
+    DDX_Text(pDX, IDC_STOP_CODON, m_strStopCodon);
+    DDV_MaxChars(pDX, m_strStopCodon, 50);
+    DDX_Radio(pDX, IDC_IMPORT_HTML, m_nFileType);
+    DDX_Radio(pDX, IDC_GROUP_A, m_nGroup);
+    DDX_Check(pDX, IDC_PRELIMINARY, m_bPreliminary);
+    DDX_Text(pDX, IDC_IMPORTED_POS, m_nImportedPos);
+    DDV_MinMaxInt(pDX, m_nImportedPos, 0, 256);
+    DDX_Text(pDX, IDC_IMPORTED_COUNT, m_nImportedCount);
+    DDV_MinMaxInt(pDX, m_nImportedCount, 0, 255);
+    DDX_Check(pDX, IDC_COLUMNWISE, m_bColumnwise);
+    DDX_Text(pDX, IDC_TABLE_ROWS, m_nTableRows);
+    DDV_MinMaxInt(pDX, m_nTableRows, 1, 100);
+    DDX_Text(pDX, IDC_TABLE_COLUMNS, m_nTableColumns);
+    DDV_MinMaxInt(pDX, m_nTableColumns, 1, 100);
+}
+
+BOOL CImportSolutionsDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    EnableHtmlSettings(m_nFileType == 0 ? TRUE : FALSE);
+    EnableToolTips(TRUE);
+
+    m_scheme = GetDefaultSearchScheme();
+    std::string section, keyA, keyB, keyStart, keyStop;
+    GetSearchSchemeKeys(section, keyA, keyB, keyStart, keyStop);
+    m_scheme = LoadSearchScheme(m_scheme);
+    m_strGroupMarker = m_scheme.strGroupA;
+    m_strStartCodon = m_scheme.strStartCodon;
+    m_strStopCodon = m_scheme.strStopCodon;
+
+    m_bColumnwise = TRUE;
+    m_nTableRows = 18;
+    m_nTableColumns = 6;
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CImportSolutionsDlg::GetSearchSchemeKeys(std::string& strSection, std::string& strKeyGroupA,
+                                              std::string& strKeyGroupB, std::string& strKeyStartCodon,
+                                              std::string& strKeyStopCodon) {
+    ::GetSearchSchemeKeys(strSection, strKeyGroupA, strKeyGroupB, strKeyStartCodon, strKeyStopCodon);
+}
+
+void CImportSolutionsDlg::EnableHtmlSettings(BOOL bEnable) {
+    for (int id : kHtmlSettings)
+        if (QWidget* w = GetDlgItem(id))
+            w->setEnabled(bEnable != FALSE);
+}
+
+void CImportSolutionsDlg::OnButton(int id) {
+    switch (id) {
+    case IDC_IMPORT_BROWSE:
+        OnBrowse();
+        break;
+    case IDC_IMPORT:
+        OnImport();
+        break;
+    case IDC_GROUP_A:
+        OnGroupA();
+        break;
+    case IDC_GROUP_B:
+        OnGroupB();
+        break;
+    case IDC_PRELIMINARY:
+        OnPreliminary();
+        break;
+    case IDC_IMPORT_HTML:
+        OnHtml();
+        break;
+    case IDC_IMPORT_TEXT:
+        OnText();
+        break;
+    case IDC_ACCEPT:
+        OnAccept();
+        break;
+    case IDC_SEARCH_SCHEME:
+        OnSearchScheme();
+        break;
+    case IDC_COLUMNWISE:
+        OnColumnwise();
+        break;
+    default:
+        break;
+    }
+}
+
+void CImportSolutionsDlg::OnEditChange(int id) {
+    if (id == IDC_GROUP_MARKER)
+        OnChangeGroupMarker();
+    else if (id == IDC_STOP_CODON)
+        OnChangeStopCodon();
+    else if (id == IDC_START_CODON)
+        OnChangeStartCodon();
+}
+
+QString CImportSolutionsDlg::OnToolTipText(int id) const {
+    if (std::find(std::begin(kControlsWithTips), std::end(kControlsWithTips), id) ==
+        std::end(kControlsWithTips))
+        return {};
+    return CDialog::OnToolTipText(id);
+}
+
+void CImportSolutionsDlg::OnBrowse() {
+    QString filter = LoadQString(IDS_SOLUTION_FILTER,
+                                 "HTML-Dateien (*.htm; *.html)|*.htm;*.html|Text-Dateien (*.txt)|*.txt|"
+                                 "Komma-separierte Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*||");
+    CFileDialog dlg(TRUE, QStringLiteral("htm;html"), QStringLiteral("*.htm;*.html"),
+                    OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, nullptr);
+    QString ext;
+    if (dlg.DoModal() == IDOK) {
+        m_strChosenPath = dlg.GetPathName();
+        m_strFile = ToAnsi(m_strChosenPath);
+        ext = dlg.GetFileExt();
+    } else {
+        m_strChosenPath.clear();
+        m_strFile.clear();
+    }
+    if (ext.compare(QLatin1String("HTM"), Qt::CaseInsensitive) == 0 ||
+        ext.compare(QLatin1String("HTML"), Qt::CaseInsensitive) == 0) {
+        EnableHtmlSettings(TRUE);
+        m_nFileType = 0;
+        m_strGroupMarker = m_nGroup == 0 ? m_scheme.strGroupA : m_scheme.strGroupB;
+        m_strStartCodon = m_scheme.strStartCodon;
+        m_strStopCodon = m_scheme.strStopCodon;
+    } else {
+        EnableHtmlSettings(FALSE);
+        m_nFileType = 1;
+        m_strGroupMarker.clear();
+    }
+    UpdateData(FALSE);
+}
+
+void CImportSolutionsDlg::OnHtml() {
+    EnableHtmlSettings(TRUE);
+    m_strGroupMarker = m_nGroup == 0 ? m_scheme.strGroupA : m_scheme.strGroupB;
+    m_strStartCodon = m_scheme.strStartCodon;
+    m_strStopCodon = m_scheme.strStopCodon;
+    m_nFileType = 0;
+    UpdateData(FALSE);
+}
+
+void CImportSolutionsDlg::OnText() {
+    m_strGroupMarker.clear();
+    m_strStartCodon.clear();
+    m_strStopCodon.clear();
+    m_nFileType = 1;
+    EnableHtmlSettings(FALSE);
+    UpdateData(FALSE);
+}
+
+void CImportSolutionsDlg::OnGroupA() {
+    if (m_nFileType == 0)
+        m_strGroupMarker = m_scheme.strGroupA;
+    m_nGroup = 0;
+    UpdateData(FALSE);
+}
+
+void CImportSolutionsDlg::OnGroupB() {
+    if (m_nFileType == 0)
+        m_strGroupMarker = m_scheme.strGroupB;
+    m_nGroup = 1;
+    UpdateData(FALSE);
+}
+
+void CImportSolutionsDlg::OnPreliminary() {
+    UpdateData(TRUE);
+}
+void CImportSolutionsDlg::OnColumnwise() {
+    UpdateData(TRUE);
+}
+void CImportSolutionsDlg::OnChangeGroupMarker() {
+    UpdateData(TRUE);
+}
+void CImportSolutionsDlg::OnChangeStartCodon() {
+    UpdateData(TRUE);
+}
+void CImportSolutionsDlg::OnChangeStopCodon() {
+    UpdateData(TRUE);
+}
+
+void CImportSolutionsDlg::OnImport() {
+    std::string noFile = LoadString(IDS_NO_FILE_CHOSEN, "Keine Datei ausgewählt.");
+    std::string errorCaption = LoadString(IDS_ERROR_CAPTION, "Fehler");
+    UpdateData(TRUE);
+    if (m_strFile.empty())
+        MessageBox(noFile, errorCaption, MB_ICONSTOP | MB_OK, this);
+    else
+        ImportFile(m_strFile, m_ctlImported, m_nFileType);
+}
+
+void CImportSolutionsDlg::ImportFile(const std::string& strPath, CAnswerEdit* pField, int nFileType) {
+    std::string cannotOpen = LoadString(IDS_CANNOT_OPEN, "Kann '%s' nicht öffnen.");
+    std::string errorCaption = LoadString(IDS_ERROR_CAPTION, "Fehler");
+    std::string noData =
+        LoadString(IDS_NO_DATA_FOUND, "Es wurden keine Daten gefunden, die importiert werden könnten.");
+    std::string attention = LoadString(IDS_ATTENTION_CAPTION, "Achtung!");
+    std::string preliminary = LoadString(
+        IDS_PRELIMINARY_NOTICE,
+        "Sie haben die vorläufigen Ergebnisse importiert.\nDabei werden meist zu viele Lösungen als \"*\" "
+        "gefunden.\nBitte löschen Sie die überzähligen Fragen (beim Physikum sind das: alle ab 160),\nbevor "
+        "sie "
+        "auf \"Übernehmen\" klicken.");
+
+    SolutionScanOptions options;
+    options.textFile = nFileType != 0 ? TRUE : FALSE;
+    options.groupMarker = m_strGroupMarker;
+    options.startCodon = m_strStartCodon;
+    options.stopCodon = m_strStopCodon;
+    options.preliminary = m_bPreliminary;
+    options.columnwise = m_bColumnwise;
+    options.tableRows = m_nTableRows;
+    options.tableColumns = m_nTableColumns;
+
+    // The chosen file keeps its own spelling while the field still names it.
+    QString path = !m_strChosenPath.isEmpty() && ToAnsi(m_strChosenPath) == strPath ? m_strChosenPath
+                                                                                    : FromAnsi(strPath);
+    SolutionScanResult scan = ScanSolutionFile(NativePath(path), options);
+    if (!scan.opened)
+        MessageBox(Sprintf(cannotOpen, {strPath}), errorCaption, MB_ICONSTOP | MB_OK, this);
+
+    if (pField) {
+        // The field cannot hold more than its widget's capacity; no need to build a longer text.
+        size_t capacity = static_cast<size_t>(std::max(pField->maxLength(), 0));
+        if (scan.letters.size() > capacity)
+            scan.letters.resize(capacity);
+        pField->SetWindowText(scan.letters);
+    }
+
+    if (scan.letters.empty())
+        MessageBox(noData, attention, MB_ICONINFORMATION | MB_OK, this);
+    else if (m_bPreliminary)
+        MessageBox(preliminary, attention, MB_ICONINFORMATION | MB_OK, this);
+    UpdateData(TRUE);
+}
+
+void CImportSolutionsDlg::OnAnswerEditNotify(int wParam, QWidget* field) {
+    (void)wParam;
+    UpdateData(TRUE);
+    auto* edit = m_ctlImported ? m_ctlImported : qobject_cast<CAnswerEdit*>(field);
+    if (edit) {
+        m_nImportedPos = edit->m_nCaretIndex + 1;
+        m_nImportedCount = edit->m_nTextLength;
+    }
+    UpdateData(FALSE);
+}
+
+void CImportSolutionsDlg::OnAccept() {
+    std::string question = LoadString(IDS_ACCEPT_QUESTION,
+                                      "Es wurden %i Fragen importiert. Sollen diese jetzt übernommen werden "
+                                      "(die bisherigen Daten werden dabei überschrieben)?");
+    std::string caption = LoadString(IDS_SURE_CAPTION, "Sind Sie sicher?");
+    UpdateData(TRUE);
+    int n = static_cast<int>(m_strImported.size());
+    if (n > 0) {
+        if (MessageBox(Sprintf(question, {n}), caption, MB_ICONQUESTION | MB_YESNO, this) == IDYES)
+            CDialog::OnOK();
+    } else {
+        MessageBox(LoadString(IDS_NOTHING_TO_ACCEPT, "Keine Daten vorhanden."),
+                   LoadString(IDS_ERROR_CAPTION, "Fehler"), MB_ICONINFORMATION | MB_OK, this);
+    }
+}
+
+void CImportSolutionsDlg::OnSearchScheme() {
+    CSearchSchemeDlg dlg(this, m_scheme.strGroupA, m_scheme.strGroupB, m_scheme.strStartCodon,
+                         m_scheme.strStopCodon);
+    if (dlg.DoModal() == IDYES) {
+        std::string section, keyA, keyB, keyStart, keyStop;
+        GetSearchSchemeKeys(section, keyA, keyB, keyStart, keyStop);
+        m_scheme = {dlg.m_strGroupA, dlg.m_strGroupB, dlg.m_strStartCodon, dlg.m_strStopCodon};
+        m_strGroupMarker = m_nGroup == 0 ? m_scheme.strGroupA : m_scheme.strGroupB;
+        m_strStartCodon = m_scheme.strStartCodon;
+        m_strStopCodon = m_scheme.strStopCodon;
+        SaveSearchScheme({m_scheme.strGroupA, m_scheme.strGroupB, m_strStartCodon, m_strStopCodon});
+    }
+    UpdateData(FALSE);
+}

@@ -1,0 +1,131 @@
+#include "import/SearchScheme.h"
+
+#include "framework/MessageBox.h"
+#include "framework/Settings.h"
+#include "framework/StringTable.h"
+#include "import/ImportResource.h"
+
+SearchScheme GetDefaultSearchScheme() {
+    return {
+        LoadString(IDS_SCHEME_GROUP_A, "<td bgcolor=\"#ebebe6\" style=\"border-left:1px solid #ffffff;\""),
+        LoadString(IDS_SCHEME_GROUP_B, "<td bgcolor=\"#ffffff\" style=\"border-left:1px solid #ffffff;\""),
+        LoadString(IDS_SCHEME_START, ">"), LoadString(IDS_SCHEME_STOP, "&nbsp;")};
+}
+
+void GetSearchSchemeKeys(std::string& strSection, std::string& strKeyGroupA, std::string& strKeyGroupB,
+                         std::string& strKeyStartCodon, std::string& strKeyStopCodon) {
+    strSection = LoadString(IDS_SCHEME_SECTION, "Suchschema");
+    strKeyGroupA = LoadString(IDS_SCHEME_KEY_GROUP_A, "GruppeA");
+    strKeyGroupB = LoadString(IDS_SCHEME_KEY_GROUP_B, "GruppeB");
+    strKeyStartCodon = LoadString(IDS_SCHEME_KEY_START, "Startcodon");
+    strKeyStopCodon = LoadString(IDS_SCHEME_KEY_STOP, "Stopcodon");
+}
+
+SearchScheme LoadSearchScheme(const SearchScheme& defaults) {
+    std::string section, keyA, keyB, keyStart, keyStop;
+    GetSearchSchemeKeys(section, keyA, keyB, keyStart, keyStop);
+    SearchScheme scheme;
+    scheme.strGroupA = GetProfileString(section, keyA, defaults.strGroupA);
+    scheme.strGroupB = GetProfileString(section, keyB, defaults.strGroupB);
+    scheme.strStartCodon = GetProfileString(section, keyStart, defaults.strStartCodon);
+    scheme.strStopCodon = GetProfileString(section, keyStop, defaults.strStopCodon);
+    return scheme;
+}
+
+SearchScheme LoadSearchScheme() {
+    return LoadSearchScheme(GetDefaultSearchScheme());
+}
+
+void SaveSearchScheme(const SearchScheme& scheme) {
+    std::string section, keyA, keyB, keyStart, keyStop;
+    GetSearchSchemeKeys(section, keyA, keyB, keyStart, keyStop);
+    WriteProfileString(section, keyA, scheme.strGroupA);
+    WriteProfileString(section, keyB, scheme.strGroupB);
+    WriteProfileString(section, keyStart, scheme.strStartCodon);
+    WriteProfileString(section, keyStop, scheme.strStopCodon);
+}
+
+namespace {
+constexpr DWORD kEditStyle = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+
+const DialogTemplate& SchemeTemplate() {
+    static const DialogTemplate tpl{
+        IDD_SEARCHSCHEME,
+        "Such-Schema ändern",
+        271,
+        162,
+        {
+            {IDC_SCHEME_GROUP_A, Ctl::Edit, "", 76, 27, 155, 12, kEditStyle},
+            {IDC_STATIC, Ctl::Static, "Gruppe A", 30, 29, 31, 8},
+            {IDC_SCHEME_GROUP_B, Ctl::Edit, "", 76, 42, 155, 12, kEditStyle},
+            {IDC_STATIC, Ctl::Static, "Gruppe B", 30, 42, 31, 8},
+            {IDC_STATIC, Ctl::GroupBox, "HTML-Code, der auf eine Tabellenspalte hinweist", 16, 11, 233, 53},
+            {IDC_START_CODON, Ctl::Edit, "", 66, 101, 40, 12, kEditStyle},
+            {IDC_STATIC, Ctl::Static, "Start-Codon", 66, 91, 40, 8},
+            {IDC_STATIC, Ctl::Static, "[ABCDE*]", 111, 101, 35, 12, SS_CENTER | SS_SUNKEN},
+            {IDC_STATIC, Ctl::Static, "Lösungen", 111, 91, 40, 8},
+            {IDC_SCHEME_STOP_CODON, Ctl::Edit, "", 152, 101, 40, 12, kEditStyle},
+            {IDC_STATIC, Ctl::Static, "Stop-Codon", 152, 91, 40, 8},
+            {IDC_STATIC, Ctl::GroupBox, "HTML-Code, der eine Lösung einrahmt", 16, 77, 233, 49},
+            {IDOK, Ctl::DefButton, "OK", 49, 141, 53, 14, WS_TABSTOP},
+            {IDC_SCHEME_DEFAULTS, Ctl::Button, "Standardwerte", 109, 141, 53, 14, WS_TABSTOP},
+            {IDCANCEL, Ctl::Button, "Abbrechen", 169, 141, 53, 14, WS_TABSTOP},
+        },
+    };
+    return tpl;
+}
+} // namespace
+
+CSearchSchemeDlg::CSearchSchemeDlg(QWidget* pParent, std::string strGroupA, std::string strGroupB,
+                                   std::string strStartCodon, std::string strStopCodon)
+    : CDialog(SchemeTemplate(), pParent), m_strStartCodon(std::move(strStartCodon)),
+      m_strGroupA(std::move(strGroupA)), m_strGroupB(std::move(strGroupB)),
+      m_strStopCodon(std::move(strStopCodon)) {}
+
+CSearchSchemeDlg::~CSearchSchemeDlg() = default;
+
+void CSearchSchemeDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_START_CODON, m_strStartCodon);
+    DDV_MaxChars(pDX, m_strStartCodon, 50);
+    DDX_Text(pDX, IDC_SCHEME_GROUP_A, m_strGroupA);
+    DDV_MaxChars(pDX, m_strGroupA, 500);
+    DDX_Text(pDX, IDC_SCHEME_GROUP_B, m_strGroupB);
+    DDV_MaxChars(pDX, m_strGroupB, 500);
+    DDX_Text(pDX, IDC_SCHEME_STOP_CODON, m_strStopCodon);
+    DDV_MaxChars(pDX, m_strStopCodon, 50);
+}
+
+void CSearchSchemeDlg::OnButton(int id) {
+    if (id == IDC_SCHEME_DEFAULTS)
+        OnDefaults();
+}
+
+void CSearchSchemeDlg::OnDefaults() {
+    SearchScheme defaults = GetDefaultSearchScheme();
+    m_strGroupA = defaults.strGroupA;
+    m_strGroupB = defaults.strGroupB;
+    m_strStartCodon = defaults.strStartCodon;
+    m_strStopCodon = defaults.strStopCodon;
+    UpdateData(FALSE);
+}
+
+void CSearchSchemeDlg::OnOK() {
+    // A value over its limit (a hand-edited store) is reported and not offered for saving.
+    if (!UpdateData(TRUE))
+        return;
+    std::string text =
+        LoadString(IDS_SCHEME_SAVE_QUESTION,
+                   "Soll das Such-Schema gespeichert werden?\n(Das bisherige wird dabei überschrieben!)");
+    std::string caption = LoadString(IDS_SURE_CAPTION, "Sind Sie sicher?");
+    switch (MessageBox(text, caption, MB_YESNOCANCEL | MB_ICONQUESTION, this)) {
+    case IDYES:
+        EndDialog(IDYES);
+        break;
+    case IDNO:
+        EndDialog(IDNO);
+        break;
+    default:
+        break;
+    }
+}

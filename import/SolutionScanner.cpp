@@ -1,0 +1,419 @@
+#include "import/SolutionScanner.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+namespace {
+constexpr size_t npos = std::string::npos;
+
+constexpr std::array<unsigned char, 256> MakeFold() {
+    std::array<unsigned char, 256> fold{};
+    for (int c = 0; c < 256; ++c)
+        fold[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return fold;
+}
+constexpr std::array<unsigned char, 256> kFold = MakeFold();
+
+inline char Fold(char c) {
+    return static_cast<char>(kFold[static_cast<unsigned char>(c)]);
+}
+
+bool IsLetter(char c) {
+    return Fold(c) != c || (c >= 'a' && c <= 'z');
+}
+
+// Rarer in HTML than the tag punctuation, so the anchor skips further between candidates.
+bool IsCommonHtmlByte(char c) {
+    return std::strchr("<>/ =\"'", c) != nullptr && c != '\0';
+}
+} // namespace
+
+bool IsSolutionChar(char c) {
+    return c == '*' || (c >= 'A' && c <= 'E');
+}
+
+CNoCaseNeedle::CNoCaseNeedle(std::string_view sought) : m_folded(sought), m_border(sought.size(), 0) {
+    for (char& c : m_folded)
+        c = Fold(c);
+    for (size_t i = 1, k = 0; i < m_folded.size(); ++i) {
+        while (k > 0 && m_folded[i] != m_folded[k])
+            k = m_border[k - 1];
+        if (m_folded[i] == m_folded[k])
+            ++k;
+        m_border[i] = k;
+    }
+    for (size_t i = 0; i < m_folded.size(); ++i) {
+        if (IsLetter(m_folded[i]))
+            continue;
+        if (m_anchor == npos)
+            m_anchor = i;
+        if (!IsCommonHtmlByte(m_folded[i])) {
+            m_anchor = i;
+            break;
+        }
+    }
+}
+
+size_t CNoCaseNeedle::FindKmp(std::string_view text, size_t from) const {
+    const size_t m = m_folded.size();
+    size_t k = 0;
+    for (size_t i = from; i < text.size(); ++i) {
+        char c = Fold(text[i]);
+        while (k > 0 && c != m_folded[k])
+            k = m_border[k - 1];
+        if (c == m_folded[k] && ++k == m)
+            return i + 1 - m;
+    }
+    return npos;
+}
+
+size_t CNoCaseNeedle::Find(std::string_view text, size_t from) const {
+    const size_t m = m_folded.size();
+    if (from > text.size())
+        return npos;
+    if (m == 0)
+        return from;
+    if (text.size() - from < m)
+        return npos;
+    if (m_anchor == npos)
+        return FindKmp(text, from);
+    // Jump between occurrences of the anchor byte and compare there; if the comparisons cost more
+    // than the text skipped, finish with KMP so that no text makes this quadratic.
+    const char anchor = m_folded[m_anchor];
+    const char* data = text.data();
+    size_t pos = from + m_anchor;
+    size_t work = 0;
+    while (pos < text.size()) {
+        const void* hit = std::memchr(data + pos, anchor, text.size() - pos);
+        if (!hit)
+            return npos;
+        size_t start = static_cast<size_t>(static_cast<const char*>(hit) - data) - m_anchor;
+        if (start + m > text.size())
+            return npos;
+        size_t i = 0;
+        while (i < m && Fold(data[start + i]) == m_folded[i])
+            ++i;
+        if (i == m)
+            return start;
+        work += i + 1;
+        pos = start + m_anchor + 1;
+        if (work > 2 * (pos - from) + 64)
+            return FindKmp(text, start + 1);
+    }
+    return npos;
+}
+
+// Occurrences of one needle in one text, asked for at non-decreasing positions: the text is fed
+// through the KMP automaton once, whatever the number of questions.
+class CNoCaseStream {
+public:
+    CNoCaseStream(const CNoCaseNeedle& needle, std::string_view text) : m_needle(needle), m_text(text) {
+        const std::string& p = needle.m_folded;
+        if (!p.empty() && !IsLetter(p[0]))
+            m_firstExact = true;
+    }
+
+    size_t AtOrAfter(size_t from) {
+        const std::string& p = m_needle.m_folded;
+        const size_t m = p.size();
+        if (m == 0)
+            return from <= m_text.size() ? from : npos;
+        if (m_found != npos && m_found >= from)
+            return m_found;
+        if (m_exhausted)
+            return npos;
+        if (from >= m_pos) {
+            m_pos = from;
+            m_k = 0;
+        }
+        const char* data = m_text.data();
+        const size_t n = m_text.size();
+        while (m_pos < n) {
+            if (m_k == 0) {
+                // Nothing matched yet: skip to the next byte that can begin the needle.
+                if (m_firstExact) {
+                    const void* hit = std::memchr(data + m_pos, p[0], n - m_pos);
+                    if (!hit)
+                        break;
+                    m_pos = static_cast<size_t>(static_cast<const char*>(hit) - data);
+                } else {
+                    while (m_pos < n && Fold(data[m_pos]) != p[0])
+                        ++m_pos;
+                    if (m_pos == n)
+                        break;
+                }
+            }
+            char c = Fold(data[m_pos++]);
+            while (m_k > 0 && c != p[m_k])
+                m_k = m_needle.m_border[m_k - 1];
+            if (c == p[m_k] && ++m_k == m) {
+                size_t start = m_pos - m;
+                m_k = m_needle.m_border[m - 1];
+                if (start >= from) {
+                    m_found = start;
+                    return start;
+                }
+            }
+        }
+        m_pos = n;
+        m_exhausted = true;
+        m_found = npos;
+        return npos;
+    }
+
+private:
+    const CNoCaseNeedle& m_needle;
+    std::string_view m_text;
+    size_t m_pos = 0;
+    size_t m_k = 0;
+    size_t m_found = npos;
+    bool m_exhausted = false;
+    bool m_firstExact = false;
+};
+
+int FindNoCase(std::string_view text, std::string_view sought) {
+    size_t at = CNoCaseNeedle(sought).Find(text);
+    return at == npos || at > static_cast<size_t>(INT_MAX) ? -1 : static_cast<int>(at);
+}
+
+char GetSolutionLetter(std::string_view cell, BOOL preliminary) {
+    for (char c : cell)
+        if (IsSolutionChar(c))
+            return c;
+    return preliminary ? '*' : ' ';
+}
+
+namespace {
+// Every start codon in the text opens a cell that ends at the next stop codon after it. Returns
+// whether the text held a start codon at all.
+bool ScanCells(std::string_view text, const CNoCaseNeedle& start, const CNoCaseNeedle& stop, BOOL preliminary,
+               std::string& out) {
+    CNoCaseStream starts(start, text), stops(stop, text);
+    bool any = false;
+    size_t cur = 0;
+    size_t sol = npos; // first solution character at or after the last cell start
+    bool solKnown = false;
+    for (;;) {
+        size_t t = starts.AtOrAfter(cur);
+        if (t == npos)
+            break;
+        any = true;
+        size_t q = t + start.size();
+        size_t s = stops.AtOrAfter(q);
+        if (s == npos)
+            break; // no later cell can find a stop codon either
+        if (!solKnown || (sol != npos && sol < q)) {
+            sol = npos;
+            for (size_t i = q; i < text.size(); ++i)
+                if (IsSolutionChar(text[i])) {
+                    sol = i;
+                    break;
+                }
+            solKnown = true;
+        }
+        char letter = sol != npos && sol < s ? text[sol] : (preliminary ? '*' : ' ');
+        if (letter != ' ')
+            out += letter;
+        cur = q;
+    }
+    return any;
+}
+
+// Lines of a text file: CR LF and LF end a line, the last line may lack its end.
+class CMemoryLines {
+public:
+    explicit CMemoryLines(std::string_view bytes) : m_bytes(bytes) {}
+    bool Next(std::string_view& line) {
+        if (m_pos >= m_bytes.size())
+            return false;
+        const char* data = m_bytes.data();
+        const void* nl = std::memchr(data + m_pos, '\n', m_bytes.size() - m_pos);
+        size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - data) : m_bytes.size();
+        line = m_bytes.substr(m_pos, end - m_pos);
+        if (nl && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        m_pos = nl ? end + 1 : end;
+        return true;
+    }
+
+private:
+    std::string_view m_bytes;
+    size_t m_pos = 0;
+};
+
+// The same over a file read in bounded chunks; only a line longer than a chunk is held whole.
+class CFileLines {
+public:
+    CFileLines(std::istream& in, std::uintmax_t sizeHint) : m_in(in), m_sizeHint(sizeHint) {
+        m_cap = kChunk;
+        m_buf = std::make_unique<char[]>(m_cap);
+    }
+    bool Failed() const { return m_failed; }
+
+    bool Next(std::string_view& line) {
+        for (;;) {
+            if (m_scan < m_end) {
+                const void* nl = std::memchr(m_buf.get() + m_scan, '\n', m_end - m_scan);
+                if (nl) {
+                    size_t end = static_cast<size_t>(static_cast<const char*>(nl) - m_buf.get());
+                    line = std::string_view(m_buf.get() + m_begin, end - m_begin);
+                    if (!line.empty() && line.back() == '\r')
+                        line.remove_suffix(1);
+                    m_begin = m_scan = end + 1;
+                    return true;
+                }
+                m_scan = m_end;
+            }
+            if (m_eof || m_failed) {
+                if (m_failed || m_begin == m_end)
+                    return false;
+                line = std::string_view(m_buf.get() + m_begin, m_end - m_begin);
+                m_begin = m_scan = m_end;
+                return true;
+            }
+            Fill();
+        }
+    }
+
+private:
+    static constexpr size_t kChunk = 256 * 1024;
+
+    void Fill() {
+        if (m_begin > 0) {
+            std::memmove(m_buf.get(), m_buf.get() + m_begin, m_end - m_begin);
+            m_end -= m_begin;
+            m_scan -= m_begin;
+            m_begin = 0;
+        }
+        if (m_end == m_cap) {
+            // A full buffer at the known end of the file needs no room, only the end confirmed.
+            if (m_read >= m_sizeHint && m_in.peek() == std::char_traits<char>::eof()) {
+                m_failed = m_in.bad();
+                m_eof = true;
+                return;
+            }
+            Grow();
+        }
+        m_in.read(m_buf.get() + m_end, static_cast<std::streamsize>(std::min(kChunk, m_cap - m_end)));
+        size_t got = static_cast<size_t>(m_in.gcount());
+        m_end += got;
+        m_read += got;
+        if (m_in.bad())
+            m_failed = true;
+        else if (got == 0 || m_in.eof())
+            m_eof = true;
+    }
+
+    // A line longer than the buffer: double, but once the rest of the file is near, take exactly
+    // what it needs, so a huge last line is not held in a buffer twice its size.
+    void Grow() {
+        size_t want = m_cap * 2;
+        if (m_sizeHint > m_read) {
+            std::uintmax_t rest = m_sizeHint - m_read;
+            if (rest <= 4 * static_cast<std::uintmax_t>(m_cap))
+                want = m_cap + static_cast<size_t>(rest) + 1;
+        }
+        auto bigger = std::make_unique<char[]>(want);
+        std::memcpy(bigger.get(), m_buf.get(), m_end);
+        m_buf = std::move(bigger);
+        m_cap = want;
+    }
+
+    std::istream& m_in;
+    std::uintmax_t m_sizeHint;
+    std::unique_ptr<char[]> m_buf;
+    size_t m_cap = 0, m_begin = 0, m_end = 0, m_scan = 0;
+    std::uintmax_t m_read = 0;
+    bool m_eof = false, m_failed = false;
+};
+
+template <class Lines> std::string ReadHtml(Lines& lines, const SolutionScanOptions& o) {
+    std::string out;
+    // An empty start codon would open a cell at the same place forever; it finds nothing.
+    if (o.startCodon.empty())
+        return out;
+    const CNoCaseNeedle marker(o.groupMarker), start(o.startCodon), stop(o.stopCodon);
+    std::string_view line;
+    while (lines.Next(line)) {
+        size_t at = marker.Find(line);
+        if (at == npos)
+            continue;
+        if (!ScanCells(line.substr(at + marker.size()), start, stop, o.preliminary, out)) {
+            // The cell's text may begin on the next line; that line is consumed either way.
+            std::string_view next;
+            if (lines.Next(next))
+                ScanCells(next, start, stop, o.preliminary, out);
+        }
+    }
+    if (o.columnwise)
+        RearrangeColumnwise(out, o.tableRows, o.tableColumns);
+    return out;
+}
+} // namespace
+
+void RearrangeColumnwise(std::string& letters, int tableRows, int tableColumns) {
+    if (tableColumns < 1 || letters.empty())
+        return;
+    const std::string copy = letters;
+    const long long n = static_cast<long long>(copy.size());
+    for (long long i = 0; i < n; ++i) {
+        long long j = (i % tableColumns) * tableRows + i / tableColumns;
+        if (j >= 0 && j < n)
+            letters[static_cast<size_t>(j)] = copy[static_cast<size_t>(i)];
+    }
+}
+
+std::string ScanSolutionText(std::string_view bytes) {
+    std::string out;
+    size_t translated = 0;
+    for (size_t i = 0; i < bytes.size() && translated < kTextScanBytes; ++i) {
+        char c = bytes[i];
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue; // CR LF reads as one LF
+        ++translated;
+        if (IsSolutionChar(c) && out.size() < kMaxTextSolutions)
+            out += c;
+    }
+    return out;
+}
+
+std::string ScanSolutionHtml(std::string_view bytes, const SolutionScanOptions& options) {
+    CMemoryLines lines(bytes);
+    return ReadHtml(lines, options);
+}
+
+SolutionScanResult ScanSolutionFile(const std::filesystem::path& path, const SolutionScanOptions& options) {
+    SolutionScanResult result;
+    // Only regular files: a folder, a pipe or a device would fail, block or never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return result;
+    std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec)
+        size = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return result;
+    if (options.textFile) {
+        // Each translated byte takes at most two raw ones, plus one to see a final CR LF.
+        std::string raw(2 * kTextScanBytes + 1, '\0');
+        in.read(raw.data(), static_cast<std::streamsize>(raw.size()));
+        if (in.bad())
+            return result;
+        raw.resize(static_cast<size_t>(in.gcount()));
+        result.letters = ScanSolutionText(raw);
+    } else {
+        CFileLines lines(in, size);
+        std::string letters = ReadHtml(lines, options);
+        if (lines.Failed())
+            return result;
+        result.letters = std::move(letters);
+    }
+    result.opened = true;
+    return result;
+}
