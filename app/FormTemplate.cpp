@@ -48,6 +48,9 @@ const DialogTemplate kForm{
     },
     false,
     false,
+    // The labels were sized for a narrow sans serif; DejaVu Sans, the usual default, clips them.
+    "Liberation Sans",
+    9,
 };
 } // namespace
 

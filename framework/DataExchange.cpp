@@ -233,6 +233,13 @@ QRect CWndHost::MapDialogRect(int x, int y, int cx, int cy) const {
 
 void CWndHost::CreateControls(QWidget* surface, const DialogTemplate& tpl) {
     m_pSurface = surface;
+    if (tpl.fontFace && *tpl.fontFace) {
+        QFont font = surface->font();
+        font.setFamily(QString::fromUtf8(tpl.fontFace));
+        if (tpl.fontPoints > 0)
+            font.setPointSize(tpl.fontPoints);
+        surface->setFont(font);
+    }
     m_baseUnits = DialogBaseUnits(surface->font());
     QRect size = MapDialogRect(0, 0, tpl.cx, tpl.cy);
     surface->setFixedSize(size.width(), size.height());

@@ -37,4 +37,7 @@ struct DialogTemplate {
     std::vector<CtlSpec> controls;
     bool sysMenu = true;    // title bar with close box
     bool appWindow = false; // own taskbar button
+    // The template's own font (family, points); without one the application font is used.
+    const char* fontFace = nullptr;
+    int fontPoints = 0;
 };

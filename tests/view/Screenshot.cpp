@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setCursorFlashTime(0); // the caret stays visible for the picture
     if (argc < 2)
         return 2;
     CMarkReckonDoc doc;
@@ -27,8 +29,13 @@ int main(int argc, char** argv) {
     window.show();
     QString out = QString::fromLocal8Bit(argv[1]);
     QTimer::singleShot(500, [&] {
+        window.activateWindow();
         view->m_editAnswers->setFocus();
         view->m_editAnswers->setCursorPosition(5);
+        // As a click there would: the field reports its new caret position.
+        QCoreApplication::postEvent(view->m_editAnswers,
+                                    new QMouseEvent(QEvent::MouseButtonRelease, QPointF(0, 0), QPointF(0, 0),
+                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     });
     QTimer::singleShot(1200, [&] {
         window.grab().save(out);
