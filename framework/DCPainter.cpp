@@ -15,7 +15,8 @@ constexpr double kTwipsPerInch = 1440.0;
 
 CPainterDC::CPainterDC(QPainter& painter, QPaintDevice& target)
     : m_painter(painter), m_target(target), m_dDpiX(target.logicalDpiX() > 0 ? target.logicalDpiX() : 96),
-      m_dDpiY(target.logicalDpiY() > 0 ? target.logicalDpiY() : 96), m_pSelected(&m_fontDefault) {
+      m_dDpiY(target.logicalDpiY() > 0 ? target.logicalDpiY() : 96), m_pSelected(&m_fontDefault),
+      m_metrics(QFont()) {
     // A printer's stock font: 10 point sans serif.
     m_fontDefault.CreateFont(-200, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
     Select(m_fontDefault.Spec());
@@ -78,6 +79,7 @@ QFont CPainterDC::MakeFont(const FontSpec& spec) const {
 
 void CPainterDC::Select(const FontSpec& spec) {
     m_font = MakeFont(spec);
+    m_metrics = QFontMetricsF(m_font, &m_target);
     m_painter.setFont(m_font);
 }
 
@@ -118,7 +120,7 @@ CFont* CPainterDC::SelectObject(CFont* pFont) {
 BOOL CPainterDC::GetTextMetrics(TEXTMETRIC* pMetrics) {
     if (!pMetrics)
         return FALSE;
-    QFontMetricsF fm(m_font, &m_target);
+    const QFontMetricsF& fm = m_metrics;
     *pMetrics = TEXTMETRIC{};
     pMetrics->tmAscent = ToLogicalY(fm.ascent());
     pMetrics->tmDescent = ToLogicalY(fm.descent());
@@ -140,7 +142,7 @@ BOOL CPainterDC::TextOut(int x, int y, const std::string& text) {
     if (text.empty())
         return TRUE;
     const QString str = FromAnsi(text);
-    QFontMetricsF fm(m_font, &m_target);
+    const QFontMetricsF& fm = m_metrics;
     const QPointF topLeft(ToDeviceX(x), ToDeviceY(y));
     const QRectF cell(topLeft, QSizeF(fm.horizontalAdvance(str), fm.ascent() + fm.descent()));
     m_painter.fillRect(cell, QColor(GetRValue(m_crBk), GetGValue(m_crBk), GetBValue(m_crBk)));
@@ -150,6 +152,6 @@ BOOL CPainterDC::TextOut(int x, int y, const std::string& text) {
 }
 
 CSize CPainterDC::GetTextExtent(const std::string& text) {
-    QFontMetricsF fm(m_font, &m_target);
+    const QFontMetricsF& fm = m_metrics;
     return CSize{ToLogicalX(fm.horizontalAdvance(FromAnsi(text))), ToLogicalY(fm.ascent() + fm.descent())};
 }

@@ -2,6 +2,7 @@
 #include "framework/DC.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 
 class QPainter;
 class QPaintDevice;
@@ -41,4 +42,5 @@ private:
     CFont m_fontDefault;
     CFont* m_pSelected;
     QFont m_font;
+    QFontMetricsF m_metrics; // of m_font on the target, kept while the font is selected
 };

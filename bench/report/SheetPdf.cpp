@@ -1,7 +1,9 @@
 // Writes the evaluation sheet of a 255-question exam as a PDF through the program's own PDF path:
 // the print driver, the QPainter surface and the report. Used by the benchmark and to look at pages.
 //   bench_report_sheet_pdf OUT.pdf [COLUMNS ROWS [TITLE]]
+//   bench_report_sheet_pdf --mrk OUT.mrk      (the same sheet as a document, for the program)
 #include "core/Evaluate.h"
+#include "core/MarkReckonDoc.h"
 #include "framework/Print.h"
 #include "report/Report.h"
 
@@ -37,12 +39,27 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     std::string answers, solutions;
+    const bool bMrk = std::string(argv[1]) == "--mrk";
     for (int i = 0; i < 255; ++i) {
         char s = i % 17 == 16 ? '*' : static_cast<char>('A' + (i * 7 + 3) % 5);
         solutions += s;
         answers += i % 6 == 2 ? static_cast<char>('A' + (i + 1) % 5) : s;
     }
     answers.resize(250); // the last questions unanswered
+    if (bMrk) {
+        if (argc < 3)
+            return 2;
+        CMarkReckonDoc doc;
+        doc.m_data.m_strAnswers = answers;
+        doc.m_data.m_strSolutions = solutions;
+        doc.m_data.m_strComment = "255 Fragen, zum Messen";
+        QString error;
+        if (!doc.OnSaveDocument(QString::fromLocal8Bit(argv[2]), &error)) {
+            std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+            return 1;
+        }
+        return 0;
+    }
     CSheet sheet;
     sheet.m_astrLines = Evaluate(answers, solutions).astrLines;
     sheet.m_strTitle = argc > 4 ? argv[4] : "Physikum Herbst 2026.mrk";
