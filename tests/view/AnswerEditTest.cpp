@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMainWindow>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -188,12 +189,13 @@ TEST(AnswerEditCaret, BlockEightPixelsWide) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe));
     probe.setFocus();
     probe.repaint();
-    EXPECT_EQ(probe.cursorRect().width() >= 8, true) << probe.cursorRect().width();
     PlainProbe plain;
     plain.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
     plain.repaint();
-    EXPECT_LT(plain.cursorRect().width(), probe.cursorRect().width());
+    // The caret rectangle is the caret's width plus the same margins in both fields.
+    const int plainCaret = plain.style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, &plain);
+    EXPECT_EQ(probe.cursorRect().width() - plain.cursorRect().width(), 8 - plainCaret);
 }
 
 // The window's paste command, not the line edit's own paste, gets the paste keys.

@@ -557,3 +557,21 @@ TEST_F(ViewPasteTest, StateSignalOnFocusAndClipboard) {
     EXPECT_GE(stateSignals, 1);
 }
 } // namespace
+
+namespace {
+// A file made elsewhere may hold more than the form takes; it is shown whole and the form says so.
+TEST_F(ViewTest, OverlongSheetFromAFileIsShownWholeWithAMessage) {
+    doc.m_data.m_strAnswers = std::string(300, 'A');
+    doc.m_data.m_strComment = std::string(100, 'k');
+    view.OnUpdate();
+    Scripted::ExpectBox(IDOK);
+    Scripted::ExpectBox(IDOK);
+    QApplication::processEvents();
+    ASSERT_EQ(Scripted::Boxes().size(), 2u);
+    EXPECT_EQ(Scripted::Boxes()[0].text, "Bitte geben Sie nicht mehr als 80 Zeichen ein.");
+    EXPECT_EQ(Text(IDC_ANSWERS).size(), 300);
+    EXPECT_EQ(Text(IDC_COMMENT).size(), 100);
+    EXPECT_EQ(doc.m_data.m_strAnswers.size(), 300u);
+    EXPECT_FALSE(doc.IsModified());
+}
+} // namespace
