@@ -7,6 +7,10 @@
 #include "framework/StringTable.h"
 #include "framework/Text.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <clocale>
 #include <optional>
 
 #ifndef MARKRECKON_VERSION
@@ -19,6 +23,28 @@ void InitProgramResources() {
         done = true;
         Q_INIT_RESOURCE(markreckon);
     }
+}
+
+bool InstallGermanQtTranslations() {
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    translator = t;
+    return true;
+}
+
+void SetGermanTimeLocale() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de_DE@euro", "de_AT.UTF-8", "de_AT.utf8",
+                             "de_CH.UTF-8", "de_CH.utf8", "German_Germany.1252"})
+        if (std::setlocale(LC_TIME, name))
+            break;
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 namespace {
@@ -121,10 +147,10 @@ CCommandLineInfo ParseCommandLine(const QStringList& arguments) {
                 return Invalid(QStringLiteral("„%1“ braucht eine Datei und einen Drucker.").arg(arg));
             files << *file;
             info.m_strPrinterName = *printer;
-            if (i + 2 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-'))) {
-                info.m_strDriverName = arguments[++i];
-                info.m_strPortName = arguments[++i];
-            }
+            // Driver and port may follow; they mean nothing here but are taken so they are no file.
+            for (QString* part : {&info.m_strDriverName, &info.m_strPortName})
+                if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-')))
+                    *part = arguments[++i];
         } else if (arg == QLatin1String("--pdf") || arg.startsWith(QLatin1String("--pdf="))) {
             info.m_nShellCommand = CCommandLineInfo::FilePrintPdf;
             if (arg.startsWith(QLatin1String("--pdf=")))

@@ -58,5 +58,11 @@ private:
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };
 
+// Qt's own buttons and dialogs speak German like the program, whatever the user's locale.
+// False when the translations are not installed.
+bool InstallGermanQtTranslations();
+// Dates (the printed footer) read German where such a locale exists; numbers keep their point.
+void SetGermanTimeLocale();
+
 // Registers the program's icons and desktop files compiled into the resources (static library).
 void InitProgramResources();

@@ -8,10 +8,7 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QTimer>
-#include <QTranslator>
-#include <clocale>
 #include <cstdio>
 
 namespace {
@@ -19,15 +16,6 @@ void Print(FILE* stream, const QString& text) {
     QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
     std::fflush(stream);
-}
-
-// Dates in the printed footer read German; numbers keep their point.
-void SetGermanTimeLocale() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de_DE@euro", "de_AT.UTF-8", "de_CH.UTF-8",
-                             "de_AT.utf8", "de_CH.utf8", "German_Germany.1252"})
-        if (std::setlocale(LC_TIME, name))
-            break;
-    std::setlocale(LC_NUMERIC, "C");
 }
 
 // Without a screen nobody could answer a box or a file dialog: boxes go to stderr and take the
@@ -76,11 +64,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(MARKRECKON_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("markreckon"));
     SetGermanTimeLocale();
-
-    // Qt's own buttons and dialogs speak German like the program, whatever the user's locale.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTranslator);
+    InstallGermanQtTranslations();
 
     InitProgramResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/markreckon.svg")));

@@ -1,0 +1,149 @@
+// Start-up of the real binary: command line, opening a file, failing to, and the desktop files.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+struct Outcome {
+    int exitCode = -1;
+    bool finished = false;
+    QString out, err;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    // Runs the program without a screen; MARKRECKON_EXIT_AFTER_START makes a started program
+    // print its window title and quit.
+    Outcome Start(const QStringList& args, bool exitAfterStart = true) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_DATA_HOME", dir.filePath("data"));
+        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        env.insert("HOME", dir.path());
+        if (exitAfterStart)
+            env.insert("MARKRECKON_EXIT_AFTER_START", "1");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(MARKRECKON_BINARY), args);
+        Outcome r;
+        r.finished = p.waitForFinished(60000);
+        if (!r.finished) {
+            p.kill();
+            p.waitForFinished();
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        r.err = QString::fromLocal8Bit(p.readAllStandardError());
+        return r;
+    }
+    QString Write(const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    QByteArray Read(const QString& rel) {
+        QFile f(dir.filePath(rel));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(StartupTest, VersionAndHelp) {
+    Outcome v = Start({"--version"}, false);
+    EXPECT_EQ(v.exitCode, 0);
+    EXPECT_EQ(v.out, "MarkReckon 2.5.0.1\n");
+    Outcome h = Start({"--help"}, false);
+    EXPECT_EQ(h.exitCode, 0);
+    EXPECT_TRUE(h.out.startsWith("Aufruf: markreckon [DATEI]")) << h.out.toStdString();
+}
+
+TEST_F(StartupTest, WrongArgumentsAreExplained) {
+    Outcome r = Start({"--gibt-es-nicht"}, false);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("Unbekannte Option „--gibt-es-nicht“")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+}
+
+TEST_F(StartupTest, WithoutAFileStartsAnUntitledSheet) {
+    Outcome r = Start({});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Unbenannt - MarkReckon\n");
+}
+
+TEST_F(StartupTest, OpensTheFileNamedOnTheCommandLine) {
+    QString path = Write("Prüfung 1.mrk", QByteArray("\x03"
+                                                     "ABC"
+                                                     "\x03"
+                                                     "ABD"
+                                                     "\x00",
+                                                     9));
+    Outcome r = Start({path});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Prüfung 1.mrk - MarkReckon\n");
+}
+
+TEST_F(StartupTest, AFileThatCannotBeOpenedIsReportedAndEndsTheProgram) {
+    for (QString path : {dir.filePath("fehlt.mrk"), Write("kaputt.mrk", QByteArray("\x00\x00", 2))}) {
+        Outcome r = Start({path});
+        ASSERT_TRUE(r.finished) << "the program hung on " << path.toStdString();
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.err.contains("kann nicht geöffnet werden")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QFileInfo(path).fileName())) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << "the window came up: " << r.out.toStdString();
+    }
+}
+
+TEST_F(StartupTest, PrintSwitchesAreNotYetCarriedOut) {
+    QString path = Write("bogen.mrk", QByteArray("\x00\x00\x00", 3));
+    Outcome r = Start({"/p", path});
+    ASSERT_TRUE(r.finished);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains("Drucken ist in dieser Fassung noch nicht verfügbar.")) << r.err.toStdString();
+}
+
+TEST_F(StartupTest, RegistersTheDocumentTypeForTheUser) {
+    Outcome r = Start({});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QByteArray desktop = Read("data/applications/markreckon.desktop");
+    QString exe = QFileInfo(QStringLiteral(MARKRECKON_BINARY)).canonicalFilePath();
+    EXPECT_TRUE(desktop.contains(("\nExec=" + exe + " %f\n").toUtf8())) << desktop.toStdString();
+    EXPECT_TRUE(Read("data/mime/packages/markreckon.xml").contains("application/x-markreckon-document"));
+    EXPECT_FALSE(
+        Read("data/icons/hicolor/scalable/mimetypes/application-x-markreckon-document.svg").isEmpty());
+    EXPECT_FALSE(Read("data/icons/hicolor/scalable/apps/markreckon.svg").isEmpty());
+    if (!QStandardPaths::findExecutable("update-mime-database").isEmpty()) {
+        EXPECT_TRUE(Read("data/mime/globs2").contains("application/x-markreckon-document:*.mrk"));
+    }
+
+    // A second start finds everything in place and writes nothing.
+    QFileInfo before(dir.filePath("data/applications/markreckon.desktop"));
+    QDateTime stamp = before.lastModified();
+    ASSERT_EQ(Start({}).exitCode, 0);
+    EXPECT_EQ(QFileInfo(dir.filePath("data/applications/markreckon.desktop")).lastModified(), stamp);
+}
+
+TEST_F(StartupTest, InstallPutsTheDesktopFilesInPlace) {
+    QProcess p;
+    p.start(QStringLiteral(MARKRECKON_CMAKE), {"-DCMAKE_INSTALL_PREFIX=" + dir.filePath("prefix"), "-P",
+                                               QStringLiteral(MARKRECKON_APP_INSTALL_SCRIPT)});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    for (const char* f :
+         {"prefix/bin/markreckon", "prefix/share/applications/markreckon.desktop",
+          "prefix/share/mime/packages/markreckon.xml",
+          "prefix/share/icons/hicolor/scalable/apps/markreckon.svg",
+          "prefix/share/icons/hicolor/scalable/mimetypes/application-x-markreckon-document.svg"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
+    EXPECT_TRUE(Read("prefix/share/applications/markreckon.desktop").contains("\nExec=markreckon %f\n"));
+}
+} // namespace

@@ -1,0 +1,342 @@
+// New, Open, Save, Save As, recent files, dropping files and closing, with scripted boxes and dialogs.
+#include "FrameFixture.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+const QByteArray kEmptySheet("\x00\x00\x00", 3);
+const QByteArray kSheetABC("\x03"
+                           "ABC"
+                           "\x03"
+                           "ABD"
+                           "\x04"
+                           "Test",
+                           13);
+
+QString FieldText(QWidget* w) {
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    return edit ? edit->text() : QString();
+}
+
+TEST_F(FrameTest, StartsWithAnUntitledEmptySheet) {
+    EXPECT_EQ(Title(), "Unbenannt - MarkReckon");
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_FALSE(Action(ID_FILE_SAVE)->isEnabled());
+    EXPECT_TRUE(Action(ID_FILE_SAVE_AS)->isEnabled());
+}
+
+TEST_F(FrameTest, SaveIsEnabledExactlyWhileModified) {
+    QToolButton* button =
+        qobject_cast<QToolButton*>(frame->GetToolBar()->widgetForAction(Action(ID_FILE_SAVE)));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    // The first keystroke in the form.
+    Field(IDC_ANSWERS)->setFocus();
+    QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_A);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_TRUE(Action(ID_FILE_SAVE)->isEnabled());
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(Title(), "Unbenannt* - MarkReckon");
+
+    Scripted::ExpectFileDialog(Path("neu.mrk"));
+    QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Read(Path("neu.mrk")), QByteArray("\x01"
+                                                "A"
+                                                "\x00\x00",
+                                                4));
+    EXPECT_FALSE(Action(ID_FILE_SAVE)->isEnabled());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(Title(), "neu.mrk - MarkReckon");
+}
+
+TEST_F(FrameTest, SaveOfANewSheetAsksForTheNameAndWritesIt) {
+    Change("");
+    Scripted::ExpectFileDialog(Path("leer.mrk"));
+    Action(ID_FILE_SAVE)->trigger();
+    ASSERT_EQ(Scripted::FileDialogs().size(), 1u);
+    const FileDialogRequest& r = Scripted::FileDialogs()[0];
+    EXPECT_FALSE(r.open);
+    EXPECT_EQ(r.defaultExt, "mrk");
+    EXPECT_EQ(r.fileName, "Unbenannt.mrk");
+    EXPECT_TRUE(r.filter.startsWith("MarkReckon-Dokument (*.mrk)|*.mrk|")) << r.filter.toStdString();
+    EXPECT_EQ(Read(Path("leer.mrk")), kEmptySheet);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(GetRecentFiles(), QStringList{Path("leer.mrk")});
+
+    // Save of a titled sheet asks nothing.
+    Change("AB");
+    Action(ID_FILE_SAVE)->trigger();
+    EXPECT_EQ(Read(Path("leer.mrk")), QByteArray("\x02"
+                                                 "AB"
+                                                 "\x00\x00",
+                                                 5));
+}
+
+TEST_F(FrameTest, SaveAsWritesANewFileAndKeepsTheOld) {
+    QString first = WriteFile("erst.mrk", kSheetABC);
+    ASSERT_EQ(frame->OpenDocumentFile(first), CMainFrame::OpenResult::Opened);
+    Scripted::ExpectFileDialog(Path("zweit.mrk"));
+    Action(ID_FILE_SAVE_AS)->trigger();
+    EXPECT_EQ(Scripted::FileDialogs().back().fileName, first);
+    EXPECT_EQ(Read(Path("zweit.mrk")), kSheetABC);
+    EXPECT_EQ(Title(), "zweit.mrk - MarkReckon");
+    EXPECT_EQ(Doc()->GetPathName(), Path("zweit.mrk"));
+
+    Scripted::ExpectFileDialog(std::nullopt); // cancelled: nothing happens
+    Action(ID_FILE_SAVE_AS)->trigger();
+    EXPECT_EQ(Title(), "zweit.mrk - MarkReckon");
+    EXPECT_TRUE(Scripted::Boxes().empty());
+}
+
+TEST_F(FrameTest, OpenShowsTheSheetInTheForm) {
+    QString path = WriteFile("bogen.mrk", kSheetABC);
+    Scripted::ExpectFileDialog(path);
+    QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_O, Qt::ControlModifier);
+    const FileDialogRequest& r = Scripted::FileDialogs().at(0);
+    EXPECT_TRUE(r.open);
+    EXPECT_TRUE(r.filter.startsWith("MarkReckon-Dokument (*.mrk)|*.mrk|"));
+    EXPECT_EQ(Doc()->m_data.m_strAnswers, "ABC");
+    EXPECT_EQ(Doc()->m_data.m_strSolutions, "ABD");
+    EXPECT_EQ(Doc()->m_data.m_strComment, "Test");
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(Title(), "bogen.mrk - MarkReckon");
+    EXPECT_EQ(FieldText(Field(IDC_ANSWERS)), "ABC");
+    EXPECT_EQ(FieldText(Field(IDC_SOLUTIONS)), "ABD");
+    EXPECT_EQ(FieldText(Field(IDC_COMMENT)), "Test");
+    EXPECT_EQ(GetRecentFiles(), QStringList{path});
+}
+
+TEST_F(FrameTest, NewAsksForAModifiedSheetAndEmptiesIt) {
+    ASSERT_EQ(frame->OpenDocumentFile(WriteFile("bogen.mrk", kSheetABC)), CMainFrame::OpenResult::Opened);
+    Change("ABCD");
+    Scripted::ExpectBox(IDCANCEL);
+    Action(ID_FILE_NEW)->trigger();
+    EXPECT_EQ(Doc()->m_data.m_strAnswers, "ABCD");
+    EXPECT_EQ(Title(), "bogen.mrk* - MarkReckon");
+
+    Scripted::ExpectBox(IDNO);
+    Action(ID_FILE_NEW)->trigger();
+    ASSERT_EQ(Scripted::Boxes().size(), 2u);
+    EXPECT_EQ(Scripted::Boxes()[1].style, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    EXPECT_NE(Scripted::Boxes()[1].text.find("bogen.mrk"), std::string::npos);
+    EXPECT_EQ(Doc()->m_data.m_strAnswers, "");
+    EXPECT_EQ(Doc()->m_data.m_strComment, "");
+    EXPECT_EQ(Title(), "Unbenannt - MarkReckon");
+    EXPECT_EQ(FieldText(Field(IDC_ANSWERS)), "");
+    EXPECT_EQ(FieldText(Field(IDC_COMMENT)), "");
+    EXPECT_EQ(Read(Path("bogen.mrk")), kSheetABC);
+}
+
+struct BadFile {
+    const char* name;
+    QByteArray bytes; // empty name part: not created
+    bool create;
+    bool directory;
+};
+
+class FailedOpenTest : public FrameTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(FailedOpenTest, KeepsTheSheetAndSaysWhy) {
+    ASSERT_EQ(frame->OpenDocumentFile(WriteFile("gut.mrk", kSheetABC)), CMainFrame::OpenResult::Opened);
+    Change("ABCDE");
+    QString bad = Path(GetParam().name);
+    if (GetParam().create)
+        WriteFile(GetParam().name, GetParam().bytes);
+    if (GetParam().directory)
+        QDir().mkpath(bad);
+
+    Scripted::ExpectFileDialog(bad);
+    Scripted::ExpectBox(IDNO); // do not save the changes first
+    Scripted::ExpectBox(IDOK); // the error
+    Action(ID_FILE_OPEN)->trigger();
+    ASSERT_EQ(Scripted::Boxes().size(), 2u);
+    const Scripted::Box& error = Scripted::Boxes()[1];
+    EXPECT_EQ(error.style, MB_ICONSTOP | MB_OK);
+    EXPECT_EQ(error.caption, "Fehler");
+    EXPECT_NE(error.text.find(GetParam().name), std::string::npos) << error.text;
+    EXPECT_NE(error.text.find("kann nicht geöffnet werden"), std::string::npos) << error.text;
+    EXPECT_EQ(Doc()->m_data.m_strAnswers, "ABCDE");
+    EXPECT_EQ(Doc()->m_data.m_strSolutions, "ABD");
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Title(), "gut.mrk* - MarkReckon");
+    EXPECT_EQ(GetRecentFiles(), QStringList{Path("gut.mrk")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FailedOpenTest,
+                         ::testing::Values(BadFile{"fehlt.mrk", {}, false, false},
+                                           BadFile{"kurz.mrk", QByteArray("\x00\x00", 2), true, false},
+                                           BadFile{"abgebrochen.mrk",
+                                                   QByteArray("\x05"
+                                                              "AB",
+                                                              3),
+                                                   true, false},
+                                           BadFile{"ordner.mrk", {}, false, true}));
+
+TEST_F(FrameTest, FailedSaveKeepsTheSheetModified) {
+    Change("ABC");
+    Scripted::ExpectFileDialog(Path("gibt-es-nicht/x.mrk"));
+    Scripted::ExpectBox(IDOK);
+    Action(ID_FILE_SAVE)->trigger();
+    ASSERT_EQ(Scripted::Boxes().size(), 1u);
+    EXPECT_EQ(Scripted::Boxes()[0].style, MB_ICONSTOP | MB_OK);
+    EXPECT_NE(Scripted::Boxes()[0].text.find("kann nicht gespeichert werden"), std::string::npos);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_TRUE(Action(ID_FILE_SAVE)->isEnabled());
+    EXPECT_EQ(Title(), "Unbenannt* - MarkReckon");
+    EXPECT_TRUE(GetRecentFiles().isEmpty());
+}
+
+struct CloseCase {
+    const char* name;
+    int answer;
+    bool closes;
+    bool saved;
+};
+
+class SaveQuestionTest : public FrameTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(SaveQuestionTest, OnClosingTheWindow) {
+    QString path = WriteFile("bogen.mrk", kEmptySheet);
+    ASSERT_EQ(frame->OpenDocumentFile(path), CMainFrame::OpenResult::Opened);
+    Change("ABC");
+    Scripted::ExpectBox(GetParam().answer);
+    EXPECT_EQ(frame->close(), GetParam().closes);
+    ASSERT_EQ(Scripted::Boxes().size(), 1u);
+    EXPECT_EQ(Scripted::Boxes()[0].caption, "MarkReckon");
+    EXPECT_EQ(frame->isVisible(), !GetParam().closes);
+    EXPECT_EQ(Read(path), GetParam().saved ? QByteArray("\x03"
+                                                        "ABC"
+                                                        "\x00\x00",
+                                                        6)
+                                           : kEmptySheet);
+    EXPECT_EQ(Doc()->IsModified(), GetParam().saved ? FALSE : TRUE);
+}
+
+TEST_P(SaveQuestionTest, OnExit) {
+    QString path = WriteFile("bogen.mrk", kEmptySheet);
+    ASSERT_EQ(frame->OpenDocumentFile(path), CMainFrame::OpenResult::Opened);
+    Change("ABC");
+    Scripted::ExpectBox(GetParam().answer);
+    Action(ID_APP_EXIT)->trigger();
+    EXPECT_EQ(frame->isVisible(), !GetParam().closes);
+    EXPECT_EQ(Read(path), GetParam().saved ? QByteArray("\x03"
+                                                        "ABC"
+                                                        "\x00\x00",
+                                                        6)
+                                           : kEmptySheet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestionTest,
+                         ::testing::Values(CloseCase{"Ja", IDYES, true, true},
+                                           CloseCase{"Nein", IDNO, true, false},
+                                           CloseCase{"Abbrechen", IDCANCEL, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameTest, UnchangedSheetClosesWithoutAQuestion) {
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(Scripted::Boxes().empty());
+}
+
+TEST_F(FrameTest, YesOnAnUntitledSheetThatIsNotSavedKeepsTheWindow) {
+    Change("A");
+    Scripted::ExpectBox(IDYES);
+    Scripted::ExpectFileDialog(std::nullopt);
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
+QStringList MruTexts(RecordingFrame* frame) {
+    emit frame->GetMenu(0)->aboutToShow();
+    QStringList texts;
+    for (QAction* a : frame->GetMenu(0)->actions())
+        if (a->isVisible() && a->text().startsWith('&') && a->text().at(1).isDigit())
+            texts << a->text();
+    return texts;
+}
+
+TEST_F(FrameTest, RecentFilesKeepTheLastFourNewestFirst) {
+    QAction* placeholder = nullptr;
+    for (QAction* a : frame->GetMenu(0)->actions())
+        if (a->text() == "Letzte Datei")
+            placeholder = a;
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(placeholder->isVisible());
+    EXPECT_FALSE(placeholder->isEnabled());
+
+    QStringList names = {"a.mrk", "b.mrk", "c.mrk", "d.mrk", "e.mrk"};
+    for (const QString& n : names)
+        ASSERT_EQ(frame->OpenDocumentFile(WriteFile(n, kSheetABC)), CMainFrame::OpenResult::Opened);
+    QStringList texts = MruTexts(frame.get());
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_FALSE(placeholder->isVisible());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(texts[i].startsWith(QStringLiteral("&%1 ").arg(i + 1))) << texts[i].toStdString();
+        EXPECT_TRUE(texts[i].endsWith(names[4 - i])) << texts[i].toStdString();
+    }
+
+    // Choosing one opens it and moves it to the top.
+    frame->GetAction(ID_FILE_MRU_FILE1 + 3)->trigger();
+    EXPECT_EQ(Doc()->GetPathName(), Path("b.mrk"));
+    EXPECT_TRUE(MruTexts(frame.get())[0].endsWith("b.mrk"));
+
+    // Kept in the settings store for the next start.
+    frame.reset();
+    frame = std::make_unique<RecordingFrame>();
+    frame->OnNewDocumentAtStart();
+    EXPECT_EQ(MruTexts(frame.get()).size(), 4);
+}
+
+TEST_F(FrameTest, ARecentFileThatIsGoneIsReportedAndDropped) {
+    QString gone = WriteFile("weg.mrk", kSheetABC);
+    ASSERT_EQ(frame->OpenDocumentFile(gone), CMainFrame::OpenResult::Opened);
+    ASSERT_EQ(frame->OpenDocumentFile(WriteFile("da.mrk", kSheetABC)), CMainFrame::OpenResult::Opened);
+    QFile::remove(gone);
+    MruTexts(frame.get());
+    Scripted::ExpectBox(IDOK);
+    frame->GetAction(ID_FILE_MRU_FILE1 + 1)->trigger();
+    EXPECT_EQ(Scripted::Boxes().at(0).style, MB_ICONSTOP | MB_OK);
+    EXPECT_EQ(Doc()->GetPathName(), Path("da.mrk"));
+    EXPECT_EQ(GetRecentFiles(), QStringList{Path("da.mrk")});
+}
+
+TEST(RecentFileMenuText, NumbersShortensAndEscapes) {
+    EXPECT_EQ(RecentFileMenuText(0, "/tmp/a.mrk"), "&1 /tmp/a.mrk");
+    EXPECT_EQ(RecentFileMenuText(3, "/tmp/Tom & Jerry.mrk"), "&4 /tmp/Tom && Jerry.mrk");
+    QString longPath = "/home/studentin/Dokumente/Studium/Prüfungen/2026/Physikum.mrk";
+    QString shown = RecentFileMenuText(1, longPath);
+    EXPECT_TRUE(shown.startsWith("&2 /...")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("/2026/Physikum.mrk")) << shown.toStdString();
+    EXPECT_LE(shown.size(), 3 + 40);
+    QString hugeName = "/" + QString(60, 'x') + ".mrk";
+    EXPECT_TRUE(RecentFileMenuText(0, hugeName).endsWith(".mrk"));
+}
+
+TEST_F(FrameTest, DroppedFileIsOpenedLikeOpen) {
+    QString path = WriteFile("gezogen.mrk", kSheetABC);
+    Change("X");
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(path)});
+    mime->setText(path);
+    QWidget* target = Field(IDC_ANSWERS);
+    QPoint pos = target->rect().center();
+    QDragEnterEvent enter(pos, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(pos), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    Scripted::ExpectBox(IDNO); // the changed sheet is offered for saving first
+    QTRY_COMPARE_WITH_TIMEOUT(Doc()->GetPathName(), path, 5000);
+    EXPECT_EQ(Doc()->m_data.m_strAnswers, "ABC");
+    EXPECT_EQ(FieldText(target), "ABC"); // the path was not typed into the field
+    delete mime;
+}
+} // namespace
