@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
@@ -26,16 +27,22 @@ CPainterDC::CPainterDC(QPainter& painter, QPaintDevice& target)
 }
 
 QString CPainterDC::ResolveFace(const std::string& faceName) {
+    // Asking the font database is slow (fontconfig each time) and a sheet selects fonts often.
+    static QHash<QString, QString> cache;
     QString face = FromAnsi(faceName);
-    if (face.isEmpty() || QFontDatabase::hasFamily(face))
-        return face;
-    if (face.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Liberation Mono");
-    if (face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Liberation Sans");
-    if (face.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Liberation Serif");
-    return face;
+    if (auto it = cache.constFind(face); it != cache.constEnd())
+        return *it;
+    QString resolved = face;
+    if (!face.isEmpty() && !QFontDatabase::hasFamily(face)) {
+        if (face.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
+            resolved = QStringLiteral("Liberation Mono");
+        else if (face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+            resolved = QStringLiteral("Liberation Sans");
+        else if (face.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
+            resolved = QStringLiteral("Liberation Serif");
+    }
+    cache.insert(face, resolved);
+    return resolved;
 }
 
 QFont CPainterDC::MakeFont(const FontSpec& spec) const {
