@@ -258,6 +258,8 @@ void CMainFrame::CreateStatusBar() {
     bar->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
     // A prompt shown by the bar hides this pane; when the prompt goes, "Bereit" is back.
     m_pIdlePane = new QLabel(LoadQString(AFX_IDS_IDLEMESSAGE, "Bereit"), bar);
+    // Where the bar draws its prompts, so the text does not jump between the two.
+    m_pIdlePane->setContentsMargins(4, 0, 0, 0);
     bar->addWidget(m_pIdlePane, 1);
     if (!QueryLockStates().known)
         return;
