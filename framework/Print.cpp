@@ -172,7 +172,8 @@ QPrinter& AppPrinter() {
     return *printer;
 }
 
-PrintOutcome PrintWithDialog(CPrintHost& host, QWidget* parent) {
+PrintOutcome PrintWithDialog(CPrintHost& host, QWidget* parent, const QString& docName) {
+    AppPrinter().setDocName(docName);
     CPrintInfo info;
     info.m_pPrinter = &AppPrinter();
     info.m_pParent = parent;
@@ -181,7 +182,7 @@ PrintOutcome PrintWithDialog(CPrintHost& host, QWidget* parent) {
     return RunOnPrinter(host, info, AppPrinter(), AppPrinter().printerName());
 }
 
-PrintOutcome PrintDirect(CPrintHost& host, const QString& printerName) {
+PrintOutcome PrintDirect(CPrintHost& host, const QString& printerName, const QString& docName) {
     QString name = printerName;
     if (name.isEmpty()) {
         if (g_bPrinterChosen && AppPrinter().outputFormat() == QPrinter::NativeFormat)
@@ -200,6 +201,7 @@ PrintOutcome PrintDirect(CPrintHost& host, const QString& printerName) {
                                          : InstalledPrinters().join(QStringLiteral(", "))));
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
+    printer.setDocName(docName);
     CPrintInfo info;
     info.m_bDirect = TRUE;
     info.m_pPrinter = &printer;
@@ -242,7 +244,7 @@ PrintOutcome PrintSetup(QWidget* parent) {
     QPrinter& printer = AppPrinter();
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Druckereinrichtung"));
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
     // This dialog only chooses; it prints nothing.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))

@@ -63,11 +63,12 @@ struct PrintOutcome {
     QString strError;
 };
 
+// docName names the print job (and the file when printing to a file); the document title.
 // ID_FILE_PRINT: print dialog, then the pages on the chosen printer.
-PrintOutcome PrintWithDialog(CPrintHost& host, QWidget* parent);
+PrintOutcome PrintWithDialog(CPrintHost& host, QWidget* parent, const QString& docName = {});
 // ID_FILE_PRINT_DIRECT and the command line: no dialog; an empty name is the default printer
 // (the one chosen in the printer set-up, if any).
-PrintOutcome PrintDirect(CPrintHost& host, const QString& printerName = {});
+PrintOutcome PrintDirect(CPrintHost& host, const QString& printerName = {}, const QString& docName = {});
 // ID_FILE_PRINT_PREVIEW: the preview window with the given title.
 PrintOutcome PrintPreview(CPrintHost& host, QWidget* parent, const QString& title);
 // ID_FILE_PRINT_SETUP: chooses the printer and paper that later runs use.
