@@ -51,12 +51,14 @@ protected:
         MakeSheet(answers, solutions);
         m_result = Evaluate(answers, solutions);
         m_host.m_astrLines = m_result.astrLines;
-        m_host.m_strTitle = "Physikum.mrk";
+        // Windows-1252, as the document title reaches the sheet.
+        m_host.m_strTitle = "Pr\xFC"
+                            "fung Herbst.mrk";
         m_strPdf = m_dir.filePath(QStringLiteral("sheet.pdf"));
         m_strOldLocale = std::setlocale(LC_TIME, nullptr);
         std::setlocale(LC_TIME, "C");
         SetClock([] { return std::time_t(1'800'000'000); });
-        PrintOutcome outcome = PrintToPdf(m_host, m_strPdf, QStringLiteral("Physikum.mrk"));
+        PrintOutcome outcome = PrintToPdf(m_host, m_strPdf, QStringLiteral("Prüfung Herbst.mrk"));
         ASSERT_TRUE(outcome.bOk) << outcome.strError.toStdString();
     }
     void TearDown() override {
@@ -78,8 +80,8 @@ TEST_F(ReportPdf, TextReadsBackAsTheSheet) {
                     {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(nPage),
                      QStringLiteral("-l"), QString::number(nPage), m_strPdf, QStringLiteral("-")});
         ASSERT_FALSE(text.isEmpty()) << "pdftotext failed on page " << nPage;
-        EXPECT_TRUE(text.contains(QStringLiteral(
-            "Auswertung von 'Physikum.mrk' (bei falscher Antwort ist die Lösung RECHTS daneben angegeben)")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Auswertung von 'Prüfung Herbst.mrk' (bei falscher Antwort "
+                                                 "ist die Lösung RECHTS daneben angegeben)")));
         // pdftotext closes up the two blanks before "Zeit:".
         EXPECT_TRUE(text.simplified().contains(
             QString::fromStdString(FooterDateTimeText(1'800'000'000)).simplified()));
