@@ -68,9 +68,9 @@ bool DrawPages(CPrintHost& host, CPrintInfo& info, QPainter& painter, QPagedPain
             break;
         }
         info.m_nCurPage = nPage;
-        painter.save();
+        // No painter.save()/restore() around the page: the surface keeps its own font and
+        // colours, and restoring the painter behind its back would part the two.
         host.OnPrint(&dc, &info);
-        painter.restore();
     }
     host.OnEndPrinting(&dc, &info);
     return bOk;

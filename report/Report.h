@@ -7,6 +7,8 @@ class CDC;
 
 // The evaluation sheet: question cells in columns and rows, coloured by verdict, the summary line
 // after the last question, a header naming the document and a footer with date, time and page.
+// The view's OnPreparePrinting sets ReportPageCount as the last page; its OnPrint draws the page
+// in m_nCurPage with PrintReportPage.
 struct ReportInput {
     std::span<const std::string> astrEvaluation; // question lines, then the summary line
     std::string strTitle;                        // document title, Windows-1252
