@@ -164,6 +164,8 @@ CMainFrame::~CMainFrame() {
     disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
     m_doc.onModifiedChanged = nullptr;
     // The view goes before the document it shows.
+    if (m_pView)
+        disconnect(m_pView, nullptr, this, nullptr);
     delete m_pView.data();
 }
 

@@ -239,6 +239,21 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestionTest,
                                            CloseCase{"Abbrechen", IDCANCEL, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FrameTest, YesWhoseSaveFailsKeepsTheWindowAndTheChanges) {
+    QDir().mkpath(Path("ordner"));
+    QString path = WriteFile("ordner/bogen.mrk", kEmptySheet);
+    ASSERT_EQ(frame->OpenDocumentFile(path), CMainFrame::OpenResult::Opened);
+    Change("ABC");
+    QDir(Path("ordner")).removeRecursively();
+    Scripted::ExpectBox(IDYES);
+    Scripted::ExpectBox(IDOK); // the error
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(Scripted::Boxes().at(1).style, MB_ICONSTOP | MB_OK);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Doc()->m_data.m_strAnswers, "ABC");
+}
+
 TEST_F(FrameTest, UnchangedSheetClosesWithoutAQuestion) {
     EXPECT_TRUE(frame->close());
     EXPECT_TRUE(Scripted::Boxes().empty());
