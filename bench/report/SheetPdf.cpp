@@ -5,6 +5,7 @@
 #include "core/Evaluate.h"
 #include "core/MarkReckonDoc.h"
 #include "framework/Print.h"
+#include "framework/Text.h"
 #include "report/Report.h"
 
 #include <QApplication>
@@ -62,13 +63,13 @@ int main(int argc, char* argv[]) {
     }
     CSheet sheet;
     sheet.m_astrLines = Evaluate(answers, solutions).astrLines;
-    sheet.m_strTitle = argc > 4 ? argv[4] : "Physikum Herbst 2026.mrk";
+    // Titles are Windows-1252 on the sheet, arguments are in the locale's encoding.
+    sheet.m_strTitle = argc > 4 ? ToAnsi(QString::fromLocal8Bit(argv[4])) : "Physikum Herbst 2026.mrk";
     if (argc > 3) {
         sheet.m_nColumns = std::atoi(argv[2]);
         sheet.m_nRows = std::atoi(argv[3]);
     }
-    PrintOutcome outcome =
-        PrintToPdf(sheet, QString::fromLocal8Bit(argv[1]), QString::fromStdString(sheet.m_strTitle));
+    PrintOutcome outcome = PrintToPdf(sheet, QString::fromLocal8Bit(argv[1]), FromAnsi(sheet.m_strTitle));
     if (!outcome.bOk) {
         std::fprintf(stderr, "%s\n", outcome.strError.toLocal8Bit().constData());
         return 1;
