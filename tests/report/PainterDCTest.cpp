@@ -1,6 +1,7 @@
 // The QPainter surface: twips mapping, font heights and fallbacks, metrics from the device, and
 // the opaque background of a text.
 #include "framework/DCPainter.h"
+#include "report/Report.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -97,6 +98,32 @@ TEST(PainterDC, OpaqueBackgroundCoversTextWidthAndCellHeight) {
     QRect ink = Box(image, qRgb(0, 0, 0));
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_TRUE(green.adjusted(-1, -1, 1, 1).contains(ink));
+}
+
+// The rightmost inked column of a footer drawn for one page number.
+int FooterRightEdge(int nPage) {
+    QImage image = Page();
+    QPainter painter(&image);
+    CPainterDC dc(painter, image);
+    dc.SetMapMode(MM_TWIPS);
+    PrintPageFooter(dc, nPage);
+    painter.end();
+    int nRight = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() - 1; x > nRight; --x)
+            if (qGray(image.pixel(x, y)) < 128)
+                nRight = x;
+    return nRight;
+}
+
+TEST(PainterDC, PageNumbersEndAtTheSameEdgeInTheRealFont) {
+    const int nOne = FooterRightEdge(1), nTwelve = FooterRightEdge(12), nHundred = FooterRightEdge(100);
+    // 10280 twips is pixel 2056; a digit's right side bearing is a pixel or two.
+    for (int nEdge : {nOne, nTwelve, nHundred}) {
+        EXPECT_LE(nEdge, 2056);
+        EXPECT_GE(nEdge, 2050);
+    }
+    EXPECT_NEAR(nOne, nTwelve, 2);
 }
 
 TEST(PainterDC, SelectObjectRefusesAFontNeverCreated) {
