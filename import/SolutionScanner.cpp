@@ -27,15 +27,23 @@ bool IsLetter(char c) {
     return Fold(c) != c || (c >= 'a' && c <= 'z');
 }
 
+// Position of the next `c` at or after `pos`, or `n`. A short look first: memchr's setup costs more
+// than it saves when the byte is near, as it is in dense text.
+inline size_t SkipTo(const char* data, size_t pos, size_t n, char c) {
+    for (size_t end = std::min(n, pos + 16); pos < end; ++pos)
+        if (data[pos] == c)
+            return pos;
+    if (pos >= n)
+        return n;
+    const void* hit = std::memchr(data + pos, c, n - pos);
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - data) : n;
+}
+
 // Rarer in HTML than the tag punctuation, so the anchor skips further between candidates.
 bool IsCommonHtmlByte(char c) {
     return std::strchr("<>/ =\"'", c) != nullptr && c != '\0';
 }
 } // namespace
-
-bool IsSolutionChar(char c) {
-    return c == '*' || (c >= 'A' && c <= 'E');
-}
 
 CNoCaseNeedle::CNoCaseNeedle(std::string_view sought) : m_folded(sought), m_border(sought.size(), 0) {
     for (char& c : m_folded)
@@ -88,21 +96,24 @@ size_t CNoCaseNeedle::Find(std::string_view text, size_t from) const {
     const char* data = text.data();
     size_t pos = from + m_anchor;
     size_t work = 0;
-    while (pos < text.size()) {
-        const void* hit = std::memchr(data + pos, anchor, text.size() - pos);
-        if (!hit)
+    const size_t n = text.size();
+    while (pos < n) {
+        size_t hit = SkipTo(data, pos, n, anchor);
+        if (hit == n)
             return npos;
-        size_t start = static_cast<size_t>(static_cast<const char*>(hit) - data) - m_anchor;
-        if (start + m > text.size())
+        size_t start = hit - m_anchor;
+        if (start + m > n)
             return npos;
+        // The last byte first: near misses of a long marker mostly differ at its end.
         size_t i = 0;
-        while (i < m && Fold(data[start + i]) == m_folded[i])
-            ++i;
+        if (Fold(data[start + m - 1]) == m_folded[m - 1])
+            while (i < m && Fold(data[start + i]) == m_folded[i])
+                ++i;
         if (i == m)
             return start;
         work += i + 1;
-        pos = start + m_anchor + 1;
-        if (work > 2 * (pos - from) + 64)
+        pos = hit + 1;
+        if (work > pos - from + 64)
             return FindKmp(text, start + 1);
     }
     return npos;
@@ -131,30 +142,33 @@ public:
             m_pos = from;
             m_k = 0;
         }
+        // Locals, not members, in the loop: the text's bytes could alias them as far as the compiler knows.
         const char* data = m_text.data();
+        const char* folded = p.data();
+        const size_t* border = m_needle.m_border.data();
         const size_t n = m_text.size();
-        while (m_pos < n) {
-            if (m_k == 0) {
+        size_t pos = m_pos, k = m_k;
+        while (pos < n) {
+            if (k == 0) {
                 // Nothing matched yet: skip to the next byte that can begin the needle.
                 if (m_firstExact) {
-                    const void* hit = std::memchr(data + m_pos, p[0], n - m_pos);
-                    if (!hit)
-                        break;
-                    m_pos = static_cast<size_t>(static_cast<const char*>(hit) - data);
+                    pos = SkipTo(data, pos, n, folded[0]);
                 } else {
-                    while (m_pos < n && Fold(data[m_pos]) != p[0])
-                        ++m_pos;
-                    if (m_pos == n)
-                        break;
+                    while (pos < n && Fold(data[pos]) != folded[0])
+                        ++pos;
                 }
+                if (pos == n)
+                    break;
             }
-            char c = Fold(data[m_pos++]);
-            while (m_k > 0 && c != p[m_k])
-                m_k = m_needle.m_border[m_k - 1];
-            if (c == p[m_k] && ++m_k == m) {
-                size_t start = m_pos - m;
-                m_k = m_needle.m_border[m - 1];
+            char c = Fold(data[pos++]);
+            while (k > 0 && c != folded[k])
+                k = border[k - 1];
+            if (c == folded[k] && ++k == m) {
+                size_t start = pos - m;
+                k = border[m - 1];
                 if (start >= from) {
+                    m_pos = pos;
+                    m_k = k;
                     m_found = start;
                     return start;
                 }
@@ -189,6 +203,18 @@ char GetSolutionLetter(std::string_view cell, BOOL preliminary) {
 }
 
 namespace {
+size_t CountFolded(std::string_view text, char folded) {
+    size_t count = 0;
+    if (folded >= 'a' && folded <= 'z') {
+        for (char c : text)
+            count += (c | 0x20) == folded;
+    } else {
+        for (char c : text)
+            count += c == folded;
+    }
+    return count;
+}
+
 // Every start codon in the text opens a cell that ends at the next stop codon after it. Returns
 // whether the text held a start codon at all.
 bool ScanCells(std::string_view text, const CNoCaseNeedle& start, const CNoCaseNeedle& stop, BOOL preliminary,
@@ -220,6 +246,17 @@ bool ScanCells(std::string_view text, const CNoCaseNeedle& start, const CNoCaseN
         if (letter != ' ')
             out += letter;
         cur = q;
+        if (start.size() == 1) {
+            // Every later cell that opens before both `sol` and `s` has the same letter: count those
+            // start codons at once instead of taking them one by one.
+            size_t bound = sol == npos ? s : std::min(sol, s);
+            if (bound > q) {
+                size_t count = CountFolded(text.substr(q, bound - q), start.First());
+                if (letter != ' ')
+                    out.append(count, letter);
+                cur = bound;
+            }
+        }
     }
     return any;
 }
@@ -251,7 +288,7 @@ class CFileLines {
 public:
     CFileLines(std::istream& in, std::uintmax_t sizeHint) : m_in(in), m_sizeHint(sizeHint) {
         m_cap = kChunk;
-        m_buf = std::make_unique<char[]>(m_cap);
+        m_buf.reset(new char[m_cap]);
     }
     bool Failed() const { return m_failed; }
 
@@ -318,7 +355,7 @@ private:
             if (rest <= 4 * static_cast<std::uintmax_t>(m_cap))
                 want = m_cap + static_cast<size_t>(rest) + 1;
         }
-        auto bigger = std::make_unique<char[]>(want);
+        std::unique_ptr<char[]> bigger(new char[want]); // no need to clear what is read over
         std::memcpy(bigger.get(), m_buf.get(), m_end);
         m_buf = std::move(bigger);
         m_cap = want;

@@ -29,7 +29,9 @@ struct SolutionScanResult {
 constexpr size_t kTextScanBytes = 2048;   // text reading looks at no more (after line-end translation)
 constexpr size_t kMaxTextSolutions = 255; // and keeps no more letters
 
-bool IsSolutionChar(char c);
+inline bool IsSolutionChar(char c) {
+    return c == '*' || (c >= 'A' && c <= 'E');
+}
 
 // Position of the first occurrence of `sought` in `text`, ASCII letters compared without case;
 // -1 when there is none. An empty `sought` is found at 0.
@@ -44,6 +46,7 @@ public:
     explicit CNoCaseNeedle(std::string_view sought);
     size_t size() const { return m_folded.size(); }
     bool empty() const { return m_folded.empty(); }
+    char First() const { return m_folded.empty() ? '\0' : m_folded[0]; }
     // First occurrence starting at or after `from`, or npos.
     size_t Find(std::string_view text, size_t from = 0) const;
 
