@@ -18,8 +18,8 @@ CPainterDC::CPainterDC(QPainter& painter, QPaintDevice& target)
     : m_painter(painter), m_target(target), m_dDpiX(target.logicalDpiX() > 0 ? target.logicalDpiX() : 96),
       m_dDpiY(target.logicalDpiY() > 0 ? target.logicalDpiY() : 96), m_pSelected(&m_fontDefault),
       m_metrics(QFont()) {
-    // A printer's stock font: 10 point sans serif.
-    m_fontDefault.CreateFont(-200, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
+    // A printer's stock font: sans serif of the default height (10 point in any mapping).
+    m_fontDefault.CreateFont(0, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
     Select(m_fontDefault.Spec());
     m_painter.setPen(Qt::black);
     // TextOut fills its own cell; Qt's opaque mode would paint a second, differently sized box.
