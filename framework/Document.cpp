@@ -81,6 +81,9 @@ BOOL CDocument::OnOpenDocument(const QString& path, QString* errorText) {
         return fail(QStringLiteral("Die Datei existiert nicht."));
     if (info.isDir())
         return fail(QStringLiteral("Das ist ein Ordner, keine Datei."));
+    // A pipe would block the open for ever, a device would be read without end.
+    if (!info.isFile())
+        return fail(QStringLiteral("Das ist keine gewöhnliche Datei."));
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Sie kann nicht gelesen werden: ") + GermanError(file, path));
     CArchive ar(&file, CArchive::load);

@@ -355,3 +355,18 @@ TEST_F(FrameTest, DroppedFileIsOpenedLikeOpen) {
     delete mime;
 }
 } // namespace
+
+#include <sys/stat.h>
+
+namespace {
+TEST_F(FrameTest, APipeOrADeviceIsRefusedWithoutWaiting) {
+    QString fifo = Path("rohr.mrk");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        Scripted::ExpectBox(IDOK);
+        EXPECT_EQ(frame->OpenDocumentFile(path), CMainFrame::OpenResult::Failed);
+        EXPECT_NE(Scripted::TakeBoxes().at(0).text.find("keine gewöhnliche Datei"), std::string::npos);
+    }
+    EXPECT_EQ(Title(), "Unbenannt - MarkReckon");
+}
+} // namespace
