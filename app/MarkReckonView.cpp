@@ -4,9 +4,15 @@
 #include "app/Paste.h"
 #include "app/Resource.h"
 #include "core/Evaluate.h"
+#include "framework/DC.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
+#include "grades/GradeCalcDlg.h"
+#include "grades/TotalScoreDlg.h"
+#include "import/AnswerImport.h"
+#include "import/ImportSolutionsDlg.h"
+#include "report/Report.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -221,19 +227,67 @@ void CMarkReckonView::OnEvaluate() {
 }
 
 void CMarkReckonView::OnTotalScore() {
-    // the dialog is wired when it lands
+    CTotalScoreDlg dlg(nullptr, m_anPartCorrect, m_anPartQuestions);
+    dlg.DoModal(); // no OK button: every way of closing hands the totals over
+    TakeTotalScore(dlg, m_anPartCorrect, m_anPartQuestions, m_nEvalCount, m_nPoints, m_nScoredQuestions,
+                   m_nPassLimit);
 }
 
 void CMarkReckonView::OnImportAnswers() {
-    // the dialog is wired when it lands
+    const QString path = GetAnswerFileName(window());
+    if (!path.isEmpty())
+        ImportAnswerFile(path, m_editAnswers, window());
 }
 
 void CMarkReckonView::OnImportSolutions() {
-    // the dialog is wired when it lands
+    CImportSolutionsDlg dlg;
+    if (dlg.DoModal() != IDOK)
+        return;
+    // A content change of the field: it reports it, and the document takes the new solutions.
+    if (auto* field = qobject_cast<CEdit*>(GetDlgItem(IDC_SOLUTIONS)))
+        field->SetWindowText(dlg.m_strImported);
 }
 
 void CMarkReckonView::OnGradeCalc() {
-    // the dialog is wired when it lands
+    CGradeCalcDlg dlg(nullptr, m_nPoints, m_nScoredQuestions, m_nPassLimit);
+    dlg.DoModal();
+}
+
+void CMarkReckonView::EvaluateSilently() {
+    CMarkReckonDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    doc->m_astrEvaluation = Evaluate(doc->m_data.m_strAnswers, doc->m_data.m_strSolutions).astrLines;
+    SetEvaluated(TRUE);
+}
+
+BOOL CMarkReckonView::OnPreparePrinting(CPrintInfo* pInfo) {
+    const CMarkReckonDoc* doc = GetDocument();
+    const int upper = doc ? static_cast<int>(doc->m_astrEvaluation.size()) - 1 : -1;
+    pInfo->SetMaxPage(static_cast<UINT>(ReportPageCount(upper, m_nColumns, m_nRows)));
+    return DoPreparePrinting(pInfo);
+}
+
+void CMarkReckonView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+    const CMarkReckonDoc* doc = GetDocument();
+    ReportInput in;
+    if (doc) {
+        in.astrEvaluation = doc->m_astrEvaluation;
+        in.strTitle = ToAnsi(doc->GetTitle());
+    }
+    in.nColumns = m_nColumns;
+    in.nRows = m_nRows;
+    in.bColoured = m_bColoured != FALSE;
+    PrintReportPage(*pDC, in, static_cast<int>(pInfo->m_nCurPage), m_nCurrentPage);
+}
+
+void CMarkReckonView::PrintPageHeader(CDC* pDC) {
+    const CMarkReckonDoc* doc = GetDocument();
+    ::PrintPageHeader(*pDC, doc ? ToAnsi(doc->GetTitle()) : std::string());
+}
+
+void CMarkReckonView::PrintPageFooter(CDC* pDC) {
+    ::PrintPageFooter(*pDC, m_nCurrentPage);
 }
 
 BOOL CMarkReckonView::IsEditWindow(QWidget* pWnd) {

@@ -2,11 +2,12 @@
 #include "core/MarkReckonDoc.h"
 #include "framework/AnswerEdit.h"
 #include "framework/FormView.h"
+#include "framework/Print.h"
 
 #include <string>
 
 // The program's only view: the form with answers, solutions, comment and layout settings.
-class CMarkReckonView : public CFormView {
+class CMarkReckonView : public CFormView, public CPrintHost {
     Q_OBJECT
 public:
     explicit CMarkReckonView(QWidget* parent = nullptr);
@@ -27,6 +28,15 @@ public:
     void OnEditPaste();
     // Update handlers: whether the command is enabled now.
     bool OnUpdateEditPaste() const;
+    // Evaluation without the length question and the summary box, for printing from the command line.
+    void EvaluateSilently();
+
+    // The evaluation sheet (drawing in report/).
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void PrintPageHeader(CDC* pDC);
+    void PrintPageFooter(CDC* pDC);
+
     bool OnUpdateFilePrint() const { return m_bEvaluated != FALSE; }
     bool OnUpdateFilePrintPreview() const { return m_bEvaluated != FALSE; }
 
