@@ -50,10 +50,12 @@ if [ -n "$cmd" ]; then
 fi
 hyperfine -N --warmup 3 --min-runs 30 --export-csv "$work/times.csv" "${runs[@]}"
 
-# command,mean,stddev,median,user,system,min,max
-awk -F, 'NR > 1 { mean[$1] = $2 }
+# command,mean,stddev,median,user,system,min,max. On a busy machine the minimum is the steadier
+# figure, so both ratios are given.
+awk -F, 'NR > 1 { mean[$1] = $2; min[$1] = $7 }
     END {
-        printf "\nfloor %.1f ms", mean["floor"] * 1000
-        for (n in mean) if (n != "floor") printf "; %s %.1f ms = %.2fx the floor", n, mean[n] * 1000, mean[n] / mean["floor"]
-        printf "\n"
+        printf "\nfloor: mean %.1f ms, min %.1f ms\n", mean["floor"] * 1000, min["floor"] * 1000
+        for (n in mean) if (n != "floor")
+            printf "%s: mean %.1f ms = %.2fx the floor, min %.1f ms = %.2fx the floor\n", n, mean[n] * 1000,
+                mean[n] / mean["floor"], min[n] * 1000, min[n] / min["floor"]
     }' "$work/times.csv"
