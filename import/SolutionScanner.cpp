@@ -398,10 +398,16 @@ void RearrangeColumnwise(std::string& letters, int tableRows, int tableColumns) 
         return;
     const std::string copy = letters;
     const long long n = static_cast<long long>(copy.size());
+    // j = (i % columns) * rows + i / columns, counted along instead of divided for every letter.
+    long long column = 0, row = 0;
     for (long long i = 0; i < n; ++i) {
-        long long j = (i % tableColumns) * tableRows + i / tableColumns;
+        long long j = column * tableRows + row;
         if (j >= 0 && j < n)
             letters[static_cast<size_t>(j)] = copy[static_cast<size_t>(i)];
+        if (++column == tableColumns) {
+            column = 0;
+            ++row;
+        }
     }
 }
 
