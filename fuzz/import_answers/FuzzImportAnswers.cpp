@@ -2,6 +2,7 @@
 #include "import/AnswerImport.h"
 
 #include <QString>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int fd = mkstemp(name);
         if (fd >= 0)
             close(fd);
+
         return std::string(name);
     }();
     {
@@ -36,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(in.data(), static_cast<std::streamsize>(in.size()));
     }
     std::optional<std::string> head = ReadAnswerFileHead(QString::fromStdString(path));
+    std::remove(path.c_str()); // libFuzzer ends without running exit handlers
     if (!head || *head != in.substr(0, kAnswerFileBytes))
         std::abort();
     return 0;

@@ -24,6 +24,7 @@ const std::string& TempPath() {
         int fd = mkstemp(name);
         if (fd >= 0)
             close(fd);
+
         return std::string(name);
     }();
     return path;
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(in.data(), static_cast<std::streamsize>(in.size()));
     }
     SolutionScanResult file = ScanSolutionFile(TempPath(), o);
+    std::remove(TempPath().c_str()); // libFuzzer ends without running exit handlers
     if (!file.opened || file.letters != letters)
         std::abort();
     return 0;
