@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include "framework/Print.h"
+
 #include "app/Commands.h"
 #include "app/MarkReckonApp.h"
 #include "app/MarkReckonView.h"
@@ -588,6 +590,23 @@ void CMainFrame::OnAppExit() {
     close();
 }
 
-void CMainFrame::OnFilePrint() {}
-void CMainFrame::OnFilePrintPreview() {}
-void CMainFrame::OnFilePrintSetup() {}
+void CMainFrame::OnFilePrint() {
+    if (!m_pView || !m_pView->OnUpdateFilePrint())
+        return;
+    ReportPrintOutcome(PrintWithDialog(*m_pView, this, m_doc.GetTitle()));
+}
+
+void CMainFrame::OnFilePrintPreview() {
+    if (!m_pView || !m_pView->OnUpdateFilePrintPreview())
+        return;
+    ReportPrintOutcome(PrintPreview(*m_pView, this, m_doc.GetTitle() + QStringLiteral(" - MarkReckon")));
+}
+
+void CMainFrame::OnFilePrintSetup() {
+    ReportPrintOutcome(PrintSetup(this));
+}
+
+void CMainFrame::ReportPrintOutcome(const PrintOutcome& outcome) {
+    if (!outcome.bOk && !outcome.bCancelled)
+        MessageBox(ToAnsi(outcome.strError), LoadString(61446, "Fehler"), MB_ICONSTOP | MB_OK, this);
+}

@@ -13,6 +13,7 @@ class QToolBar;
 
 // The main window: menu, toolbar, status bar and the form view. It also carries out the
 // single-document commands (New, Open, Save, Save As, recent files, Exit) for the one document.
+struct PrintOutcome;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
@@ -50,6 +51,7 @@ public:
     virtual void OnFilePrint();
     virtual void OnFilePrintPreview();
     virtual void OnFilePrintSetup();
+    void ReportPrintOutcome(const PrintOutcome& outcome);
 
     // The untitled or file name and " - MarkReckon"; "[*]" stands for the modified marker.
     void UpdateFrameTitle();

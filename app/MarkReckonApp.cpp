@@ -1,5 +1,7 @@
 #include "app/MarkReckonApp.h"
 
+#include "framework/Print.h"
+
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "app/ShellRegistration.h"
@@ -234,12 +236,35 @@ BOOL CMarkReckonApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
     case CCommandLineInfo::FilePrintPdf:
-        MessageBox(ToAnsi(QStringLiteral("Drucken ist in dieser Fassung noch nicht verfügbar.")),
-                   LoadString(61446, "Fehler"), MB_ICONSTOP | MB_OK, m_pMainWnd.get());
-        return FALSE;
+        PrintFromCommandLine(cmdInfo);
+        return FALSE; // printed or not, the program ends without showing its window
     default:
         return FALSE;
     }
+}
+
+// Opens the sheet, evaluates it silently so the printed sheet is complete, prints it and sets the
+// exit status; every failure has its German message.
+void CMarkReckonApp::PrintFromCommandLine(const CCommandLineInfo& cmdInfo) {
+    m_nExitCode = 1;
+    if (m_pMainWnd->OpenDocumentFile(cmdInfo.m_strFileName) != CMainFrame::OpenResult::Opened)
+        return;
+    CMarkReckonView* view = m_pMainWnd->GetActiveView();
+    if (!view)
+        return;
+    view->EvaluateSilently();
+    const QString title = m_pMainWnd->GetActiveDocument()->GetTitle();
+    PrintOutcome outcome;
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintPdf)
+        outcome = PrintToPdf(*view, cmdInfo.m_strPdfPath, title);
+    else
+        outcome = PrintDirect(*view, cmdInfo.m_strPrinterName, title);
+    if (!outcome.bOk) {
+        MessageBox(ToAnsi(outcome.strError), LoadString(61446, "Fehler"), MB_ICONSTOP | MB_OK,
+                   m_pMainWnd.get());
+        return;
+    }
+    m_nExitCode = 0;
 }
 
 void CMarkReckonApp::OnAppAbout() {

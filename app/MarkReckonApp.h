@@ -53,8 +53,11 @@ public:
 
     // The desktop registration is skipped by tests that do not want it.
     bool m_bRegisterShell = true;
+    // Exit status when InitInstance returned FALSE: 0 after a print from the command line.
+    int m_nExitCode = 1;
 
 private:
+    void PrintFromCommandLine(const CCommandLineInfo& cmdInfo);
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };
 

@@ -93,6 +93,8 @@ int main(int argc, char* argv[]) {
             });
         }
         result = app.exec();
+    } else {
+        result = theApp.m_nExitCode;
     }
     theApp.ExitInstance();
     return result;

@@ -2,6 +2,14 @@
 
 #include "framework/Text.h"
 
+namespace {
+std::string Line(char verdict, const std::string& rest) {
+    std::string line(1, verdict);
+    line += rest;
+    return line;
+}
+} // namespace
+
 EvaluationResult Evaluate(const std::string& answers, const std::string& solutions) {
     EvaluationResult r;
     r.nQuestions = static_cast<int>(solutions.size());
@@ -16,13 +24,13 @@ EvaluationResult Evaluate(const std::string& answers, const std::string& solutio
         const char a = i < na ? answers[i] : ' ';
         if (i < na && s != '*') {
             if (a == s) {
-                r.astrLines.push_back("r" + Sprintf("%3i  %c", {q, a}));
+                r.astrLines.push_back(Line('r', Sprintf("%3i  %c", {q, a})));
                 ++r.nCorrect;
             } else {
-                r.astrLines.push_back("f" + Sprintf("%3i  %c %c", {q, a, s}));
+                r.astrLines.push_back(Line('f', Sprintf("%3i  %c %c", {q, a, s})));
             }
         } else {
-            r.astrLines.push_back("u" + Sprintf("%3i  %c %c", {q, a, s}));
+            r.astrLines.push_back(Line('u', Sprintf("%3i  %c %c", {q, a, s})));
         }
     }
     if (r.nScored > 0)

@@ -1,8 +1,10 @@
 // Start-up of the real binary: command line, opening a file, failing to, and the desktop files.
+#include <QColor>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -103,12 +105,77 @@ TEST_F(StartupTest, AFileThatCannotBeOpenedIsReportedAndEndsTheProgram) {
     }
 }
 
-TEST_F(StartupTest, PrintSwitchesAreNotYetCarriedOut) {
-    QString path = Write("bogen.mrk", QByteArray("\x00\x00\x00", 3));
-    Outcome r = Start({"/p", path});
+// --pdf evaluates the sheet silently and writes the evaluation sheet: read back, and looked at.
+TEST_F(StartupTest, PdfOfASampleSheet) {
+    // Answers ABCDE against ABC*A: 1-3 right, 4 not scored, 5 wrong.
+    QString path = Write("bogen.mrk", QByteArray("\x05"
+                                                 "ABCDE"
+                                                 "\x05"
+                                                 "ABC*A"
+                                                 "\x00",
+                                                 13));
+    QString pdf = dir.filePath("bogen.pdf");
+    Outcome r = Start({"--pdf", pdf, path}, false);
     ASSERT_TRUE(r.finished);
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_TRUE(r.err.contains("Drucken ist in dieser Fassung noch nicht verfügbar.")) << r.err.toStdString();
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ASSERT_TRUE(r.out.isEmpty()) << "the window came up: " << r.out.toStdString();
+
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    for (const char* want :
+         {"Auswertung von 'bogen.mrk' (bei falscher Antwort ist die Lösung RECHTS daneben angegeben)", "1 A",
+          "2 B", "3 C", "4 D *", "5 E A", "ERGEBNIS: 3 von 4 richtig (= 75.00%).",
+          "Datum:", "Zeit:", "Seite 1"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(want))) << want << " missing in: " << page.toStdString();
+
+    QProcess render;
+    render.start("pdftoppm", {"-r", "60", "-png", "-singlefile", pdf, dir.filePath("bogen")});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    QImage image(dir.filePath("bogen.png"));
+    ASSERT_FALSE(image.isNull());
+    int green = 0, red = 0, yellow = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QColor c = image.pixelColor(x, y);
+            if (c.red() < 40 && c.green() > 215 && c.blue() < 40)
+                ++green;
+            else if (c.red() > 215 && c.green() < 40 && c.blue() < 40)
+                ++red;
+            else if (c.red() > 215 && c.green() > 215 && c.blue() < 40)
+                ++yellow;
+        }
+    EXPECT_GT(green, 20) << "right answers stand on green";
+    EXPECT_GT(red, 5) << "a wrong answer stands on red";
+    EXPECT_GT(yellow, 5) << "an unscored question stands on yellow";
+    EXPECT_GT(green, 2 * red) << "three right cells, one wrong";
+}
+
+TEST_F(StartupTest, PrintFailuresAreExplained) {
+    QString path = Write("bogen.mrk", QByteArray("\x01"
+                                                 "A"
+                                                 "\x01"
+                                                 "A"
+                                                 "\x00",
+                                                 5));
+    struct Case {
+        QStringList args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--pdf", dir.filePath("fehlt/x.pdf"), path}, "kann nicht geschrieben werden"},
+        {{"/pt", path, "KeinSolcherDrucker"}, "ist nicht bekannt"},
+        {{"-pt", path, "KeinSolcherDrucker", "treiber", "port"}, "ist nicht bekannt"},
+        {{"--pdf", dir.filePath("y.pdf"), dir.filePath("fehlt.mrk")}, "kann nicht geöffnet werden"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = Start(c.args, false);
+        ASSERT_TRUE(r.finished);
+        EXPECT_NE(r.exitCode, 0) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
 }
 
 TEST_F(StartupTest, RegistersTheDocumentTypeForTheUser) {

@@ -1,6 +1,7 @@
 // InitInstance as main() runs it: the window, the desktop registration and the command line.
 #include "app/MainFrame.h"
 #include "app/MarkReckonApp.h"
+#include "framework/Print.h"
 #include "framework/Settings.h"
 #include "support/Scripted.h"
 
@@ -65,14 +66,66 @@ TEST(App, AFileThatCannotBeOpenedEndsTheStart) {
     EXPECT_FALSE(app.GetMainFrame() && app.GetMainFrame()->isVisible());
 }
 
-TEST(App, PrintCommandsSayTheyAreNotAvailableYet) {
-    for (auto command :
-         {CCommandLineInfo::FilePrint, CCommandLineInfo::FilePrintTo, CCommandLineInfo::FilePrintPdf}) {
+// Printing from the command line ends the program: status 0 when the sheet was printed, else 1
+// after a German message; the window never comes up.
+TEST(App, PrintCommandsPrintAndEnd) {
+    QTemporaryDir dir;
+    QFile sheet(dir.filePath("bogen.mrk"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write(QByteArray("\x02"
+                           "AB"
+                           "\x02"
+                           "AC"
+                           "\x00",
+                           7));
+    sheet.close();
+    PrintHooks hooks;
+    hooks.printers = [] { return QStringList{}; };
+    hooks.defaultPrinter = [] { return QString(); };
+    SetPrintHooks(hooks);
+    struct Case {
+        CCommandLineInfo::ShellCommand command;
+        QString file, pdf, printer;
+        int exitCode;
+        const char* message; // part of the box, or null for none
+    };
+    const Case cases[] = {
+        {CCommandLineInfo::FilePrintPdf, sheet.fileName(), dir.filePath("out.pdf"), {}, 0, nullptr},
+        {CCommandLineInfo::FilePrintPdf,
+         sheet.fileName(),
+         dir.filePath("fehlt/out.pdf"),
+         {},
+         1,
+         "kann nicht geschrieben werden"},
+        {CCommandLineInfo::FilePrintPdf,
+         dir.filePath("fehlt.mrk"),
+         dir.filePath("x.pdf"),
+         {},
+         1,
+         "kann nicht geöffnet werden"},
+        {CCommandLineInfo::FilePrint, sheet.fileName(), {}, {}, 1, "kein Standarddrucker"},
+        {CCommandLineInfo::FilePrintTo, sheet.fileName(), {}, "Büro", 1, "nicht bekannt"},
+    };
+    for (const Case& c : cases) {
         CMarkReckonApp app;
         app.m_bRegisterShell = false;
-        Scripted::ExpectBox(IDOK);
-        EXPECT_FALSE(app.InitInstance(Command(command, "bogen.mrk")));
-        EXPECT_EQ(Scripted::TakeBoxes().at(0).text, "Drucken ist in dieser Fassung noch nicht verfügbar.");
+        CCommandLineInfo info = Command(c.command, c.file);
+        info.m_strPdfPath = c.pdf;
+        info.m_strPrinterName = c.printer;
+        if (c.message)
+            Scripted::ExpectBox(IDOK);
+        EXPECT_FALSE(app.InitInstance(info));
+        EXPECT_EQ(app.m_nExitCode, c.exitCode) << c.file.toStdString();
+        EXPECT_FALSE(app.GetMainFrame() && app.GetMainFrame()->isVisible());
+        std::vector<Scripted::Box> boxes = Scripted::TakeBoxes();
+        if (c.message) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].text.find(c.message), std::string::npos) << boxes[0].text;
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
     }
+    EXPECT_TRUE(QFile::exists(dir.filePath("out.pdf")));
+    SetPrintHooks({});
 }
 } // namespace
