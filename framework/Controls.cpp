@@ -62,8 +62,16 @@ void CEdit::SetWindowText(const std::string& text) {
     QString q = FromAnsi(text);
     if (m_dwStyle & ES_UPPERCASE)
         q = UpperCaseAnsi(q);
-    if (q != QLineEdit::text())
-        setText(q);
+    if (q == QLineEdit::text())
+        return;
+    // Like a Win32 edit control, program-set text leaves the caret at the start; the change is
+    // reported once the caret stands there, so owners show question 1 of the new text.
+    const bool wasBlocked = blockSignals(true);
+    setText(q);
+    setCursorPosition(0);
+    blockSignals(wasBlocked);
+    if (!wasBlocked)
+        emit textChanged(QLineEdit::text());
 }
 
 std::string CEdit::GetWindowText() const {

@@ -240,7 +240,7 @@ TEST_F(ImportDialog, ImportsTheChosenGroupAndHandsItBack) {
                           dlg->ClickButton(IDC_IMPORT);
                           EXPECT_EQ(Text(dlg, IDC_IMPORTED_SOLUTIONS), expected);
                           EXPECT_EQ(Text(dlg, IDC_IMPORTED_COUNT), "108");
-                          EXPECT_EQ(Text(dlg, IDC_IMPORTED_POS), "109");
+                          EXPECT_EQ(Text(dlg, IDC_IMPORTED_POS), "1"); // program-set text leaves the caret at the start
                           dlg->ClickButton(IDC_ACCEPT);
                       },
                       &imported),
@@ -307,7 +307,7 @@ TEST_F(ImportDialog, MoreThan255LettersKeepTheDialogOpenUntilCut) {
     }
     const QString path = m_files.Write("long.htm", html);
     // Every read of the controls reports the over-long field: twice during the import, before and
-    // after the question on "Übernehmen", once more while cutting (the position 321 is out of range).
+    // after the question on "Übernehmen", once more while cutting (the count 320 still shown is out of range).
     for (int i = 0; i < 7; ++i)
         Scripted::ExpectBox(IDYES);
     std::string imported;
@@ -331,7 +331,7 @@ TEST_F(ImportDialog, MoreThan255LettersKeepTheDialogOpenUntilCut) {
             QTest::keyClick(field, Qt::Key_Delete);
             EXPECT_EQ(Text(dlg, IDC_IMPORTED_COUNT), "255");
             EXPECT_EQ(BoxTexts(),
-                      std::vector<std::string>{"Bitte geben Sie eine ganze Zahl zwischen 0 und 256 ein."});
+                      std::vector<std::string>{"Bitte geben Sie eine ganze Zahl zwischen 0 und 255 ein."});
             dlg->ClickButton(IDC_ACCEPT);
             EXPECT_EQ(BoxTexts(), std::vector<std::string>{Question(255)});
         },

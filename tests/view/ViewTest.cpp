@@ -273,6 +273,7 @@ TEST_F(ViewTest, OpenedSheetShowsItsCountsWithoutAClick) {
     QApplication::processEvents();
     EXPECT_EQ(Text(IDC_ANSWERS), QString(60, QLatin1Char('A')));
     EXPECT_EQ(Text(IDC_ANSWERS_COUNT), "60");
+    EXPECT_EQ(Text(IDC_ANSWERS_POS), "1"); // the caret stands at the start of a loaded text
     EXPECT_EQ(Text(IDC_SOLUTIONS_COUNT), "30");
     EXPECT_EQ(view.m_nAnswersCount, 60);
     EXPECT_EQ(Text(IDC_COMMENT), "Physikum");
