@@ -203,6 +203,38 @@ char GetSolutionLetter(std::string_view cell, BOOL preliminary) {
 }
 
 namespace {
+// The stop codon at or after positions that only grow: the fast search, remembered between cells.
+// Searches that keep starting just behind the last find re-read up to a stop codon each time; once
+// they have read twice the text, the automaton takes over, which reads every byte once.
+class CStopFinder {
+public:
+    CStopFinder(const CNoCaseNeedle& needle, std::string_view text)
+        : m_needle(needle), m_text(text), m_stream(needle, text) {}
+
+    size_t AtOrAfter(size_t from) {
+        if (m_searched && (m_last == npos || m_last >= from))
+            return m_last; // none after an earlier position means none after this one
+        if (m_streaming)
+            return m_last = m_stream.AtOrAfter(from);
+        m_last = m_needle.Find(m_text, from);
+        m_searched = true;
+        m_read += (m_last == npos ? m_text.size() - std::min(from, m_text.size()) : m_last - from) +
+                  m_needle.size();
+        if (m_read > 2 * m_text.size() + 1024)
+            m_streaming = true;
+        return m_last;
+    }
+
+private:
+    const CNoCaseNeedle& m_needle;
+    std::string_view m_text;
+    CNoCaseStream m_stream;
+    size_t m_last = npos;
+    size_t m_read = 0;
+    bool m_searched = false;
+    bool m_streaming = false;
+};
+
 size_t CountFolded(std::string_view text, char folded) {
     size_t count = 0;
     if (folded >= 'a' && folded <= 'z') {
@@ -219,7 +251,8 @@ size_t CountFolded(std::string_view text, char folded) {
 // whether the text held a start codon at all.
 bool ScanCells(std::string_view text, const CNoCaseNeedle& start, const CNoCaseNeedle& stop, BOOL preliminary,
                std::string& out) {
-    CNoCaseStream starts(start, text), stops(stop, text);
+    CNoCaseStream starts(start, text);
+    CStopFinder stops(stop, text);
     bool any = false;
     size_t cur = 0;
     size_t sol = npos; // first solution character at or after the last cell start
