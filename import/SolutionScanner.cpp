@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
 
 namespace {
 constexpr size_t npos = std::string::npos;
@@ -484,11 +485,17 @@ SolutionScanResult ScanSolutionFile(const std::filesystem::path& path, const Sol
         raw.resize(static_cast<size_t>(in.gcount()));
         result.letters = ScanSolutionText(raw);
     } else {
-        CFileLines lines(in, size);
-        std::string letters = ReadHtml(lines, options);
-        if (lines.Failed())
+        // A line is held whole; one too long for the memory left is reported like a file that
+        // cannot be read, not allowed to end the program.
+        try {
+            CFileLines lines(in, size);
+            std::string letters = ReadHtml(lines, options);
+            if (lines.Failed())
+                return result;
+            result.letters = std::move(letters);
+        } catch (const std::bad_alloc&) {
             return result;
-        result.letters = std::move(letters);
+        }
     }
     result.opened = true;
     return result;
