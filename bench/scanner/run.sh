@@ -20,7 +20,8 @@ export MARKER="$marker"
 for kind in table starts cells stops nearmiss; do
     f="$work/$kind.htm"
     # grep exits 1 when nothing matches, which is a result here, not a failure.
-    hyperfine -w 2 -r 10 --export-json "$work/$kind.json" \
+    # grep stops at the first match when its output is /dev/null, so the output goes through a pipe.
+    hyperfine -w 2 -r 10 --output=pipe --export-json "$work/$kind.json" \
         -n scanner "$bin scan $f" -n grep "grep -F -i -c \"\$MARKER\" $f || true" >/dev/null
 done
 python3 - "$work" <<'PY'
