@@ -326,8 +326,25 @@ void CImportSolutionsDlg::ImportFile(const std::string& strPath, CAnswerEdit* pF
 
 void CImportSolutionsDlg::OnAnswerEditNotify(int wParam, QWidget* field) {
     (void)wParam;
-    UpdateData(TRUE);
     auto* edit = m_ctlImported ? m_ctlImported : qobject_cast<CAnswerEdit*>(field);
+    // The two displays only mirror the field; they are refreshed before the controls are read, so a
+    // count left over from a text that was too long is never refused. While the field holds more
+    // letters than it may keep, the read would stop at it with its message after every key, which
+    // makes cutting the text by hand next to impossible: then only the displays change, and
+    // "Übernehmen" still refuses the long text.
+    if (edit) {
+        for (auto [id, value] : {std::pair{IDC_IMPORTED_POS, edit->m_nCaretIndex + 1},
+                                 std::pair{IDC_IMPORTED_COUNT, edit->m_nTextLength}})
+            if (auto* display = qobject_cast<CEdit*>(GetDlgItem(id)))
+                display->SetWindowText(std::to_string(value));
+        if (edit->m_nTextLength > 255) {
+            m_strImported = edit->GetWindowText();
+            m_nImportedPos = edit->m_nCaretIndex + 1;
+            m_nImportedCount = edit->m_nTextLength;
+            return;
+        }
+    }
+    UpdateData(TRUE);
     if (edit) {
         m_nImportedPos = edit->m_nCaretIndex + 1;
         m_nImportedCount = edit->m_nTextLength;

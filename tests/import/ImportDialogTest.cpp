@@ -240,7 +240,8 @@ TEST_F(ImportDialog, ImportsTheChosenGroupAndHandsItBack) {
                           dlg->ClickButton(IDC_IMPORT);
                           EXPECT_EQ(Text(dlg, IDC_IMPORTED_SOLUTIONS), expected);
                           EXPECT_EQ(Text(dlg, IDC_IMPORTED_COUNT), "108");
-                          EXPECT_EQ(Text(dlg, IDC_IMPORTED_POS), "1"); // program-set text leaves the caret at the start
+                          EXPECT_EQ(Text(dlg, IDC_IMPORTED_POS),
+                                    "1"); // program-set text leaves the caret at the start
                           dlg->ClickButton(IDC_ACCEPT);
                       },
                       &imported),
@@ -306,9 +307,9 @@ TEST_F(ImportDialog, MoreThan255LettersKeepTheDialogOpenUntilCut) {
         letters += c;
     }
     const QString path = m_files.Write("long.htm", html);
-    // Every read of the controls reports the over-long field: twice during the import, before and
-    // after the question on "Übernehmen", once more while cutting (the count 320 still shown is out of range).
-    for (int i = 0; i < 7; ++i)
+    // The import's read of the controls and the two reads around the question on "Übernehmen" report
+    // the over-long field; keys and clicks in the field while the user cuts it do not.
+    for (int i = 0; i < 5; ++i)
         Scripted::ExpectBox(IDYES);
     std::string imported;
     int result = Run(
@@ -318,20 +319,22 @@ TEST_F(ImportDialog, MoreThan255LettersKeepTheDialogOpenUntilCut) {
             dlg->ClickButton(IDC_IMPORT);
             EXPECT_EQ(Text(dlg, IDC_IMPORTED_SOLUTIONS), letters);
             EXPECT_EQ(Text(dlg, IDC_IMPORTED_COUNT), "320");
-            EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kTooLong, kTooLong}));
+            EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kTooLong}));
 
             dlg->ClickButton(IDC_ACCEPT);
             EXPECT_TRUE(dlg->isVisible()) << "the length check keeps the dialog open";
             EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kTooLong, Question(320), kTooLong}));
 
-            // Cut the last 65 letters as a user would: select them, then delete.
+            // Cut the last 65 letters one by one from the end, as a user would.
             CEdit* field = Edit(dlg, IDC_IMPORTED_SOLUTIONS);
             field->setFocus();
-            field->setSelection(255, 65);
-            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClick(field, Qt::Key_End);
+            EXPECT_EQ(Text(dlg, IDC_IMPORTED_POS), "321");
+            for (int i = 0; i < 65; ++i)
+                QTest::keyClick(field, Qt::Key_Backspace);
             EXPECT_EQ(Text(dlg, IDC_IMPORTED_COUNT), "255");
-            EXPECT_EQ(BoxTexts(),
-                      std::vector<std::string>{"Bitte geben Sie eine ganze Zahl zwischen 0 und 255 ein."});
+            EXPECT_EQ(Text(dlg, IDC_IMPORTED_POS), "256");
+            EXPECT_TRUE(BoxTexts().empty()) << "no message while cutting";
             dlg->ClickButton(IDC_ACCEPT);
             EXPECT_EQ(BoxTexts(), std::vector<std::string>{Question(255)});
         },
