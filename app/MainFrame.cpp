@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include "app/LazyIcon.h"
+
 #include "framework/Print.h"
 
 #include "app/Commands.h"
@@ -121,7 +123,7 @@ QString RecentFileMenuText(int index, const QString& path) {
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     InitProgramResources();
     setObjectName(QStringLiteral("CMainFrame"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/markreckon.svg")));
+    setWindowIcon(LazyIcon(QStringLiteral(":/icons/markreckon.svg")));
     setContextMenuPolicy(Qt::NoContextMenu);
 
     m_pView = new CMarkReckonView(this);
@@ -196,7 +198,7 @@ void CMainFrame::CreateActions() {
         QString tip = CommandToolTip(c.id);
         action->setToolTip(tip.isEmpty() ? CommandPrompt(c.id) : tip);
         if (c.iconName)
-            action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.iconName))));
+            action->setIcon(LazyIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.iconName))));
         action->setIconVisibleInMenu(false);
         action->setShortcuts(KeysOf(c.id));
         action->setShortcutContext(Qt::WindowShortcut);

@@ -218,7 +218,11 @@ void CMarkReckonApp::ExitInstance() {
 BOOL CMarkReckonApp::InitInstance(const CCommandLineInfo& cmdInfo) {
     InitProgramResources();
     m_pMainWnd = std::make_unique<CMainFrame>();
-    if (m_bRegisterShell)
+    // A print from the command line ends at once; it leaves the desktop files to the next start.
+    const bool printing = cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint ||
+                          cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo ||
+                          cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintPdf;
+    if (m_bRegisterShell && !printing)
         Shell::RegisterShellFileTypes();
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;

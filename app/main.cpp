@@ -1,4 +1,5 @@
 // MarkReckon: scores multiple-choice exam answer sheets.
+#include "app/LazyIcon.h"
 #include "app/MainFrame.h"
 #include "app/MarkReckonApp.h"
 #include "framework/FileDialog.h"
@@ -67,7 +68,7 @@ int main(int argc, char* argv[]) {
     InstallGermanQtTranslations();
 
     InitProgramResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/markreckon.svg")));
+    QApplication::setWindowIcon(LazyIcon(QStringLiteral(":/icons/markreckon.svg")));
 
     CCommandLineInfo cmdInfo = ParseCommandLine(QCoreApplication::arguments().mid(1));
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::Invalid) {
