@@ -143,7 +143,14 @@ void CMarkReckonView::OnChangeComment() {
 }
 
 void CMarkReckonView::OnAnswerEditNotify(int wParam, QWidget* /*field*/) {
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) {
+        // The exchange stopped at an earlier field (a sheet from elsewhere with an over-long
+        // comment, say); what the user typed must still reach the document.
+        if (m_editAnswers)
+            m_strAnswers = m_editAnswers->GetWindowText();
+        if (m_editSolutions)
+            m_strSolutions = m_editSolutions->GetWindowText();
+    }
     if (wParam != 0) {
         if (CMarkReckonDoc* doc = GetDocument()) {
             doc->SetModifiedFlag(TRUE);

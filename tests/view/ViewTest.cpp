@@ -576,3 +576,24 @@ TEST_F(ViewTest, OverlongSheetFromAFileIsShownWholeWithAMessage) {
     EXPECT_FALSE(doc.IsModified());
 }
 } // namespace
+
+namespace {
+// A sheet from another writer with a comment over 80 characters: the form names the fault at every
+// exchange, and what the user types still reaches the document.
+TEST_F(ViewTest, TypingReachesTheDocumentDespiteAnOverLongComment) {
+    doc.m_data.m_strComment = std::string(100, 'x');
+    doc.m_data.m_strAnswers = "AB";
+    for (int i = 0; i < 2; ++i) // the deferred refresh of both fields
+        Scripted::ExpectBox(IDOK);
+    view.OnUpdate();
+    QApplication::processEvents();
+    for (int i = 0; i < 2; ++i) // the change and the key release
+        Scripted::ExpectBox(IDOK);
+    Field(IDC_ANSWERS)->setFocus();
+    Field(IDC_ANSWERS)->end(false);
+    QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_C);
+    EXPECT_EQ(doc.m_data.m_strAnswers, "ABC");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Scripted::Boxes().back().text, "Bitte geben Sie nicht mehr als 80 Zeichen ein.");
+}
+} // namespace
