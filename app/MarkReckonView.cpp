@@ -23,14 +23,6 @@
 CMarkReckonView::CMarkReckonView(QWidget* parent) : CFormView(MarkReckonFormTemplate(), parent) {
     // Tab goes round the form's controls; the scroll area itself takes no focus.
     setFocusPolicy(Qt::NoFocus);
-    // Read-only displays look like a window's surface, not like something to type into.
-    for (int id : {IDC_ANSWERS_POS, IDC_ANSWERS_COUNT, IDC_SOLUTIONS_POS, IDC_SOLUTIONS_COUNT}) {
-        if (QWidget* display = GetDlgItem(id)) {
-            QPalette palette = display->palette();
-            palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-            display->setPalette(palette);
-        }
-    }
     // Paste depends on the focused field and on the clipboard.
     connect(qApp, &QApplication::focusChanged, this, &CMarkReckonView::commandStateChanged);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,

@@ -50,6 +50,12 @@ QString UpperCaseAnsi(QString text) {
 CEdit::CEdit(DWORD style, QWidget* parent) : QLineEdit(parent), m_dwStyle(style) {
     setValidator(new CEditValidator(this));
     setReadOnly(style & ES_READONLY);
+    if (style & ES_READONLY) {
+        // Read-only fields show the window's surface, as on Windows, so nobody tries to type there.
+        QPalette pal = palette();
+        pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+        setPalette(pal);
+    }
     if (style & ES_CENTER)
         setAlignment(Qt::AlignCenter);
 }
