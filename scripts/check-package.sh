@@ -35,6 +35,8 @@ for want in ./usr/bin/markreckon ./usr/share/applications/ ./usr/share/metainfo/
     grep -qF "$want" <<<"$contents" || fail "package lacks $want"
 done
 dpkg-deb -x "$deb" "$stage/deb"
+# The unpacked program runs with a home of its own: nothing reaches the user's settings or recent files.
+export HOME="$stage/home" XDG_CONFIG_HOME="$stage/home/.config" XDG_DATA_HOME="$stage/home/.local/share"
 "$stage/deb/usr/bin/markreckon" --version | grep -q "2.5.0.1" || fail "unpacked --version"
 QT_QPA_PLATFORM=offscreen "$stage/deb/usr/bin/markreckon" --pdf "$stage/out.pdf" examples/beispiel.mrk ||
     fail "unpacked --pdf"

@@ -24,6 +24,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sheet=$work/sheet255.mrk
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# The timed program keeps its settings (recent files) away from the user's.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 "$build/bench/report/bench_report_sheet_pdf" --mrk "$sheet"
 
 driver="$build/bench/report/bench_report_sheet_pdf $work/driver.pdf"
