@@ -15,6 +15,7 @@ const StringResource kStrings[] = {
     // Tooltips of the grade calculator.
     {1042, "Daten aus vergangenen Examina übernehmen"},
     {1077, "Bestehensgrenze auf 60 Prozent setzen"},
+    {1078, "Bestehensgrenze aus dem Durchschnitt der Erstteilnehmer berechnen"},
     // Tooltips of the solution import dialog.
     {1052, "Sind die Lösungen spaltenweise angeordnet?"},
     {1053, "Datei auswählen"},
@@ -105,6 +106,10 @@ const StringResource kStrings[] = {
     {61467, "Startcodon"},
     {61468, "Stopcodon"},
     {61469, "Soll das Such-Schema gespeichert werden?\n(Das bisherige wird dabei überschrieben!)"},
+
+    // Pass limit from the average.
+    {61520, "Bitte gib den Durchschnitt in Punkten ein, mit höchstens einer Nachkommastelle (z.B. 230,4), zwischen 0 und 32000."},
+    {61521, "Der Durchschnitt liegt über der Zahl der gewerteten Aufgaben; bitte prüfe deine Eingabe."},
 };
 } // namespace
 
