@@ -5,7 +5,7 @@
 #include "framework/StringTable.h"
 #include "framework/Text.h"
 #include "import/ImportResource.h"
-#include "import/SolutionScanner.h"
+#include "import/KeyReader.h"
 
 #include <QFile>
 #include <algorithm>
@@ -280,17 +280,8 @@ void CImportSolutionsDlg::OnImport() {
 }
 
 void CImportSolutionsDlg::ImportFile(const std::string& strPath, CAnswerEdit* pField, int nFileType) {
-    std::string cannotOpen = LoadString(IDS_CANNOT_OPEN, "Kann '%s' nicht öffnen.");
     std::string errorCaption = LoadString(IDS_ERROR_CAPTION, "Fehler");
-    std::string noData =
-        LoadString(IDS_NO_DATA_FOUND, "Es wurden keine Daten gefunden, die importiert werden könnten.");
     std::string attention = LoadString(IDS_ATTENTION_CAPTION, "Achtung!");
-    std::string preliminary = LoadString(
-        IDS_PRELIMINARY_NOTICE,
-        "Sie haben die vorläufigen Ergebnisse importiert.\nDabei werden meist zu viele Lösungen als \"*\" "
-        "gefunden.\nBitte löschen Sie die überzähligen Fragen (beim Physikum sind das: alle ab 160),\nbevor "
-        "sie "
-        "auf \"Übernehmen\" klicken.");
 
     SolutionScanOptions options;
     options.textFile = nFileType != 0 ? TRUE : FALSE;
@@ -305,9 +296,9 @@ void CImportSolutionsDlg::ImportFile(const std::string& strPath, CAnswerEdit* pF
     // The chosen file keeps its own spelling while the field still names it.
     QString path = !m_strChosenPath.isEmpty() && ToAnsi(m_strChosenPath) == strPath ? m_strChosenPath
                                                                                     : FromAnsi(strPath);
-    SolutionScanResult scan = ScanSolutionFile(NativePath(path), options);
-    if (!scan.opened)
-        MessageBox(Sprintf(cannotOpen, {strPath}), errorCaption, MB_ICONSTOP | MB_OK, this);
+    KeyReading scan = ReadSolutionKey(NativePath(path), strPath, options);
+    if (!scan.bOpened)
+        MessageBox(scan.strError, errorCaption, MB_ICONSTOP | MB_OK, this);
 
     if (pField) {
         // The field cannot hold more than its widget's capacity; no need to build a longer text.
@@ -318,9 +309,9 @@ void CImportSolutionsDlg::ImportFile(const std::string& strPath, CAnswerEdit* pF
     }
 
     if (scan.letters.empty())
-        MessageBox(noData, attention, MB_ICONINFORMATION | MB_OK, this);
+        MessageBox(NoKeyDataText(), attention, MB_ICONINFORMATION | MB_OK, this);
     else if (m_bPreliminary)
-        MessageBox(preliminary, attention, MB_ICONINFORMATION | MB_OK, this);
+        MessageBox(PreliminaryNoticeText(), attention, MB_ICONINFORMATION | MB_OK, this);
     UpdateData(TRUE);
 }
 
