@@ -39,6 +39,17 @@ void WriteProfileString(const std::string& section, const std::string& key, cons
     Open()->setValue(Key(section, key), FromAnsi(value));
 }
 
+QString GetProfilePath(const std::string& section, const std::string& key) {
+    if (!QCoreApplication::instance())
+        return {};
+    return Open()->value(Key(section, key)).toString();
+}
+
+void WriteProfilePath(const std::string& section, const std::string& key, const QString& path) {
+    if (QCoreApplication::instance())
+        Open()->setValue(Key(section, key), path);
+}
+
 QStringList GetRecentFiles() {
     if (!QCoreApplication::instance())
         return {};

@@ -54,12 +54,19 @@ public:
     void OnColumnwise();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void OnButton(int id) override;
     void OnEditChange(int id) override;
     void OnAnswerEditNotify(int wParam, QWidget* field) override;
     QString OnToolTipText(int id) const override;
 
 private:
+    // HTML mode for .htm and .html, text mode for anything else, as a chosen file sets it.
+    void SetTypeByExtension(const QString& path);
+    QString FilePath() const;
+
     // The path as the file dialog gave it, for names that Windows-1252 cannot spell.
     QString m_strChosenPath;
+    // The file name the type was last set for; a name typed since then sets it again.
+    std::string m_strTypeDecidedFor;
 };

@@ -110,6 +110,19 @@ const StringResource kStrings[] = {
     // Pass limit from the average.
     {61520, "Bitte gib den Durchschnitt in Punkten ein, mit höchstens einer Nachkommastelle (z.B. 230,4), zwischen 0 und 32000."},
     {61521, "Der Durchschnitt liegt über der Zahl der gewerteten Aufgaben; bitte prüfe deine Eingabe."},
+
+    // What the import dialogs remember: section, folders per dialog, choices of the last import.
+    {61540, "Zuletzt"},
+    {61541, "OrdnerLoesungen"},
+    {61542, "OrdnerAntworten"},
+    {61543, "OrdnerVergleich"},
+    {61544, "OrdnerBoegen"},
+    {61545, "Dateityp"},
+    {61546, "Gruppe"},
+    {61547, "Vorlaeufig"},
+    {61548, "Spaltenweise"},
+    {61549, "Zeilen"},
+    {61550, "Spalten"},
 };
 } // namespace
 
