@@ -2,7 +2,7 @@
 
 #include "app/LazyIcon.h"
 
-#include "framework/Print.h"
+#include "framework/PrintDialogs.h"
 
 #include "app/Commands.h"
 #include "app/MarkReckonApp.h"
