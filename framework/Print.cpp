@@ -1,6 +1,7 @@
 #include "framework/Print.h"
 
 #include "framework/DCPainter.h"
+#include "framework/ProgramInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,7 +107,7 @@ PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& ti
         writer.setResolution(1200);
         writer.setPageLayout(SheetPageLayout());
         writer.setTitle(title);
-        writer.setCreator(QStringLiteral("MarkReckon"));
+        writer.setCreator(GetProgramInfo().strPdfCreator);
         QPainter painter;
         if (!painter.begin(&writer)) {
             file.cancelWriting();
