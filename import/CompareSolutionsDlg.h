@@ -1,7 +1,7 @@
 #pragma once
 #include "core/CompareKeys.h"
 #include "framework/Dialog.h"
-#include "import/SearchScheme.h"
+#include "import/SearchSchemeStore.h"
 
 #include <QString>
 #include <string>
