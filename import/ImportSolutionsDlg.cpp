@@ -8,9 +8,11 @@
 #include "import/ImportResource.h"
 #include "import/KeyReader.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <filesystem>
 
@@ -153,14 +155,15 @@ bool CImportSolutionsDlg::eventFilter(QObject* watched, QEvent* event) {
             std::string typed = file->GetWindowText();
             if (typed != m_strTypeDecidedFor && typed.size() <= 1024) {
                 m_strFile = typed;
-                SetTypeByExtension(FromAnsi(m_strFile));
+                // Only the mode is shown: what was typed into the other fields stays.
+                SetTypeByExtension(FromAnsi(m_strFile), false);
             }
         }
     }
     return CDialog::eventFilter(watched, event);
 }
 
-void CImportSolutionsDlg::SetTypeByExtension(const QString& path) {
+void CImportSolutionsDlg::SetTypeByExtension(const QString& path, bool bShowAll) {
     m_strTypeDecidedFor = m_strFile;
     const QString ext = QFileInfo(path).suffix();
     if (ext.compare(QLatin1String("HTM"), Qt::CaseInsensitive) == 0 ||
@@ -175,7 +178,20 @@ void CImportSolutionsDlg::SetTypeByExtension(const QString& path) {
         m_nFileType = 1;
         m_strGroupMarker.clear();
     }
-    UpdateData(FALSE);
+    if (bShowAll) {
+        UpdateData(FALSE);
+        return;
+    }
+    if (auto* radio =
+            qobject_cast<QAbstractButton*>(GetDlgItem(m_nFileType == 0 ? IDC_IMPORT_HTML : IDC_IMPORT_TEXT)))
+        radio->setChecked(true);
+    for (auto [id, text] :
+         {std::pair{IDC_GROUP_MARKER, &m_strGroupMarker}, std::pair{IDC_START_CODON, &m_strStartCodon},
+          std::pair{IDC_STOP_CODON, &m_strStopCodon}})
+        if (auto* edit = qobject_cast<CEdit*>(GetDlgItem(id))) {
+            const QSignalBlocker quiet(edit); // not a change the user made
+            edit->SetWindowText(*text);
+        }
 }
 
 QString CImportSolutionsDlg::FilePath() const {

@@ -62,7 +62,8 @@ protected:
 
 private:
     // HTML mode for .htm and .html, text mode for anything else, as a chosen file sets it.
-    void SetTypeByExtension(const QString& path);
+    // bShowAll: show every member afterwards, as "..." does; else only the mode and its fields.
+    void SetTypeByExtension(const QString& path, bool bShowAll = true);
     QString FilePath() const;
 
     // The path as the file dialog gave it, for names that Windows-1252 cannot spell.

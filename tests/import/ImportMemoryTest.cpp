@@ -212,3 +212,23 @@ TEST_F(ImportMemory, AnswerImportStartsInTheFolderOfTheLastAnswerFile) {
     EXPECT_EQ(RememberedFolder(FolderOf::Solutions), "");
 }
 } // namespace
+
+namespace {
+TEST_F(ImportMemory, LeavingTheFileFieldKeepsWhatWasTypedElsewhere) {
+    SaveImportChoices({0, {}}); // opens in HTML mode, rows and columns can be typed
+    Run([&](CImportSolutionsDlg* d) {
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        Edit(d, IDC_TABLE_ROWS)->setFocus();
+        Edit(d, IDC_TABLE_ROWS)->selectAll();
+        QTest::keyClicks(Edit(d, IDC_TABLE_ROWS), "20");
+        Edit(d, IDC_IMPORT_FILE)->setFocus();
+        QTest::keyClicks(Edit(d, IDC_IMPORT_FILE), m_files.Path("key.txt"));
+        QTest::keyClick(Edit(d, IDC_IMPORT_FILE), Qt::Key_Tab);
+        EXPECT_TRUE(Checked(d, IDC_IMPORT_TEXT));
+        EXPECT_EQ(Text(d, IDC_TABLE_ROWS), "20");
+        d->ClickButton(IDCANCEL);
+    });
+    EXPECT_TRUE(Scripted::Boxes().empty());
+}
+} // namespace
