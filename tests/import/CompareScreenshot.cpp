@@ -7,6 +7,7 @@
 #include "import/CompareResource.h"
 #include "import/CompareSolutionsDlg.h"
 #include "import/KeyReader.h"
+#include "strings/MarkReckonInfo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    SetProgramInfo(MarkReckonProgramInfo());
     if (argc < 2) {
         std::fprintf(stderr, "usage: compare_screenshot OUT_DIR [EXAMPLES_DIR]\n");
         return 2;
