@@ -260,7 +260,8 @@ void CMarkReckonApp::PrintFromCommandLine(const CCommandLineInfo& cmdInfo) {
     const QString title = m_pMainWnd->GetActiveDocument()->GetTitle();
     PrintOutcome outcome;
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintPdf)
-        outcome = PrintToPdf(*view, cmdInfo.m_strPdfPath, title);
+        outcome =
+            PrintToPdf(*view, cmdInfo.m_strPdfPath, title, m_pMainWnd->GetActiveDocument()->GetPathName());
     else
         outcome = PrintDirect(*view, cmdInfo.m_strPrinterName, title);
     if (!outcome.bOk) {

@@ -4,6 +4,7 @@
 #include "app/MarkReckonApp.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
+#include "framework/OutputFile.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
 
@@ -38,6 +39,7 @@ void UseConsoleForBoxes() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    IgnoreFileSizeSignal();
     // Help, version and wrong arguments need no display.
     {
         QStringList raw;

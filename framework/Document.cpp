@@ -1,10 +1,11 @@
 #include "framework/Document.h"
 
+#include "framework/OutputFile.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString CDocument::UntitledName() {
     return QStringLiteral("Unbenannt");
@@ -113,19 +114,17 @@ BOOL CDocument::OnSaveDocument(const QString& path, QString* errorText) {
     Serialize(ar);
     if (ar.Failed())
         return fail(QString::fromUtf8(ar.FailureText()));
-    QSaveFile file(path);
-    // Unbuffered: a buffered QSaveFile can commit a short write on a full disk as success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(GermanError(file, path));
-    if (file.write(buffer.data()) != buffer.data().size() || file.error() != QFileDevice::NoError) {
-        QString why = file.error() == QFileDevice::NoError
-                          ? QStringLiteral("Beim Schreiben trat ein Fehler auf (ist der Datenträger voll?).")
-                          : GermanError(file, path);
-        file.cancelWriting();
-        return fail(why);
+    // A sheet's own file is its normal save target, so there is no input to keep apart here.
+    COutputFile file(path);
+    if (!file.Open())
+        return fail(file.ErrorText());
+    const QByteArray& bytes = buffer.data();
+    if (file.Device()->write(bytes) != bytes.size()) {
+        file.Commit(); // fails, and names the cause
+        return fail(file.ErrorText());
     }
-    if (!file.commit())
-        return fail(GermanError(file, path));
+    if (!file.Commit())
+        return fail(file.ErrorText());
     SetPathName(path);
     SetModifiedFlag(FALSE);
     return TRUE;

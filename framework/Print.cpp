@@ -1,6 +1,7 @@
 #include "framework/Print.h"
 
 #include "framework/DCPainter.h"
+#include "framework/OutputFile.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -15,7 +16,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSaveFile>
 
 namespace {
 PrintHooks& Hooks() {
@@ -58,7 +58,7 @@ bool DrawPages(CPrintHost& host, CPrintInfo& info, QPainter& painter, QPagedPain
     host.OnBeginPrinting(&dc, &info);
     UINT nFrom = std::max(info.GetFromPage(), info.GetMinPage());
     UINT nTo = std::min(info.GetToPage(), info.GetMaxPage());
-    if (info.GetMaxPage() == 0xFFFF && info.GetToPage() == 0xFFFF)
+    if (!info.IsMaxPageKnown() && info.GetToPage() == 0xFFFF)
         nTo = nFrom; // page count unknown: one page
     bool bOk = true;
     info.m_bContinuePrinting = TRUE;
@@ -81,6 +81,17 @@ PrintOutcome Failed(const QString& text) {
 }
 PrintOutcome Cancelled() {
     return PrintOutcome{true, true, {}};
+}
+QString TooManyPagesText(UINT nPages, UINT nMax) {
+    return QStringLiteral("Die Ausgabe hätte %1 Seiten; ein Druck kann höchstens %2 Seiten umfassen.\n"
+                          "Es wurde nichts gedruckt.")
+        .arg(nPages)
+        .arg(nMax);
+}
+
+// After OnPreparePrinting said no: the user's cancel, or a run refused with its reason.
+PrintOutcome NotPrepared(const CPrintInfo& info) {
+    return info.m_strError.isEmpty() ? Cancelled() : Failed(info.m_strError);
 }
 
 QString PrinterLabel(const QPrinter& printer) {
@@ -106,24 +117,6 @@ PrintOutcome RunOnPrinter(CPrintHost& host, CPrintInfo& info, QPrinter& printer,
     return {};
 }
 
-QString SaveError(const QSaveFile& file, const QString& path) {
-    QFileInfo dir(QFileInfo(path).absolutePath());
-    if (QFileInfo(path).isDir())
-        return QStringLiteral("Das ist ein Ordner, keine Datei.");
-    if (!dir.exists())
-        return QStringLiteral("Der Ordner existiert nicht.");
-    if (!dir.isWritable())
-        return QStringLiteral("In diesem Ordner darf nicht geschrieben werden.");
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("Der Zugriff wurde verweigert.");
-    case QFileDevice::WriteError:
-    case QFileDevice::ResourceError:
-        return QStringLiteral("Beim Schreiben trat ein Fehler auf (ist der Datenträger voll?).");
-    default:
-        return QStringLiteral("Zugriff nicht möglich.");
-    }
-}
 } // namespace
 
 void CPrintHost::OnBeginPrinting(CDC*, CPrintInfo*) {}
@@ -132,6 +125,10 @@ void CPrintHost::OnEndPrinting(CDC*, CPrintInfo*) {}
 BOOL CPrintHost::DoPreparePrinting(CPrintInfo* pInfo) {
     if (!pInfo)
         return FALSE;
+    if (pInfo->IsMaxPageKnown() && pInfo->GetMaxPage() > CPrintInfo::kMaxPages) {
+        pInfo->m_strError = TooManyPagesText(pInfo->GetMaxPage(), CPrintInfo::kMaxPages);
+        return FALSE;
+    }
     pInfo->SetFromTo(pInfo->GetMinPage(), pInfo->GetMaxPage());
     if (pInfo->m_bPreview || pInfo->m_bDirect || pInfo->m_bPdf)
         return TRUE;
@@ -141,7 +138,7 @@ BOOL CPrintHost::DoPreparePrinting(CPrintInfo* pInfo) {
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (pInfo->GetMaxPage() != 0xFFFF) {
+    if (pInfo->IsMaxPageKnown()) {
         dialog.setMinMax(static_cast<int>(pInfo->GetMinPage()), static_cast<int>(pInfo->GetMaxPage()));
         printer.setFromTo(0, 0);
     }
@@ -178,7 +175,7 @@ PrintOutcome PrintWithDialog(CPrintHost& host, QWidget* parent, const QString& d
     info.m_pPrinter = &AppPrinter();
     info.m_pParent = parent;
     if (!host.OnPreparePrinting(&info))
-        return Cancelled();
+        return NotPrepared(info);
     return RunOnPrinter(host, info, AppPrinter(), AppPrinter().printerName());
 }
 
@@ -206,7 +203,7 @@ PrintOutcome PrintDirect(CPrintHost& host, const QString& printerName, const QSt
     info.m_bDirect = TRUE;
     info.m_pPrinter = &printer;
     if (!host.OnPreparePrinting(&info))
-        return Cancelled();
+        return NotPrepared(info);
     return RunOnPrinter(host, info, printer, name);
 }
 
@@ -216,7 +213,7 @@ PrintOutcome PrintPreview(CPrintHost& host, QWidget* parent, const QString& titl
     info.m_pPrinter = &AppPrinter();
     info.m_pParent = parent;
     if (!host.OnPreparePrinting(&info))
-        return Cancelled();
+        return NotPrepared(info);
     QPrintPreviewDialog dialog(&AppPrinter(), parent);
     dialog.setWindowTitle(title);
     bool bOk = true;
@@ -256,43 +253,40 @@ PrintOutcome PrintSetup(QWidget* parent) {
     return {};
 }
 
-PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& title) {
+PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& title,
+                        const QString& inputPath) {
     if (path.isEmpty())
         return Failed(QStringLiteral("Es wurde kein Name für die PDF-Datei angegeben."));
     auto fail = [&](const QString& why) {
         return Failed(
             QStringLiteral("Die PDF-Datei „%1“ kann nicht geschrieben werden.\n%2").arg(Native(path), why));
     };
-    if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("Das ist ein Ordner, keine Datei."));
     CPrintInfo info;
     info.m_bPdf = TRUE;
     if (!host.OnPreparePrinting(&info))
-        return Cancelled();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(SaveError(file, path));
+        return NotPrepared(info);
+    COutputFile file(path);
+    if (!file.Open(inputPath))
+        return fail(file.ErrorText());
     bool bOk = true;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(file.Device());
         writer.setResolution(1200);
         writer.setPageLayout(SheetLayout());
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("MarkReckon"));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
+        if (!painter.begin(&writer))
             return fail(QStringLiteral("Die Ausgabe konnte nicht begonnen werden."));
-        }
         bOk = DrawPages(host, info, painter, writer);
         bOk = painter.end() && bOk;
     }
     if (!bOk) {
-        file.cancelWriting();
+        file.Cancel();
         return fail(QStringLiteral("Beim Erzeugen der Seiten ist ein Fehler aufgetreten."));
     }
-    if (!file.commit())
-        return fail(SaveError(file, path));
+    if (!file.Commit())
+        return fail(file.ErrorText());
     return {};
 }
 
