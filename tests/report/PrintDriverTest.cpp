@@ -281,10 +281,16 @@ TEST_F(PrintDrivers, ARunOfMorePagesThanARunCanNumberIsRefusedWhole) {
     EXPECT_FALSE(QFile::exists(m_strOut));
 }
 
-// Reads a pipe to its end on a thread of its own, as another program would.
+// Reads a pipe to its end on a thread of its own, as another program would: a named pipe is opened
+// there (waiting for the writer), a descriptor is read as it is.
 class CPipeReader {
 public:
     explicit CPipeReader(int fd) : m_fd(fd), m_thread([this] { Drain(); }) {}
+    explicit CPipeReader(const QString& fifo)
+        : m_thread([this, path = QFile::encodeName(fifo)] {
+              m_fd = ::open(path.constData(), O_RDONLY);
+              Drain();
+          }) {}
     ~CPipeReader() { Join(); }
     QByteArray Join() {
         if (m_thread.joinable())
@@ -294,14 +300,15 @@ public:
 
 private:
     void Drain() {
-        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+        if (m_fd < 0)
+            return;
         char buffer[4096];
         ssize_t n;
         while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
             m_bytes.append(buffer, n);
         ::close(m_fd);
     }
-    int m_fd;
+    int m_fd = -1;
     QByteArray m_bytes;
     std::thread m_thread;
 };
@@ -309,12 +316,11 @@ private:
 TEST_F(PrintDrivers, PdfIntoAPipeReachesItsReaderAndLeavesThePipe) {
     const QString fifo = m_dir.filePath(QStringLiteral("rohr"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    // The reader holds its end before the run starts, so the run never waits for it.
-    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(fd, 0);
-    CPipeReader reader(fd);
+    CPipeReader reader(fifo);
     PrintOutcome outcome = PrintToPdf(m_host, fifo, QStringLiteral("Klausur.mrk"));
     EXPECT_TRUE(outcome.bOk) << outcome.strError.toStdString();
+    if (!outcome.bOk) // let the reader go
+        ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK));
     const QByteArray bytes = reader.Join();
     EXPECT_TRUE(bytes.startsWith("%PDF-"));
     EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
@@ -338,6 +344,18 @@ TEST_F(PrintDrivers, PdfIntoADescriptorNamedByPathWritesAtItsPlace) {
     ::close(fds[1]);
     EXPECT_TRUE(outcome.bOk) << outcome.strError.toStdString();
     EXPECT_TRUE(reader.Join().startsWith("%PDF-"));
+}
+
+// A reader that has gone fails the run; it does not end the program with a signal.
+TEST_F(PrintDrivers, PdfIntoAPipeWhoseReaderHasGoneFails) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    PrintOutcome outcome = PrintToPdf(m_host, QStringLiteral("/proc/self/fd/%1").arg(fds[1]));
+    ::close(fds[1]);
+    EXPECT_FALSE(outcome.bOk);
+    EXPECT_TRUE(outcome.strError.contains(QStringLiteral("aufgehört zu lesen")))
+        << outcome.strError.toStdString();
 }
 
 TEST_F(PrintDrivers, PdfWithoutAReaderOfThePipeFailsInsteadOfHanging) {
