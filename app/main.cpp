@@ -7,6 +7,7 @@
 #include "framework/OutputFile.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
+#include "strings/MarkReckonInfo.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -61,9 +62,10 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    SetProgramInfo(MarkReckonProgramInfo());
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Nolvex"));
-    QCoreApplication::setApplicationName(LoadQString(57344, "MarkReckon"));
+    QCoreApplication::setOrganizationName(GetProgramInfo().strCompany);
+    QCoreApplication::setApplicationName(FromAnsi(ProgramTitle()));
     QCoreApplication::setApplicationVersion(QStringLiteral(MARKRECKON_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("markreckon"));
     SetGermanTimeLocale();
