@@ -44,19 +44,16 @@ QString Native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// Qt's own error strings are English; the user reads German.
+// Qt's own error strings are English; the user reads German. Reading only: a save names its
+// cause through COutputFile.
 QString GermanError(const QFileDevice& file, const QString& path) {
     switch (file.error()) {
     case QFileDevice::PermissionsError:
         return QStringLiteral("Der Zugriff wurde verweigert.");
-    case QFileDevice::WriteError:
-        return QStringLiteral("Beim Schreiben trat ein Fehler auf (ist der Datenträger voll?).");
     case QFileDevice::ReadError:
         return QStringLiteral("Beim Lesen trat ein Fehler auf.");
     case QFileDevice::ResourceError:
-        return QStringLiteral("Es ist nicht genug Speicherplatz vorhanden.");
-    case QFileDevice::RenameError:
-        return QStringLiteral("Die neue Datei konnte nicht an ihren Platz gebracht werden.");
+        return QStringLiteral("Es ist nicht genug Speicher vorhanden.");
     default:
         break;
     }
