@@ -64,14 +64,22 @@ void CEdit::SetLimitText(int nMax) {
     m_nLimit = nMax > 0 ? nMax : 0;
 }
 
-void CEdit::SetWindowText(const std::string& text) {
+QString CEdit::ShownForm(const std::string& text) const {
     QString q = FromAnsi(text);
     if (m_dwStyle & ES_UPPERCASE)
         q = UpperCaseAnsi(q);
-    if (q == QLineEdit::text())
-        return;
-    // Like a Win32 edit control, program-set text leaves the caret at the start; the change is
-    // reported once the caret stands there, so owners show question 1 of the new text.
+    return q;
+}
+
+bool CEdit::HoldsText(const std::string& text) const {
+    return ShownForm(text) == QLineEdit::text();
+}
+
+void CEdit::SetWindowText(const std::string& text) {
+    // Like a Win32 edit control, program-set text leaves the caret at the start and counts as a
+    // change even when it equals what the field holds; the change is reported once the caret
+    // stands there, so owners show question 1 of the new text.
+    const QString q = ShownForm(text);
     const bool wasBlocked = blockSignals(true);
     setText(q);
     setCursorPosition(0);

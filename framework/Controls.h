@@ -22,8 +22,11 @@ public:
     DWORD GetStyle() const { return m_dwStyle; }
     void SetLimitText(int nMax); // 0 = no limit
     int GetLimitText() const { return m_nLimit; }
-    // Program-set text, Windows-1252; upper-cased for ES_UPPERCASE like the control does.
+    // Program-set text, Windows-1252; upper-cased for ES_UPPERCASE like the control does. Always
+    // reported as a change, also when the field already held that text.
     void SetWindowText(const std::string& text);
+    // Whether the field shows this text already (after its case conversion).
+    bool HoldsText(const std::string& text) const;
     std::string GetWindowText() const;
     // Inserts the clipboard text at the caret within the typing limit (the edit control's paste).
     void Paste();
@@ -34,6 +37,7 @@ protected:
 
 private:
     friend class CEditValidator;
+    QString ShownForm(const std::string& text) const;
     DWORD m_dwStyle;
     int m_nLimit = 0;
     // While the user's input is handled: the length before it, which the limit is checked against.
