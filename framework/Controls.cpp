@@ -1,9 +1,11 @@
 #include "framework/Controls.h"
 
+#include "framework/MessageBox.h"
 #include "framework/Text.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTimer>
@@ -156,16 +158,25 @@ CSpinButtonCtrl::CSpinButtonCtrl(DWORD style, QWidget* parent)
     }
     setFocusPolicy(Qt::NoFocus);
     // Like the Win32 control: a step when the arrow goes down, repeated while it is held, and the
-    // end of the scroll when it is released.
+    // end of the scroll when it is released. A step that shows a box ends the click there: the box
+    // takes the release, so a repeat started or kept after it would never stop.
     m_pRepeat = new QTimer(this);
+    m_pRepeat->setSingleShot(true);
     connect(m_pRepeat, &QTimer::timeout, this, [this] {
-        m_pRepeat->setInterval(50);
-        Step(m_nRepeatDelta);
+        if (HeldArrow()) {
+            ArrowStep(50);
+            return;
+        }
+        // The release never reached the arrow (taken by some other window): the click ends here.
+        QToolButton* arrow = m_nRepeatDelta > 0 ? m_pUp : m_pDown;
+        if (arrow->isDown()) {
+            arrow->setDown(false);
+            EndScroll();
+        }
     });
     auto press = [this](int delta) {
         m_nRepeatDelta = delta;
-        Step(delta);
-        m_pRepeat->start(400);
+        ArrowStep(400);
     };
     auto release = [this] {
         m_pRepeat->stop();
@@ -219,6 +230,28 @@ void CSpinButtonCtrl::Step(int delta) {
     }
     if (onScroll)
         onScroll(SB_THUMBPOSITION, static_cast<UINT>(m_nPos), this);
+}
+
+QToolButton* CSpinButtonCtrl::HeldArrow() const {
+    QToolButton* arrow = m_nRepeatDelta > 0 ? m_pUp : m_pDown;
+    if (!arrow->isDown() || !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return nullptr;
+    return arrow;
+}
+
+void CSpinButtonCtrl::ArrowStep(int nextDelay) {
+    // Stopped before the step: a timer left running would fire inside a box's modal run.
+    m_pRepeat->stop();
+    const unsigned boxes = MessageBoxCount();
+    Step(m_nRepeatDelta);
+    if (MessageBoxCount() != boxes) {
+        // The release went to the box; the arrow comes up and the scroll ends here.
+        QToolButton* arrow = m_nRepeatDelta > 0 ? m_pUp : m_pDown;
+        arrow->setDown(false);
+        EndScroll();
+        return;
+    }
+    m_pRepeat->start(nextDelay);
 }
 
 void CSpinButtonCtrl::EndScroll() {

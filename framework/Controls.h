@@ -68,6 +68,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The arrow of the running click while the mouse still holds it down, else null.
+    QToolButton* HeldArrow() const;
+    // One step of the arrow being clicked; the next follows after nextDelay ms while it is held.
+    void ArrowStep(int nextDelay);
+
     DWORD m_dwStyle;
     CEdit* m_pBuddy = nullptr;
     QToolButton* m_pUp;

@@ -351,6 +351,24 @@ TEST_F(ViewTest, RowsSpinArrowButtons) {
     EXPECT_FALSE(doc.IsModified());
 }
 
+// With 0 in "Spalten" a step of "Zeilen" shows the columns' message; that box takes the mouse
+// release, so the arrow stays held here: one click is still one step and one box.
+TEST_F(ViewTest, RowsStepThatShowsABoxIsOneStep) {
+    Retype(IDC_COLUMNS, "0");
+    QToolButton* up = nullptr;
+    for (QToolButton* b : view.GetDlgItem(IDC_ROWS_SPIN)->findChildren<QToolButton*>())
+        if (b->arrowType() == Qt::UpArrow)
+            up = b;
+    ASSERT_NE(up, nullptr);
+    Scripted::ExpectBox(IDOK);
+    QTest::mousePress(up, Qt::LeftButton);
+    QTest::qWait(1200);
+    EXPECT_EQ(Scripted::Boxes().size(), 1u);
+    EXPECT_EQ(Text(IDC_ROWS), "36");
+    QTest::mouseRelease(up, Qt::LeftButton);
+    EXPECT_EQ(Text(IDC_ROWS), "36");
+}
+
 TEST_F(ViewTest, OutOfRangeColumnsGetTheMessageAtEachAnswerChange) {
     Retype(IDC_COLUMNS, "9");
     EXPECT_EQ(Text(IDC_COLUMNS), "9") << "an out-of-range number can be typed";
