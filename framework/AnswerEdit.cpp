@@ -4,6 +4,7 @@
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
@@ -109,6 +110,14 @@ void CAnswerEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void CAnswerEdit::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
+}
+
+void CAnswerEdit::inputMethodEvent(QInputMethodEvent* event) {
+    // A single character from an input method is a typed key and beeps like one.
+    const QString commit = event->commitString();
+    if (!isReadOnly() && commit.toUcs4().size() == 1 && !IsAnswerChar(commit.at(0)))
+        MessageBeep();
+    CEdit::inputMethodEvent(event);
 }
 
 void CAnswerEdit::RestartCaretBlink() {

@@ -3,10 +3,18 @@
 #include "framework/MessageBox.h"
 #include "framework/Text.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDragLeaveEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
@@ -94,29 +102,119 @@ std::string CEdit::GetWindowText() const {
     return ToAnsi(text());
 }
 
-void CEdit::Paste() {
-    if (isReadOnly())
-        return;
-    QString clip = QApplication::clipboard()->text();
-    // A single-line edit takes the text up to the first line break.
-    qsizetype br = clip.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+void CEdit::SetPasteFilter(std::function<QString(const QString&)> filter) {
+    m_fnPasteFilter = std::move(filter);
+}
+
+QString CEdit::FitPasted(QString text, qsizetype replaced, bool bFiltered) const {
+    if (bFiltered && m_fnPasteFilter)
+        text = m_fnPasteFilter(text);
+    // A single-line edit takes the text up to the first line break. Other control characters would
+    // stand unseen in the field and in the file; a tab keeps its gap as a blank.
+    qsizetype br = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
     if (br >= 0)
-        clip.truncate(br);
+        text.truncate(br);
+    QString clean;
+    clean.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\t'))
+            clean += QLatin1Char(' ');
+        else if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+            clean += c;
+    }
     if (m_nLimit > 0) {
-        qsizetype room = m_nLimit - (text().size() - selectedText().size());
+        qsizetype room = m_nLimit - (QLineEdit::text().size() - replaced);
         if (room < 0)
             room = 0;
-        if (clip.size() > room)
-            clip.truncate(room);
+        if (clean.size() > room)
+            clean.truncate(room);
     }
+    return clean;
+}
+
+void CEdit::InsertPasted(const QString& text) {
+    if (isReadOnly())
+        return;
+    const QString fitted = FitPasted(text, selectedText().size(), true);
     if (m_dwStyle & ES_NUMBER) {
-        for (QChar c : clip)
+        for (QChar c : fitted)
             if (!c.isDigit()) {
                 QApplication::beep();
                 return;
             }
     }
-    insert(clip);
+    insert(fitted);
+}
+
+void CEdit::Paste() {
+    InsertPasted(QApplication::clipboard()->text());
+}
+
+void CEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // The line edit would paste the selection as it stands.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+        if (!isReadOnly()) {
+            deselect();
+            InsertPasted(clipboard->text(QClipboard::Selection));
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void CEdit::dropEvent(QDropEvent* event) {
+    // The line edit would insert the dropped text as it stands.
+    const QMimeData* mime = event->mimeData();
+    if (isReadOnly() || !mime || !mime->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    event->acceptProposedAction();
+    InsertPasted(mime->text());
+    // Ends the drop caret the line edit showed while the text hovered over it.
+    QDragLeaveEvent leave;
+    QLineEdit::dragLeaveEvent(&leave);
+}
+
+void CEdit::inputMethodEvent(QInputMethodEvent* event) {
+    const QString commit = event->commitString();
+    if (commit.isEmpty() || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // One character is a key of the input method, typed like any key; more at once is text from
+    // elsewhere and is cleaned like a paste. Either way it stops at the typing limit.
+    const bool typed = commit.toUcs4().size() <= 1;
+    const qsizetype replaced = hasSelectedText() ? selectedText().size() : event->replacementLength();
+    const QString fitted = FitPasted(commit, replaced, !typed);
+    if (fitted == commit) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent changed(event->preeditString(), event->attributes());
+    changed.setCommitString(fitted, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&changed);
+    event->accept();
+}
+
+void CEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    // Its paste would insert the clipboard text past the typing limit. The entry is known by the
+    // line edit's own (translated) text.
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == pasteText) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, &CEdit::Paste);
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 bool CEdit::event(QEvent* event) {

@@ -30,14 +30,27 @@ public:
     std::string GetWindowText() const;
     // Inserts the clipboard text at the caret within the typing limit (the edit control's paste).
     void Paste();
+    // Text from outside entering at the caret, as Paste, a middle-click, a drop or an input
+    // method's commit of several characters bring it: the owner's paste filter, then the first
+    // line without control characters, digits only for ES_NUMBER, cut to the typing limit.
+    void InsertPasted(const QString& text);
+    // The owner's cleaning of such text; none leaves it as it is.
+    void SetPasteFilter(std::function<QString(const QString&)> filter);
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     friend class CEditValidator;
     QString ShownForm(const std::string& text) const;
+    // What of text fits when `replaced` characters of the field give way to it.
+    QString FitPasted(QString text, qsizetype replaced, bool bFiltered) const;
+    std::function<QString(const QString&)> m_fnPasteFilter;
     DWORD m_dwStyle;
     int m_nLimit = 0;
     // While the user's input is handled: the length before it, which the limit is checked against.
