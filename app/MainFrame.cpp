@@ -590,6 +590,11 @@ bool CMainFrame::DoSave(QString path) {
             name = m_doc.GetTitle().isEmpty() ? CDocument::UntitledName() : m_doc.GetTitle();
             if (QFileInfo(name).suffix().isEmpty())
                 name += TemplateField(4);
+        } else if (m_doc.GetForeignReason() != CMarkReckonDoc::foreignNone) {
+            // A text file read as a sheet becomes a sheet of its own beside it.
+            const QFileInfo foreign(name);
+            if (foreign.suffix().compare(DefaultExt(), Qt::CaseInsensitive) != 0)
+                name = foreign.dir().filePath(foreign.completeBaseName() + TemplateField(4));
         }
         CFileDialog dlg(FALSE, DefaultExt(), name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, DocumentFilter(),
                         this);

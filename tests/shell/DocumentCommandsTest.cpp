@@ -129,6 +129,7 @@ TEST_F(FrameTest, FileOfAnotherProgramIsSaidOnceAndItsFirstSaveAsksForAName) {
     EXPECT_EQ(Read(path), text);
     EXPECT_TRUE(Doc()->IsModified());
 
+    EXPECT_EQ(Scripted::FileDialogs().back().fileName, Path("loesungen.mrk")) << "a sheet beside it";
     Scripted::ExpectFileDialog(Path("bogen.mrk"));
     QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Read(path), text);
