@@ -75,7 +75,9 @@ void CEdit::SetLimitText(int nMax) {
 }
 
 QString CEdit::ShownForm(const std::string& text) const {
-    QString q = FromAnsi(text);
+    // The control holds at most maxLength() characters; converting more of a huge string would
+    // only cost memory.
+    QString q = FromAnsi(std::string_view(text).substr(0, static_cast<size_t>(maxLength())));
     if (m_dwStyle & ES_UPPERCASE)
         q = UpperCaseAnsi(q);
     return q;
