@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 constexpr size_t npos = std::string::npos;
@@ -40,15 +45,40 @@ inline size_t SkipTo(const char* data, size_t pos, size_t n, char c) {
     return hit ? static_cast<size_t>(static_cast<const char*>(hit) - data) : n;
 }
 
-// Rarer in HTML than the tag punctuation, so the anchor skips further between candidates.
-bool IsCommonHtmlByte(char c) {
-    return std::strchr("<>/ =\"'", c) != nullptr && c != '\0';
+// How often a byte turns up in HTML and German text, roughly (higher: more often). The search tests
+// the two rarest bytes of the sought text first, so that ordinary pages give few candidates.
+int ByteRank(unsigned char c) {
+    if (c >= 'A' && c <= 'Z')
+        c = static_cast<unsigned char>(c - 'A' + 'a');
+    if (std::strchr(" <>/=\"'\n\t", c) && c != '\0')
+        return 250;
+    if (std::strchr("etaoinsrhldcum", c) && c != '\0')
+        return 230;
+    if (c >= 'a' && c <= 'z')
+        return std::strchr("qxjz", c) ? 120 : 190;
+    if (c >= '0' && c <= '9')
+        return 150;
+    if (std::strchr("&;.,-:_\r", c) && c != '\0')
+        return 140;
+    if (c == '#' || c == '%' || c == '(' || c == ')')
+        return 110;
+    if (c >= 128)
+        return 60;
+    return c < 32 ? 20 : 90;
+}
+
+inline bool SameFolded(char c, char folded, bool letter) {
+    return (letter ? (c | 0x20) : c) == folded;
 }
 } // namespace
 
-CNoCaseNeedle::CNoCaseNeedle(std::string_view sought) : m_folded(sought), m_border(sought.size(), 0) {
-    for (char& c : m_folded)
-        c = Fold(c);
+CNoCaseNeedle::CNoCaseNeedle(std::string_view sought)
+    : m_folded(sought), m_foldMask(sought.size(), '\0'), m_border(sought.size(), 0) {
+    for (size_t i = 0; i < m_folded.size(); ++i) {
+        m_folded[i] = Fold(m_folded[i]);
+        if (IsLetter(m_folded[i]))
+            m_foldMask[i] = 0x20;
+    }
     for (size_t i = 1, k = 0; i < m_folded.size(); ++i) {
         while (k > 0 && m_folded[i] != m_folded[k])
             k = m_border[k - 1];
@@ -56,16 +86,43 @@ CNoCaseNeedle::CNoCaseNeedle(std::string_view sought) : m_folded(sought), m_bord
             ++k;
         m_border[i] = k;
     }
-    for (size_t i = 0; i < m_folded.size(); ++i) {
-        if (IsLetter(m_folded[i]))
+    // The rarest byte, then the rarest other byte value (ties: the later one, where near misses differ).
+    const size_t m = m_folded.size();
+    auto rank = [&](size_t i) { return ByteRank(static_cast<unsigned char>(m_folded[i])); };
+    for (size_t i = 0; i < m; ++i)
+        if (rank(i) <= rank(m_rare1))
+            m_rare1 = i;
+    m_rare2 = m_rare1 == 0 ? m - 1 : 0;
+    bool other = false;
+    for (size_t i = 0; i < m; ++i) {
+        if (i == m_rare1)
             continue;
-        if (m_anchor == npos)
-            m_anchor = i;
-        if (!IsCommonHtmlByte(m_folded[i])) {
-            m_anchor = i;
-            break;
+        bool differs = m_folded[i] != m_folded[m_rare1];
+        if ((differs && !other) || (differs == other && rank(i) <= rank(m_rare2))) {
+            m_rare2 = i;
+            other = other || differs;
         }
     }
+}
+
+inline bool CNoCaseNeedle::MatchesAt(const char* p) const {
+    const size_t m = m_folded.size();
+    const char* folded = m_folded.data();
+    const char* mask = m_foldMask.data();
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= m; i += 16) {
+        __m128i x = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i)));
+        __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(folded + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(x, f)) != 0xFFFF)
+            return false;
+    }
+#endif
+    for (; i < m; ++i)
+        if ((p[i] | mask[i]) != folded[i])
+            return false;
+    return true;
 }
 
 size_t CNoCaseNeedle::FindKmp(std::string_view text, size_t from) const {
@@ -89,36 +146,70 @@ size_t CNoCaseNeedle::Find(std::string_view text, size_t from) const {
         return from;
     if (text.size() - from < m)
         return npos;
-    if (m_anchor == npos)
-        return FindKmp(text, from);
-    // Jump between occurrences of the anchor byte and compare there; if the comparisons cost more
-    // than the text skipped, finish with KMP so that no text makes this quadratic.
-    const char anchor = m_folded[m_anchor];
     const char* data = text.data();
-    size_t pos = from + m_anchor;
+    const size_t last = text.size() - m; // the last position where the sought text fits
+    if (m == 1 && !IsLetter(m_folded[0])) {
+        size_t at = SkipTo(data, from, text.size(), m_folded[0]);
+        return at == text.size() ? npos : at;
+    }
+    // Candidates are the positions where both rare bytes fit; the whole text is compared only there.
+    // Should the comparisons cost more than the text passed, KMP finishes, so nothing is quadratic.
+    const size_t o1 = m_rare1, o2 = m_rare2;
+    const char c1 = m_folded[o1], c2 = m_folded[o2];
+    const bool l1 = m_foldMask[o1] != 0, l2 = m_foldMask[o2] != 0;
     size_t work = 0;
-    const size_t n = text.size();
-    while (pos < n) {
-        size_t hit = SkipTo(data, pos, n, anchor);
-        if (hit == n)
-            return npos;
-        size_t start = hit - m_anchor;
-        if (start + m > n)
-            return npos;
-        // The last byte first: near misses of a long marker mostly differ at its end.
-        size_t i = 0;
-        if (Fold(data[start + m - 1]) == m_folded[m - 1])
-            while (i < m && Fold(data[start + i]) == m_folded[i])
-                ++i;
-        if (i == m)
-            return start;
-        work += i + 1;
-        pos = hit + 1;
-        if (work > pos - from + 64)
-            return FindKmp(text, start + 1);
+    size_t pos = from;
+#if defined(__SSE2__)
+    const __m128i v1 = _mm_set1_epi8(c1), v2 = _mm_set1_epi8(c2);
+    const __m128i f1 = _mm_set1_epi8(l1 ? 0x20 : 0), f2 = _mm_set1_epi8(l2 ? 0x20 : 0);
+    while (pos + 16 <= last + 1) {
+        __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + o1)), f1);
+        __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + o2)), f2);
+        unsigned bits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, v1), _mm_cmpeq_epi8(b, v2))));
+        while (bits) {
+            size_t at = pos + static_cast<size_t>(std::countr_zero(bits));
+            if (MatchesAt(data + at))
+                return at;
+            work += m;
+            bits &= bits - 1;
+        }
+        pos += 16;
+        if (work > 2 * (pos - from) + 256)
+            return FindKmp(text, pos);
+    }
+#endif
+    for (; pos <= last; ++pos) {
+        if (SameFolded(data[pos + o1], c1, l1) && SameFolded(data[pos + o2], c2, l2)) {
+            if (MatchesAt(data + pos))
+                return pos;
+            work += m;
+            if (work > 2 * (pos + 1 - from) + 256)
+                return FindKmp(text, pos + 1);
+        }
     }
     return npos;
 }
+
+namespace {
+// The first solution character at or after `pos`, or `n`.
+inline size_t FindSolutionChar(const char* data, size_t pos, size_t n) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi8('A'), four = _mm_set1_epi8(4), star = _mm_set1_epi8('*');
+    for (; pos + 16 <= n; pos += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        __m128i d = _mm_sub_epi8(x, a);
+        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, four), d), _mm_cmpeq_epi8(x, star));
+        if (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit)))
+            return pos + static_cast<size_t>(std::countr_zero(bits));
+    }
+#endif
+    for (; pos < n; ++pos)
+        if (IsSolutionChar(data[pos]))
+            return pos;
+    return n;
+}
+} // namespace
 
 // Occurrences of one needle in one text, asked for at non-decreasing positions: the text is fed
 // through the KMP automaton once, whatever the number of questions.
@@ -268,12 +359,9 @@ bool ScanCells(std::string_view text, const CNoCaseNeedle& start, const CNoCaseN
         if (s == npos)
             break; // no later cell can find a stop codon either
         if (!solKnown || (sol != npos && sol < q)) {
-            sol = npos;
-            for (size_t i = q; i < text.size(); ++i)
-                if (IsSolutionChar(text[i])) {
-                    sol = i;
-                    break;
-                }
+            sol = FindSolutionChar(text.data(), q, text.size());
+            if (sol == text.size())
+                sol = npos;
             solKnown = true;
         }
         char letter = sol != npos && sol < s ? text[sol] : (preliminary ? '*' : ' ');
@@ -312,6 +400,17 @@ public:
         return true;
     }
 
+    // The rest of the next line that holds the marker, from the marker on; lines before it are passed.
+    bool NextMarked(const CNoCaseNeedle& marker, std::string_view& rest) {
+        size_t hit = marker.Find(m_bytes, m_pos);
+        if (hit == npos) {
+            m_pos = m_bytes.size();
+            return false;
+        }
+        m_pos = hit;
+        return Next(rest);
+    }
+
 private:
     std::string_view m_bytes;
     size_t m_pos = 0;
@@ -325,6 +424,27 @@ public:
         m_buf.reset(new char[m_cap]);
     }
     bool Failed() const { return m_failed; }
+
+    // As above, over the chunks: lines before the marker's are never held whole, only the bytes a
+    // marker across the chunk's end could begin with.
+    bool NextMarked(const CNoCaseNeedle& marker, std::string_view& rest) {
+        const size_t m = marker.size();
+        for (;;) {
+            size_t hit = marker.Find(std::string_view(m_buf.get(), m_end), m_begin);
+            if (hit != npos) {
+                m_begin = hit;
+                m_scan = std::max(m_scan, hit + m); // the marker holds no line end
+                return Next(rest);
+            }
+            if (m_eof || m_failed) {
+                m_begin = m_scan = m_end;
+                return false;
+            }
+            m_begin = m_end - std::min(m_end - m_begin, m - 1);
+            m_scan = std::max(m_scan, m_begin);
+            Fill();
+        }
+    }
 
     bool Next(std::string_view& line) {
         for (;;) {
@@ -409,11 +529,22 @@ template <class Lines> std::string ReadHtml(Lines& lines, const SolutionScanOpti
     if (o.startCodon.empty())
         return out;
     const CNoCaseNeedle marker(o.groupMarker), start(o.startCodon), stop(o.stopCodon);
+    // A marker without line ends is searched across lines, as one text; one with them cannot match
+    // across the line ends taken away, so it is searched line by line.
+    const bool acrossLines = !marker.empty() && o.groupMarker.find_first_of("\r\n") == std::string::npos;
     std::string_view line;
-    while (lines.Next(line)) {
-        size_t at = marker.Find(line);
-        if (at == npos)
-            continue;
+    for (;;) {
+        size_t at = 0;
+        if (acrossLines) {
+            if (!lines.NextMarked(marker, line))
+                break;
+        } else {
+            if (!lines.Next(line))
+                break;
+            at = marker.Find(line);
+            if (at == npos)
+                continue;
+        }
         if (!ScanCells(line.substr(at + marker.size()), start, stop, o.preliminary, out)) {
             // The cell's text may begin on the next line; that line is consumed either way.
             std::string_view next;

@@ -53,11 +53,12 @@ public:
 private:
     friend class CNoCaseStream;
     size_t FindKmp(std::string_view text, size_t from) const;
+    inline bool MatchesAt(const char* p) const;
     std::string m_folded;
-    std::vector<size_t> m_border;        // KMP failure function
-    size_t m_anchor = std::string::npos; // offset of a byte that case folding leaves alone
+    std::string m_foldMask;          // 0x20 where the sought text has a letter: (byte | mask) == folded
+    std::vector<size_t> m_border;    // KMP failure function
+    size_t m_rare1 = 0, m_rare2 = 0; // offsets of two rare bytes, tested before the whole text is compared
 };
-
 // Text reading of raw file bytes: line-end translation, the first 2048 bytes, at most 255 letters.
 std::string ScanSolutionText(std::string_view bytes);
 // HTML reading of a whole file's bytes, the column-wise rearrangement included.
