@@ -57,7 +57,7 @@ int ByteRank(unsigned char c) {
     if (c >= 'a' && c <= 'z')
         return std::strchr("qxjz", c) ? 120 : 190;
     if (c >= '0' && c <= '9')
-        return 150;
+        return 130;
     if (std::strchr("&;.,-:_\r", c) && c != '\0')
         return 140;
     if (c == '#' || c == '%' || c == '(' || c == ')')
@@ -86,11 +86,12 @@ CNoCaseNeedle::CNoCaseNeedle(std::string_view sought)
             ++k;
         m_border[i] = k;
     }
-    // The rarest byte, then the rarest other byte value (ties: the later one, where near misses differ).
+    // The rarest byte, then the rarest other byte value; of equals the first. In a cell's tag that is
+    // the '#' of its colour and a digit of it, which is what tells the groups apart.
     const size_t m = m_folded.size();
     auto rank = [&](size_t i) { return ByteRank(static_cast<unsigned char>(m_folded[i])); };
     for (size_t i = 0; i < m; ++i)
-        if (rank(i) <= rank(m_rare1))
+        if (rank(i) < rank(m_rare1))
             m_rare1 = i;
     m_rare2 = m_rare1 == 0 ? m - 1 : 0;
     bool other = false;
@@ -98,10 +99,16 @@ CNoCaseNeedle::CNoCaseNeedle(std::string_view sought)
         if (i == m_rare1)
             continue;
         bool differs = m_folded[i] != m_folded[m_rare1];
-        if ((differs && !other) || (differs == other && rank(i) <= rank(m_rare2))) {
+        if ((differs && !other) || (differs == other && rank(i) < rank(m_rare2))) {
             m_rare2 = i;
             other = other || differs;
         }
+    }
+    if (m > 0) {
+        std::memset(m_splat[0], m_folded[m_rare1], 16);
+        std::memset(m_splat[1], m_folded[m_rare2], 16);
+        std::memset(m_splat[2], m_foldMask[m_rare1], 16);
+        std::memset(m_splat[3], m_foldMask[m_rare2], 16);
     }
 }
 
@@ -160,23 +167,27 @@ size_t CNoCaseNeedle::Find(std::string_view text, size_t from) const {
     size_t work = 0;
     size_t pos = from;
 #if defined(__SSE2__)
-    const __m128i v1 = _mm_set1_epi8(c1), v2 = _mm_set1_epi8(c2);
-    const __m128i f1 = _mm_set1_epi8(l1 ? 0x20 : 0), f2 = _mm_set1_epi8(l2 ? 0x20 : 0);
-    while (pos + 16 <= last + 1) {
-        __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + o1)), f1);
-        __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + o2)), f2);
-        unsigned bits = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, v1), _mm_cmpeq_epi8(b, v2))));
-        while (bits) {
-            size_t at = pos + static_cast<size_t>(std::countr_zero(bits));
-            if (MatchesAt(data + at))
-                return at;
-            work += m;
-            bits &= bits - 1;
+    if (pos + 16 <= last + 1) {
+        const __m128i v1 = _mm_load_si128(reinterpret_cast<const __m128i*>(m_splat[0]));
+        const __m128i v2 = _mm_load_si128(reinterpret_cast<const __m128i*>(m_splat[1]));
+        const __m128i f1 = _mm_load_si128(reinterpret_cast<const __m128i*>(m_splat[2]));
+        const __m128i f2 = _mm_load_si128(reinterpret_cast<const __m128i*>(m_splat[3]));
+        while (pos + 16 <= last + 1) {
+            __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + o1)), f1);
+            __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + o2)), f2);
+            unsigned bits = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, v1), _mm_cmpeq_epi8(b, v2))));
+            while (bits) {
+                size_t at = pos + static_cast<size_t>(std::countr_zero(bits));
+                if (MatchesAt(data + at))
+                    return at;
+                work += m;
+                bits &= bits - 1;
+            }
+            pos += 16;
+            if (work > 2 * (pos - from) + 256)
+                return FindKmp(text, pos);
         }
-        pos += 16;
-        if (work > 2 * (pos - from) + 256)
-            return FindKmp(text, pos);
     }
 #endif
     for (; pos <= last; ++pos) {
@@ -211,77 +222,6 @@ inline size_t FindSolutionChar(const char* data, size_t pos, size_t n) {
 }
 } // namespace
 
-// Occurrences of one needle in one text, asked for at non-decreasing positions: the text is fed
-// through the KMP automaton once, whatever the number of questions.
-class CNoCaseStream {
-public:
-    CNoCaseStream(const CNoCaseNeedle& needle, std::string_view text) : m_needle(needle), m_text(text) {
-        const std::string& p = needle.m_folded;
-        if (!p.empty() && !IsLetter(p[0]))
-            m_firstExact = true;
-    }
-
-    size_t AtOrAfter(size_t from) {
-        const std::string& p = m_needle.m_folded;
-        const size_t m = p.size();
-        if (m == 0)
-            return from <= m_text.size() ? from : npos;
-        if (m_found != npos && m_found >= from)
-            return m_found;
-        if (m_exhausted)
-            return npos;
-        if (from >= m_pos) {
-            m_pos = from;
-            m_k = 0;
-        }
-        // Locals, not members, in the loop: the text's bytes could alias them as far as the compiler knows.
-        const char* data = m_text.data();
-        const char* folded = p.data();
-        const size_t* border = m_needle.m_border.data();
-        const size_t n = m_text.size();
-        size_t pos = m_pos, k = m_k;
-        while (pos < n) {
-            if (k == 0) {
-                // Nothing matched yet: skip to the next byte that can begin the needle.
-                if (m_firstExact) {
-                    pos = SkipTo(data, pos, n, folded[0]);
-                } else {
-                    while (pos < n && Fold(data[pos]) != folded[0])
-                        ++pos;
-                }
-                if (pos == n)
-                    break;
-            }
-            char c = Fold(data[pos++]);
-            while (k > 0 && c != folded[k])
-                k = border[k - 1];
-            if (c == folded[k] && ++k == m) {
-                size_t start = pos - m;
-                k = border[m - 1];
-                if (start >= from) {
-                    m_pos = pos;
-                    m_k = k;
-                    m_found = start;
-                    return start;
-                }
-            }
-        }
-        m_pos = n;
-        m_exhausted = true;
-        m_found = npos;
-        return npos;
-    }
-
-private:
-    const CNoCaseNeedle& m_needle;
-    std::string_view m_text;
-    size_t m_pos = 0;
-    size_t m_k = 0;
-    size_t m_found = npos;
-    bool m_exhausted = false;
-    bool m_firstExact = false;
-};
-
 int FindNoCase(std::string_view text, std::string_view sought) {
     size_t at = CNoCaseNeedle(sought).Find(text);
     return at == npos || at > static_cast<size_t>(INT_MAX) ? -1 : static_cast<int>(at);
@@ -295,38 +235,6 @@ char GetSolutionLetter(std::string_view cell, BOOL preliminary) {
 }
 
 namespace {
-// The stop codon at or after positions that only grow: the fast search, remembered between cells.
-// Searches that keep starting just behind the last find re-read up to a stop codon each time; once
-// they have read twice the text, the automaton takes over, which reads every byte once.
-class CStopFinder {
-public:
-    CStopFinder(const CNoCaseNeedle& needle, std::string_view text)
-        : m_needle(needle), m_text(text), m_stream(needle, text) {}
-
-    size_t AtOrAfter(size_t from) {
-        if (m_searched && (m_last == npos || m_last >= from))
-            return m_last; // none after an earlier position means none after this one
-        if (m_streaming)
-            return m_last = m_stream.AtOrAfter(from);
-        m_last = m_needle.Find(m_text, from);
-        m_searched = true;
-        m_read += (m_last == npos ? m_text.size() - std::min(from, m_text.size()) : m_last - from) +
-                  m_needle.size();
-        if (m_read > 2 * m_text.size() + 1024)
-            m_streaming = true;
-        return m_last;
-    }
-
-private:
-    const CNoCaseNeedle& m_needle;
-    std::string_view m_text;
-    CNoCaseStream m_stream;
-    size_t m_last = npos;
-    size_t m_read = 0;
-    bool m_searched = false;
-    bool m_streaming = false;
-};
-
 size_t CountFolded(std::string_view text, char folded) {
     size_t count = 0;
     if (folded >= 'a' && folded <= 'z') {
@@ -339,49 +247,97 @@ size_t CountFolded(std::string_view text, char folded) {
     return count;
 }
 
-// Every start codon in the text opens a cell that ends at the next stop codon after it. Returns
-// whether the text held a start codon at all.
-bool ScanCells(std::string_view text, const CNoCaseNeedle& start, const CNoCaseNeedle& stop, BOOL preliminary,
-               std::string& out) {
-    CNoCaseStream starts(start, text);
-    CStopFinder stops(stop, text);
-    bool any = false;
-    size_t cur = 0;
-    size_t sol = npos; // first solution character at or after the last cell start
-    bool solKnown = false;
-    for (;;) {
-        size_t t = starts.AtOrAfter(cur);
-        if (t == npos)
-            break;
-        any = true;
-        size_t q = t + start.size();
-        size_t s = stops.AtOrAfter(q);
-        if (s == npos)
-            break; // no later cell can find a stop codon either
-        if (!solKnown || (sol != npos && sol < q)) {
-            sol = FindSolutionChar(text.data(), q, text.size());
-            if (sol == text.size())
-                sol = npos;
-            solKnown = true;
-        }
-        char letter = sol != npos && sol < s ? text[sol] : (preliminary ? '*' : ' ');
-        if (letter != ' ')
-            out += letter;
-        cur = q;
-        if (start.size() == 1) {
-            // Every later cell that opens before both `sol` and `s` has the same letter: count those
-            // start codons at once instead of taking them one by one.
-            size_t bound = sol == npos ? s : std::min(sol, s);
-            if (bound > q) {
-                size_t count = CountFolded(text.substr(q, bound - q), start.First());
-                if (letter != ' ')
-                    out.append(count, letter);
-                cur = bound;
+// The cells of one line, read in one pass and in pieces, so that a line is never held whole. Every
+// start codon opens a cell that ends at the next stop codon after it; its letter is the first solution
+// character in between. Read in order of position, a stop codon closes every open cell, a solution
+// character gives its letter to every open cell without one, and a start codon opens a cell. Letters
+// of cells still open are written ahead and taken back if the line ends before a stop codon.
+class CCellScan {
+public:
+    CCellScan(const CNoCaseNeedle& start, const CNoCaseNeedle& stop, BOOL preliminary, std::string& out)
+        : m_start(start), m_stop(stop), m_preliminary(preliminary), m_out(out), m_committed(out.size()) {}
+
+    bool Any() const { return m_any; }
+
+    // Reads the next piece of the line; unless it is the last, only as far as its bytes decide.
+    // Returns how many leading bytes are not needed again: the next piece begins with the rest.
+    size_t Feed(std::string_view text, bool last) {
+        const size_t n = text.size(), ls = m_start.size();
+        const char* data = text.data();
+        // Below the horizon everything is known: a stop codon beginning there lies within the piece.
+        const size_t need = std::max<size_t>(m_stop.size(), 1);
+        const size_t horizon = last ? n + 1 : (n + 1 >= need ? n + 1 - need : 0);
+        size_t stopAt = 0, solAt = 0, startEnd = 0; // next events; npos: none in this piece
+        bool stopKnown = false, solKnown = false, startKnown = false;
+        while (m_pos < horizon) {
+            if (!stopKnown || (stopAt != npos && stopAt < m_pos)) {
+                stopAt = m_stop.Find(text, m_pos);
+                stopKnown = true;
             }
+            if (!solKnown || (solAt != npos && solAt < m_pos)) {
+                solAt = FindSolutionChar(data, m_pos, n);
+                if (solAt >= n)
+                    solAt = npos;
+                solKnown = true;
+            }
+            if (!startKnown || (startEnd != npos && startEnd < m_pos)) {
+                size_t t = m_start.Find(text, std::max(m_lastQ, m_pos + 1 >= ls ? m_pos + 1 - ls : 0));
+                startEnd = t == npos ? npos : t + ls - 1;
+                startKnown = true;
+            }
+            const size_t e = std::min({stopAt, solAt, startEnd});
+            if (e == npos || e >= horizon)
+                break;
+            if (last && stopAt == npos && m_any)
+                break; // no cell can close any more, and the line is known to hold a start codon
+            if (ls == 1 && e == startEnd && e < stopAt && e < solAt) {
+                // Start codons alone up to the next event: counted at once.
+                size_t bound = std::min({stopAt, solAt, horizon, n});
+                m_open += CountFolded(text.substr(e, bound - e), m_start.First());
+                m_any = true;
+                m_pos = m_lastQ = bound;
+                continue;
+            }
+            if (e == stopAt) {
+                if (m_open && m_preliminary)
+                    m_out.append(m_open, '*');
+                m_open = 0;
+                m_committed = m_out.size();
+            }
+            if (e == solAt && m_open) {
+                m_out.append(m_open, data[e]);
+                m_open = 0;
+            }
+            if (e == startEnd) {
+                ++m_open;
+                m_any = true;
+                m_lastQ = e + 1;
+            }
+            m_pos = e + 1;
         }
+        if (last) {
+            m_out.resize(m_committed); // cells without a stop codon give nothing
+            m_open = 0;
+            return n;
+        }
+        m_pos = std::max(m_pos, horizon);
+        const size_t drop = m_pos - std::min(m_pos, ls - 1); // a start codon may end at m_pos
+        m_pos -= drop;
+        m_lastQ = m_lastQ > drop ? m_lastQ - drop : 0;
+        return drop;
     }
-    return any;
-}
+
+private:
+    const CNoCaseNeedle& m_start;
+    const CNoCaseNeedle& m_stop;
+    const BOOL m_preliminary;
+    std::string& m_out;
+    size_t m_committed;
+    size_t m_pos = 0;   // the next position not read
+    size_t m_lastQ = 0; // the next start codon begins here or later
+    size_t m_open = 0;  // open cells without a letter yet
+    bool m_any = false;
+};
 
 // Lines of a text file: CR LF and LF end a line, the last line may lack its end.
 class CMemoryLines {
@@ -400,15 +356,20 @@ public:
         return true;
     }
 
-    // The rest of the next line that holds the marker, from the marker on; lines before it are passed.
-    bool NextMarked(const CNoCaseNeedle& marker, std::string_view& rest) {
+    // Passes the lines before the next marker and the marker itself; the rest of its line comes next.
+    bool SkipToMarker(const CNoCaseNeedle& marker) {
         size_t hit = marker.Find(m_bytes, m_pos);
-        if (hit == npos) {
-            m_pos = m_bytes.size();
+        m_pos = hit == npos ? m_bytes.size() : hit + marker.size();
+        return hit != npos;
+    }
+
+    // Reads the cells of the next line (or of the rest of the line); false at the end of the file.
+    bool ScanLine(CCellScan& scan) {
+        std::string_view line;
+        if (!Next(line))
             return false;
-        }
-        m_pos = hit;
-        return Next(rest);
+        scan.Feed(line, true);
+        return true;
     }
 
 private:
@@ -416,25 +377,27 @@ private:
     size_t m_pos = 0;
 };
 
-// The same over a file read in bounded chunks; only a line longer than a chunk is held whole.
+// The same over a file read in bounded chunks; a line is held whole only where a group marker with
+// a line end in it makes lines be read one by one.
 class CFileLines {
 public:
-    CFileLines(std::istream& in, std::uintmax_t sizeHint) : m_in(in), m_sizeHint(sizeHint) {
-        m_cap = kChunk;
+    CFileLines(std::istream& in, std::uintmax_t sizeHint, size_t chunk)
+        : m_in(in), m_sizeHint(sizeHint), m_chunk(std::max<size_t>(chunk, 1)) {
+        m_cap = m_chunk;
         m_buf.reset(new char[m_cap]);
     }
     bool Failed() const { return m_failed; }
 
-    // As above, over the chunks: lines before the marker's are never held whole, only the bytes a
+    // As above, over the chunks: lines before the marker are never held whole, only the bytes that a
     // marker across the chunk's end could begin with.
-    bool NextMarked(const CNoCaseNeedle& marker, std::string_view& rest) {
+    bool SkipToMarker(const CNoCaseNeedle& marker) {
         const size_t m = marker.size();
         for (;;) {
             size_t hit = marker.Find(std::string_view(m_buf.get(), m_end), m_begin);
             if (hit != npos) {
-                m_begin = hit;
-                m_scan = std::max(m_scan, hit + m); // the marker holds no line end
-                return Next(rest);
+                m_begin = hit + m;
+                m_scan = std::max(m_scan, m_begin); // the marker holds no line end
+                return true;
             }
             if (m_eof || m_failed) {
                 m_begin = m_scan = m_end;
@@ -442,6 +405,43 @@ public:
             }
             m_begin = m_end - std::min(m_end - m_begin, m - 1);
             m_scan = std::max(m_scan, m_begin);
+            Fill();
+        }
+    }
+
+    // Reads the cells of the next line in pieces of a chunk; false at the end of the file or on an error.
+    bool ScanLine(CCellScan& scan) {
+        bool begun = false;
+        for (;;) {
+            if (m_scan < m_end) {
+                const void* nl = std::memchr(m_buf.get() + m_scan, '\n', m_end - m_scan);
+                if (nl) {
+                    size_t end = static_cast<size_t>(static_cast<const char*>(nl) - m_buf.get());
+                    std::string_view piece(m_buf.get() + m_begin, end - m_begin);
+                    if (!piece.empty() && piece.back() == '\r')
+                        piece.remove_suffix(1);
+                    scan.Feed(piece, true);
+                    m_begin = m_scan = end + 1;
+                    return true;
+                }
+                m_scan = m_end;
+            }
+            if (m_failed)
+                return false;
+            if (m_eof) {
+                if (m_begin == m_end && !begun)
+                    return false;
+                scan.Feed(std::string_view(m_buf.get() + m_begin, m_end - m_begin), true);
+                m_begin = m_scan = m_end;
+                return true;
+            }
+            // The line goes on: what is decided is read, the rest kept. A CR at the end waits for
+            // the next byte, which may make it part of the line end.
+            size_t piece = m_end - m_begin;
+            if (piece > 0 && m_buf[m_end - 1] == '\r')
+                --piece;
+            m_begin += scan.Feed(std::string_view(m_buf.get() + m_begin, piece), false);
+            begun = true;
             Fill();
         }
     }
@@ -472,8 +472,6 @@ public:
     }
 
 private:
-    static constexpr size_t kChunk = 256 * 1024;
-
     void Fill() {
         if (m_begin > 0) {
             std::memmove(m_buf.get(), m_buf.get() + m_begin, m_end - m_begin);
@@ -490,7 +488,7 @@ private:
             }
             Grow();
         }
-        m_in.read(m_buf.get() + m_end, static_cast<std::streamsize>(std::min(kChunk, m_cap - m_end)));
+        m_in.read(m_buf.get() + m_end, static_cast<std::streamsize>(std::min(m_chunk, m_cap - m_end)));
         size_t got = static_cast<size_t>(m_in.gcount());
         m_end += got;
         m_read += got;
@@ -517,6 +515,7 @@ private:
 
     std::istream& m_in;
     std::uintmax_t m_sizeHint;
+    size_t m_chunk;
     std::unique_ptr<char[]> m_buf;
     size_t m_cap = 0, m_begin = 0, m_end = 0, m_scan = 0;
     std::uintmax_t m_read = 0;
@@ -532,24 +531,25 @@ template <class Lines> std::string ReadHtml(Lines& lines, const SolutionScanOpti
     // A marker without line ends is searched across lines, as one text; one with them cannot match
     // across the line ends taken away, so it is searched line by line.
     const bool acrossLines = !marker.empty() && o.groupMarker.find_first_of("\r\n") == std::string::npos;
-    std::string_view line;
     for (;;) {
-        size_t at = 0;
+        CCellScan scan(start, stop, o.preliminary, out);
         if (acrossLines) {
-            if (!lines.NextMarked(marker, line))
+            if (!lines.SkipToMarker(marker))
                 break;
+            lines.ScanLine(scan);
         } else {
+            std::string_view line;
             if (!lines.Next(line))
                 break;
-            at = marker.Find(line);
+            size_t at = marker.Find(line);
             if (at == npos)
                 continue;
+            scan.Feed(line.substr(at + marker.size()), true);
         }
-        if (!ScanCells(line.substr(at + marker.size()), start, stop, o.preliminary, out)) {
+        if (!scan.Any()) {
             // The cell's text may begin on the next line; that line is consumed either way.
-            std::string_view next;
-            if (lines.Next(next))
-                ScanCells(next, start, stop, o.preliminary, out);
+            CCellScan next(start, stop, o.preliminary, out);
+            lines.ScanLine(next);
         }
     }
     if (o.columnwise)
@@ -596,6 +596,11 @@ std::string ScanSolutionHtml(std::string_view bytes, const SolutionScanOptions& 
 }
 
 SolutionScanResult ScanSolutionFile(const std::filesystem::path& path, const SolutionScanOptions& options) {
+    return ScanSolutionFileInChunks(path, options, kHtmlReadChunk);
+}
+
+SolutionScanResult ScanSolutionFileInChunks(const std::filesystem::path& path,
+                                            const SolutionScanOptions& options, size_t chunkBytes) {
     SolutionScanResult result;
     // Only regular files: a folder, a pipe or a device would fail, block or never end.
     std::error_code ec;
@@ -619,7 +624,7 @@ SolutionScanResult ScanSolutionFile(const std::filesystem::path& path, const Sol
         // A line is held whole; one too long for the memory left is reported like a file that
         // cannot be read, not allowed to end the program.
         try {
-            CFileLines lines(in, size);
+            CFileLines lines(in, size, chunkBytes);
             std::string letters = ReadHtml(lines, options);
             if (lines.Failed())
                 return result;

@@ -51,13 +51,13 @@ public:
     size_t Find(std::string_view text, size_t from = 0) const;
 
 private:
-    friend class CNoCaseStream;
     size_t FindKmp(std::string_view text, size_t from) const;
     inline bool MatchesAt(const char* p) const;
     std::string m_folded;
     std::string m_foldMask;          // 0x20 where the sought text has a letter: (byte | mask) == folded
     std::vector<size_t> m_border;    // KMP failure function
     size_t m_rare1 = 0, m_rare2 = 0; // offsets of two rare bytes, tested before the whole text is compared
+    alignas(16) char m_splat[4][16] = {}; // those two bytes and their case masks, sixteen times each
 };
 // Text reading of raw file bytes: line-end translation, the first 2048 bytes, at most 255 letters.
 std::string ScanSolutionText(std::string_view bytes);
@@ -67,3 +67,10 @@ std::string ScanSolutionHtml(std::string_view bytes, const SolutionScanOptions& 
 void RearrangeColumnwise(std::string& letters, int tableRows, int tableColumns);
 
 SolutionScanResult ScanSolutionFile(const std::filesystem::path& path, const SolutionScanOptions& options);
+
+// HTML is read in chunks of this size; a line is held whole only when the group marker holds a line
+// end. The same reading with any chunk
+// size, for tests that put every border of a chunk between the bytes of a cell.
+constexpr size_t kHtmlReadChunk = 256 * 1024;
+SolutionScanResult ScanSolutionFileInChunks(const std::filesystem::path& path,
+                                            const SolutionScanOptions& options, size_t chunkBytes);
