@@ -255,7 +255,8 @@ size_t CountFolded(std::string_view text, char folded) {
 class CCellScan {
 public:
     CCellScan(const CNoCaseNeedle& start, const CNoCaseNeedle& stop, BOOL preliminary, std::string& out)
-        : m_start(start), m_stop(stop), m_preliminary(preliminary), m_out(out), m_committed(out.size()) {}
+        : m_start(start), m_stop(stop), m_preliminary(preliminary), m_out(out), m_committed(out.size()),
+          m_startByte(start.size() == 1 && !IsLetter(start.First())) {}
 
     bool Any() const { return m_any; }
 
@@ -270,6 +271,23 @@ public:
         size_t stopAt = 0, solAt = 0, startEnd = 0; // next events; npos: none in this piece
         bool stopKnown = false, solKnown = false, startKnown = false;
         while (m_pos < horizon) {
+            if (!startKnown || (startEnd != npos && startEnd < m_pos)) {
+                size_t from = std::max(m_lastQ, m_pos + 1 >= ls ? m_pos + 1 - ls : 0), t;
+                if (m_startByte) {
+                    t = SkipTo(data, std::min(from, n), n, m_start.First());
+                    t = t == n ? npos : t;
+                } else {
+                    t = m_start.Find(text, from);
+                }
+                startEnd = t == npos ? npos : t + ls - 1;
+                startKnown = true;
+            }
+            if (m_open == 0 && m_out.size() == m_committed) {
+                // No cell open: stop codons and letters change nothing until the next start codon.
+                if (startEnd == npos || startEnd >= horizon)
+                    break;
+                m_pos = startEnd;
+            }
             if (!stopKnown || (stopAt != npos && stopAt < m_pos)) {
                 stopAt = m_stop.Find(text, m_pos);
                 stopKnown = true;
@@ -279,11 +297,6 @@ public:
                 if (solAt >= n)
                     solAt = npos;
                 solKnown = true;
-            }
-            if (!startKnown || (startEnd != npos && startEnd < m_pos)) {
-                size_t t = m_start.Find(text, std::max(m_lastQ, m_pos + 1 >= ls ? m_pos + 1 - ls : 0));
-                startEnd = t == npos ? npos : t + ls - 1;
-                startKnown = true;
             }
             const size_t e = std::min({stopAt, solAt, startEnd});
             if (e == npos || e >= horizon)
@@ -337,6 +350,7 @@ private:
     size_t m_lastQ = 0; // the next start codon begins here or later
     size_t m_open = 0;  // open cells without a letter yet
     bool m_any = false;
+    const bool m_startByte; // the usual one-byte start codon, looked for without the general search
 };
 
 // Lines of a text file: CR LF and LF end a line, the last line may lack its end.
@@ -346,9 +360,8 @@ public:
     bool Next(std::string_view& line) {
         if (m_pos >= m_bytes.size())
             return false;
-        const char* data = m_bytes.data();
-        const void* nl = std::memchr(data + m_pos, '\n', m_bytes.size() - m_pos);
-        size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - data) : m_bytes.size();
+        const size_t end = SkipTo(m_bytes.data(), m_pos, m_bytes.size(), '\n');
+        const bool nl = end < m_bytes.size();
         line = m_bytes.substr(m_pos, end - m_pos);
         if (nl && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
@@ -414,9 +427,8 @@ public:
         bool begun = false;
         for (;;) {
             if (m_scan < m_end) {
-                const void* nl = std::memchr(m_buf.get() + m_scan, '\n', m_end - m_scan);
-                if (nl) {
-                    size_t end = static_cast<size_t>(static_cast<const char*>(nl) - m_buf.get());
+                size_t end = SkipTo(m_buf.get(), m_scan, m_end, '\n'); // the rest of a cell's line is short
+                if (end < m_end) {
                     std::string_view piece(m_buf.get() + m_begin, end - m_begin);
                     if (!piece.empty() && piece.back() == '\r')
                         piece.remove_suffix(1);

@@ -65,9 +65,23 @@ void BM_FindMarkerInHashes(benchmark::State& state) {
         benchmark::DoNotOptimize(marker.Find(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
+// The marker search alone, hit after hit, on the ordinary table: what is left is the cells' share.
+void BM_FindMarkersInTable(benchmark::State& state) {
+    static const std::string text = Table(kBytes);
+    const CNoCaseNeedle marker(Options().groupMarker);
+    for (auto _ : state) {
+        size_t hits = 0;
+        for (size_t at = marker.Find(text); at != std::string::npos;
+             at = marker.Find(text, at + marker.size()))
+            ++hits;
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
 } // namespace
 
 BENCHMARK(BM_ScanTable);
+BENCHMARK(BM_FindMarkersInTable);
 BENCHMARK(BM_ScanTableOnOneLine);
 BENCHMARK(BM_ScanHashes);
 BENCHMARK(BM_FindMarkerInHashes);
