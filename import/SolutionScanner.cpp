@@ -132,6 +132,10 @@ inline bool CNoCaseNeedle::MatchesAt(const char* p) const {
     return true;
 }
 
+bool CNoCaseNeedle::At(std::string_view text, size_t pos) const {
+    return pos <= text.size() && text.size() - pos >= m_folded.size() && MatchesAt(text.data() + pos);
+}
+
 size_t CNoCaseNeedle::FindKmp(std::string_view text, size_t from) const {
     const size_t m = m_folded.size();
     size_t k = 0;
@@ -252,11 +256,35 @@ size_t CountFolded(std::string_view text, char folded) {
 // character in between. Read in order of position, a stop codon closes every open cell, a solution
 // character gives its letter to every open cell without one, and a start codon opens a cell. Letters
 // of cells still open are written ahead and taken back if the line ends before a stop codon.
+// The codons of one reading, with what a single byte can tell about them.
+struct SCellCodons {
+    SCellCodons(std::string_view startCodon, std::string_view stopCodon, BOOL bPreliminary)
+        : start(startCodon), stop(stopCodon), preliminary(bPreliminary),
+          startByte(start.size() == 1 && !IsLetter(start.First())) {
+        for (int c = 0; c < 256; ++c) {
+            const char f = Fold(static_cast<char>(c));
+            byteKind[c] = static_cast<unsigned char>((start.size() == 1 && f == start.First() ? kStart : 0) |
+                                                     (!stop.empty() && f == stop.First() ? kStop : 0) |
+                                                     (IsSolutionChar(static_cast<char>(c)) ? kLetter : 0));
+        }
+        std::memset(splat[0], start.First(), 16);
+        std::memset(splat[1], IsLetter(start.First()) ? 0x20 : 0, 16);
+        std::memset(splat[2], stop.First(), 16);
+        std::memset(splat[3], IsLetter(stop.First()) ? 0x20 : 0, 16);
+    }
+    static constexpr unsigned char kStart = 1, kStop = 2, kLetter = 4;
+    alignas(16) char splat[4][16] = {}; // start codon, its case mask, first byte of the stop codon, its mask
+    const CNoCaseNeedle start, stop;
+    const BOOL preliminary;
+    const bool startByte; // the usual one-byte start codon, looked for without the general search
+    std::array<unsigned char, 256> byteKind{};
+};
+
 class CCellScan {
 public:
-    CCellScan(const CNoCaseNeedle& start, const CNoCaseNeedle& stop, BOOL preliminary, std::string& out)
-        : m_start(start), m_stop(stop), m_preliminary(preliminary), m_out(out), m_committed(out.size()),
-          m_startByte(start.size() == 1 && !IsLetter(start.First())) {}
+    CCellScan(const SCellCodons& codons, std::string& out)
+        : m_codons(codons), m_start(codons.start), m_stop(codons.stop), m_preliminary(codons.preliminary),
+          m_out(out), m_committed(out.size()), m_startByte(codons.startByte) {}
 
     bool Any() const { return m_any; }
 
@@ -268,6 +296,8 @@ public:
         // Below the horizon everything is known: a stop codon beginning there lies within the piece.
         const size_t need = std::max<size_t>(m_stop.size(), 1);
         const size_t horizon = last ? n + 1 : (n + 1 >= need ? n + 1 - need : 0);
+        if (ls == 1 && !m_stop.empty())
+            return FeedByBytes(text, last);
         size_t stopAt = 0, solAt = 0, startEnd = 0; // next events; npos: none in this piece
         bool stopKnown = false, solKnown = false, startKnown = false;
         while (m_pos < horizon) {
@@ -341,6 +371,71 @@ public:
     }
 
 private:
+    // The usual codons, a start codon of one byte and a stop codon: the bytes that can be an event
+    // are picked out sixteen at a time and taken in order, as above; runs of start codons alone are
+    // counted at once.
+    size_t FeedByBytes(std::string_view text, bool last) {
+        const char* data = text.data();
+        const size_t n = text.size();
+        const size_t limit = last ? n : n + 1 - std::min(n + 1, m_stop.size()); // a stop codon fits
+        size_t x = std::min(m_pos, limit);
+#if defined(__SSE2__)
+        auto splat = [&](int i) {
+            return _mm_load_si128(reinterpret_cast<const __m128i*>(m_codons.splat[i]));
+        };
+        const __m128i start = splat(0), startCase = splat(1), stop = splat(2), stopCase = splat(3);
+        const __m128i a = _mm_set1_epi8('A'), four = _mm_set1_epi8(4), star = _mm_set1_epi8('*');
+        for (; x + 16 <= limit; x += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + x));
+            const __m128i d = _mm_sub_epi8(v, a);
+            const unsigned starts =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, startCase), start)));
+            const unsigned others = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                _mm_cmpeq_epi8(_mm_or_si128(v, stopCase), stop),
+                _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, four), d), _mm_cmpeq_epi8(v, star)))));
+            if (others == 0) {
+                if (starts) {
+                    m_open += static_cast<size_t>(std::popcount(starts));
+                    m_any = true;
+                }
+                continue;
+            }
+            for (unsigned bits = starts | others; bits; bits &= bits - 1)
+                OnByte(text, x + static_cast<size_t>(std::countr_zero(bits)));
+        }
+#endif
+        for (; x < limit; ++x)
+            if (m_codons.byteKind[static_cast<unsigned char>(data[x])])
+                OnByte(text, x);
+        if (last) {
+            m_out.resize(m_committed); // cells without a stop codon give nothing
+            m_open = 0;
+            return n;
+        }
+        m_pos = 0;
+        return limit;
+    }
+
+    // The events at one position, in their order: a stop codon begins, a letter, a start codon.
+    void OnByte(std::string_view text, size_t x) {
+        const unsigned kind = m_codons.byteKind[static_cast<unsigned char>(text[x])];
+        if ((kind & SCellCodons::kStop) && m_stop.At(text, x)) {
+            if (m_open && m_preliminary)
+                m_out.append(m_open, '*');
+            m_open = 0;
+            m_committed = m_out.size();
+        }
+        if ((kind & SCellCodons::kLetter) && m_open) {
+            m_out.append(m_open, text[x]);
+            m_open = 0;
+        }
+        if (kind & SCellCodons::kStart) {
+            ++m_open;
+            m_any = true;
+        }
+    }
+
+    const SCellCodons& m_codons;
     const CNoCaseNeedle& m_start;
     const CNoCaseNeedle& m_stop;
     const BOOL m_preliminary;
@@ -350,7 +445,7 @@ private:
     size_t m_lastQ = 0; // the next start codon begins here or later
     size_t m_open = 0;  // open cells without a letter yet
     bool m_any = false;
-    const bool m_startByte; // the usual one-byte start codon, looked for without the general search
+    const bool m_startByte;
 };
 
 // Lines of a text file: CR LF and LF end a line, the last line may lack its end.
@@ -539,12 +634,13 @@ template <class Lines> std::string ReadHtml(Lines& lines, const SolutionScanOpti
     // An empty start codon would open a cell at the same place forever; it finds nothing.
     if (o.startCodon.empty())
         return out;
-    const CNoCaseNeedle marker(o.groupMarker), start(o.startCodon), stop(o.stopCodon);
+    const CNoCaseNeedle marker(o.groupMarker);
+    const SCellCodons codons(o.startCodon, o.stopCodon, o.preliminary);
     // A marker without line ends is searched across lines, as one text; one with them cannot match
     // across the line ends taken away, so it is searched line by line.
     const bool acrossLines = !marker.empty() && o.groupMarker.find_first_of("\r\n") == std::string::npos;
     for (;;) {
-        CCellScan scan(start, stop, o.preliminary, out);
+        CCellScan scan(codons, out);
         if (acrossLines) {
             if (!lines.SkipToMarker(marker))
                 break;
@@ -560,7 +656,7 @@ template <class Lines> std::string ReadHtml(Lines& lines, const SolutionScanOpti
         }
         if (!scan.Any()) {
             // The cell's text may begin on the next line; that line is consumed either way.
-            CCellScan next(start, stop, o.preliminary, out);
+            CCellScan next(codons, out);
             lines.ScanLine(next);
         }
     }

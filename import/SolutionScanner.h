@@ -49,6 +49,8 @@ public:
     char First() const { return m_folded.empty() ? '\0' : m_folded[0]; }
     // First occurrence starting at or after `from`, or npos.
     size_t Find(std::string_view text, size_t from = 0) const;
+    // Whether it occurs at `pos`.
+    bool At(std::string_view text, size_t pos) const;
 
 private:
     size_t FindKmp(std::string_view text, size_t from) const;
