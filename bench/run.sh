@@ -115,7 +115,7 @@ start_display() {
 
 # --- the groups ------------------------------------------------------------------------------------
 group_pdf() {
-    group pdf "--pdf of an evaluation sheet ÷ a one-line Qt PDF program" 15
+    group pdf "--pdf of an evaluation sheet ÷ a one-line Qt PDF program" 25
     local d=$work/pdf big=65533
     QT_QPA_PLATFORM=offscreen "$build/bench/report/bench_report_sheet_pdf" --mrk "$d/sheet255.mrk"
     make_mrk $big "$d/sheet$big.mrk"
@@ -130,7 +130,7 @@ group_pdf() {
 }
 
 group_startup() {
-    group startup "exec to the first mapped window, under Xvfb" 40
+    group startup "exec to the first mapped window, under Xvfb" 80
     start_display
     local d=$work/startup
     # Every program is ended by the same event: the plugin exits at the first expose.
@@ -155,7 +155,7 @@ group_startup() {
 }
 
 group_scanner() {
-    group scanner "HTML scanner on 64 MiB files, the whole process, per byte" 25
+    group scanner "HTML scanner on 64 MiB files, the whole process, per byte" 40
     local d=$work/scanner mib=64 gen=$build/bench/scanner/bench_scanner scan=$build/bench/scanner/bench_scan
     "$gen" gen table "$d/table.htm" $mib
     # The same table with every line end removed: one line of 64 MiB.
