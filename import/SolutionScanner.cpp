@@ -251,11 +251,6 @@ size_t CountFolded(std::string_view text, char folded) {
     return count;
 }
 
-// The cells of one line, read in one pass and in pieces, so that a line is never held whole. Every
-// start codon opens a cell that ends at the next stop codon after it; its letter is the first solution
-// character in between. Read in order of position, a stop codon closes every open cell, a solution
-// character gives its letter to every open cell without one, and a start codon opens a cell. Letters
-// of cells still open are written ahead and taken back if the line ends before a stop codon.
 // The codons of one reading, with what a single byte can tell about them.
 struct SCellCodons {
     SCellCodons(std::string_view startCodon, std::string_view stopCodon, BOOL bPreliminary)
@@ -280,6 +275,11 @@ struct SCellCodons {
     std::array<unsigned char, 256> byteKind{};
 };
 
+// The cells of one line, read in one pass and in pieces, so that a line is never held whole. Every
+// start codon opens a cell that ends at the next stop codon after it; its letter is the first solution
+// character in between. Read in order of position, a stop codon closes every open cell, a solution
+// character gives its letter to every open cell without one, and a start codon opens a cell. Letters
+// of cells still open are written ahead and taken back if the line ends before a stop codon.
 class CCellScan {
 public:
     CCellScan(const SCellCodons& codons, std::string& out)
