@@ -1,8 +1,10 @@
 // bench_scanner gen KIND FILE [MiB]   writes a test file (table, starts, cells, nearmiss, stops)
 // bench_scanner scan FILE [b]         reads it as the import dialog does with the default scheme
 // bench_scanner scheme                prints the default scheme: group A, group B, start, stop
-#include "import/SearchScheme.h"
+#include "framework/ProgramInfo.h"
+#include "import/SearchSchemeStore.h"
 #include "import/SolutionScanner.h"
+#include "strings/MarkReckonInfo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -83,6 +85,7 @@ int Scan(const char* path, bool groupB) {
 } // namespace
 
 int main(int argc, char** argv) {
+    SetProgramInfo(MarkReckonProgramInfo()); // the scheme's defaults come from the program's strings
     if (argc >= 4 && std::strcmp(argv[1], "gen") == 0)
         return Generate(argv[2], argv[3], argc >= 5 ? std::stoul(argv[4]) : 64);
     if (argc >= 2 && std::strcmp(argv[1], "scheme") == 0) {

@@ -1,7 +1,9 @@
 // The scanner's parts in memory, per byte: the HTML reading on an ordinary table, on the same table as
 // one line, on a text of '#' only, and the marker search alone.
-#include "import/SearchScheme.h"
+#include "framework/ProgramInfo.h"
+#include "import/SearchSchemeStore.h"
 #include "import/SolutionScanner.h"
+#include "strings/MarkReckonInfo.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -85,4 +87,10 @@ BENCHMARK(BM_FindMarkersInTable);
 BENCHMARK(BM_ScanTableOnOneLine);
 BENCHMARK(BM_ScanHashes);
 BENCHMARK(BM_FindMarkerInHashes);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    SetProgramInfo(MarkReckonProgramInfo()); // the scheme's defaults come from the program's strings
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
