@@ -32,8 +32,11 @@ deps_install "${DEPS_BUILD[@]}" libbenchmark-dev xvfb grep coreutils
 
 [ -f "$build/build.ninja" ] || cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j 6 --target markreckon bench_runner bench_ref_window bench_expose_exit \
-    bench_report_pdf_floor bench_report_sheet_pdf bench_scanner bench_scan >/dev/null
+if ! cmake --build "$build" -j 6 --target markreckon bench_runner bench_ref_window bench_expose_exit \
+    bench_report_pdf_floor bench_report_sheet_pdf bench_scanner bench_scan >"$build/bench-build.log" 2>&1; then
+    tail -n 40 "$build/bench-build.log" >&2
+    exit 1
+fi
 app=$build/app/markreckon
 runner=$build/bench/runner/bench_runner
 
