@@ -2,7 +2,8 @@
 #include "framework/DC.h"
 
 #include <QFont>
-#include <QFontMetricsF>
+#include <memory>
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
@@ -13,6 +14,7 @@ class CPainterDC : public CDC {
 public:
     // target is the device whose resolution and fonts count, normally the painter's printer.
     CPainterDC(QPainter& painter, QPaintDevice& target);
+    ~CPainterDC() override;
 
     int SetMapMode(int nMapMode) override;
     CFont* SelectObject(CFont* pFont) override;
@@ -22,16 +24,20 @@ public:
     CSize GetTextExtent(const std::string& text) override;
 
     // The Qt font for a CreateFont request on this device; faces that are missing fall back to
-    // their metric-compatible free twins.
+    // their metric-compatible free twins, and without those to the system's face of their kind.
     QFont MakeFont(const FontSpec& spec) const;
     static QString ResolveFace(const std::string& faceName);
 
 private:
+    struct Face;
+
     double ToDeviceX(int x) const;
     double ToDeviceY(int y) const;
     int ToLogicalX(double px) const;
     int ToLogicalY(double px) const;
     void Select(const FontSpec& spec);
+    // Width in device pixels; false in bDirect when the text needs Qt's own layout.
+    double Width(const std::string& text, bool& bDirect) const;
 
     QPainter& m_painter;
     QPaintDevice& m_target;
@@ -41,6 +47,7 @@ private:
     COLORREF m_crBk = RGB(255, 255, 255);
     CFont m_fontDefault;
     CFont* m_pSelected;
-    QFont m_font;
-    QFontMetricsF m_metrics; // of m_font on the target, kept while the font is selected
+    // Every font selected so far on this surface, with its glyphs; a sheet selects few.
+    std::vector<std::unique_ptr<Face>> m_faces;
+    const Face* m_pFace = nullptr;
 };

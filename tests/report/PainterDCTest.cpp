@@ -1,14 +1,17 @@
 // The QPainter surface: twips mapping, font heights and fallbacks, metrics from the device, and
 // the opaque background of a text.
 #include "framework/DCPainter.h"
+#include "framework/Text.h"
 #include "report/Report.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +127,57 @@ TEST(PainterDC, PageNumbersEndAtTheSameEdgeInTheRealFont) {
         EXPECT_GE(nEdge, 2050);
     }
     EXPECT_NEAR(nOne, nTwelve, 2);
+}
+
+// Texts drawn from the surface's own glyph table look exactly like Qt's layout of the same text
+// in the same font, and measure the same; bytes Qt lays out differently (controls, a soft hyphen,
+// unassigned bytes) take Qt's layout.
+TEST(PainterDC, TextLooksAndMeasuresLikeQtsLayout) {
+    const std::string texts[] = {
+        "  1 ",
+        " D C",
+        "Seite 12",
+        "Auswertung von 'Pr\xFC"
+        "fung.mrk' (bei falscher Antwort ist die L\xF6sung RECHTS daneben angegeben)",
+        "\x80 \x84\x85\x96\x97 \xA9\xB5\xDF\xFF",
+        "a\tb\xAD"
+        "c\x81"
+        "d",
+        "x\x01y"};
+    for (const char* face : {"Courier New", "Arial"}) {
+        for (const std::string& text : texts) {
+            CFont font;
+            font.CreateFont(-220, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_MODERN, face);
+            QImage ours = Page();
+            QImage qts = Page();
+            QFont qfont;
+            int nExtent = 0;
+            {
+                QPainter painter(&ours);
+                CPainterDC dc(painter, ours);
+                dc.SetMapMode(MM_TWIPS);
+                dc.SelectObject(&font);
+                qfont = dc.MakeFont(font.Spec());
+                nExtent = dc.GetTextExtent(text).cx;
+                dc.SetBkColor(RGB(255, 255, 0));
+                dc.TextOut(720, -1390, text);
+            }
+            {
+                QPainter painter(&qts);
+                painter.setFont(qfont);
+                const QFontMetricsF fm(qfont, &qts);
+                const QString str = FromAnsi(text);
+                const QPointF topLeft(720 / 5.0, 1390 / 5.0);
+                painter.fillRect(
+                    QRectF(topLeft, QSizeF(fm.horizontalAdvance(str), fm.ascent() + fm.descent())),
+                    QColor(255, 255, 0));
+                painter.setPen(Qt::black);
+                painter.drawText(QPointF(topLeft.x(), topLeft.y() + fm.ascent()), str);
+                EXPECT_EQ(nExtent, std::lround(fm.horizontalAdvance(str) * 5)) << face << ": " << text;
+            }
+            EXPECT_TRUE(ours == qts) << face << ": " << text;
+        }
+    }
 }
 
 TEST(PainterDC, SelectObjectRefusesAFontNeverCreated) {
