@@ -62,7 +62,8 @@ struct CPainterDC::Face {
     QFontMetricsF metrics;
     QRawFont raw;
     std::array<quint32, 256> glyph{};
-    std::array<double, 256> advance{};
+    std::array<double, 256> advance{}; // measured when the byte is first drawn
+    std::array<bool, 256> measured{};
     // The byte draws as its own glyph: printable and in the font itself. Texts with other bytes
     // (controls, a soft hyphen, characters from a fallback font) go through Qt's layout.
     std::array<bool, 256> direct{};
@@ -182,12 +183,9 @@ void CPainterDC::Select(const FontSpec& spec) {
         int nGlyphs = 256;
         if (face->raw.glyphIndexesForChars(chars.constData(), 256, face->glyph.data(), &nGlyphs) &&
             nGlyphs == 256) {
-            QList<quint32> glyphs(face->glyph.begin(), face->glyph.end());
-            const QList<QPointF> advances = face->raw.advancesForGlyphIndexes(glyphs);
-            for (size_t b = 0; b < 256 && b < static_cast<size_t>(advances.size()); ++b) {
+            for (size_t b = 0; b < 256; ++b) {
                 const QChar c = chars.at(static_cast<qsizetype>(b));
                 const QChar::Category category = c.category();
-                face->advance[b] = advances[static_cast<qsizetype>(b)].x();
                 face->direct[b] = face->glyph[b] != 0 && category != QChar::Other_Control &&
                                   category != QChar::Other_Format && !c.isSurrogate();
             }
@@ -252,13 +250,19 @@ COLORREF CPainterDC::SetBkColor(COLORREF color) {
     return old;
 }
 
-double CPainterDC::Width(const std::string& text, bool& bDirect) const {
-    const Face& face = *m_pFace;
+double CPainterDC::Width(const std::string& text, bool& bDirect) {
+    Face& face = *m_pFace;
     double dWidth = 0;
     for (unsigned char b : text) {
         if (!face.direct[b]) {
             bDirect = false;
             return face.metrics.horizontalAdvance(FromAnsi(text));
+        }
+        if (!face.measured[b]) {
+            QPointF advance;
+            face.raw.advancesForGlyphIndexes(&face.glyph[b], &advance, 1);
+            face.advance[b] = advance.x();
+            face.measured[b] = true;
         }
         dWidth += face.advance[b];
     }

@@ -36,8 +36,9 @@ private:
     int ToLogicalX(double px) const;
     int ToLogicalY(double px) const;
     void Select(const FontSpec& spec);
-    // Width in device pixels; false in bDirect when the text needs Qt's own layout.
-    double Width(const std::string& text, bool& bDirect) const;
+    // Width in device pixels; false in bDirect when the text needs Qt's own layout. Measures the
+    // advances of bytes not drawn before.
+    double Width(const std::string& text, bool& bDirect);
 
     QPainter& m_painter;
     QPaintDevice& m_target;
@@ -49,5 +50,5 @@ private:
     CFont* m_pSelected;
     // Every font selected so far on this surface, with its glyphs; a sheet selects few.
     std::vector<std::unique_ptr<Face>> m_faces;
-    const Face* m_pFace = nullptr;
+    Face* m_pFace = nullptr;
 };
