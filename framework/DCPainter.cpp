@@ -63,6 +63,7 @@ struct CPainterDC::Face {
     QRawFont raw;
     std::array<quint32, 256> glyph{};
     std::array<double, 256> advance{}; // measured when the byte is first drawn
+    std::array<QRectF, 256> ink{};     // around the glyph's outline, from the origin on the baseline
     std::array<bool, 256> measured{};
     // The byte draws as its own glyph: printable and in the font itself. Texts with other bytes
     // (controls, a soft hyphen, characters from a fallback font) go through Qt's layout.
@@ -82,7 +83,9 @@ CPainterDC::CPainterDC(QPainter& painter, QPaintDevice& target)
     m_painter.setBackgroundMode(Qt::TransparentMode);
 }
 
-CPainterDC::~CPainterDC() = default;
+CPainterDC::~CPainterDC() {
+    Flush();
+}
 
 QString CPainterDC::ResolveFace(const std::string& faceName) {
     // Asking the font database is slow (fontconfig each time) and a sheet selects fonts often.
@@ -223,6 +226,8 @@ int CPainterDC::SetMapMode(int nMapMode) {
 CFont* CPainterDC::SelectObject(CFont* pFont) {
     if (!pFont || !pFont->IsCreated())
         return nullptr;
+    // Whoever changes fonts has finished a piece of the page; it reaches the device now.
+    Flush();
     CFont* pOld = m_pSelected;
     m_pSelected = pFont;
     Select(pFont->Spec());
@@ -262,6 +267,10 @@ double CPainterDC::Width(const std::string& text, bool& bDirect) {
             QPointF advance;
             face.raw.advancesForGlyphIndexes(&face.glyph[b], &advance, 1);
             face.advance[b] = advance.x();
+            // A screen pixel more on each side for the edge that smoothing adds in a viewer.
+            const QRectF box = face.raw.boundingRect(face.glyph[b]);
+            const double dMargin = std::max(1.0, m_dDpiX / 96.0);
+            face.ink[b] = box.isEmpty() ? QRectF() : box.adjusted(-dMargin, -dMargin, dMargin, dMargin);
             face.measured[b] = true;
         }
         dWidth += face.advance[b];
@@ -273,40 +282,56 @@ double CPainterDC::Width(const std::string& text, bool& bDirect) {
 BOOL CPainterDC::TextOut(int x, int y, const std::string& text) {
     if (text.empty())
         return TRUE;
-    const Face& face = *m_pFace;
+    Face& face = *m_pFace;
     bool bDirect = false;
     const double dWidth = Width(text, bDirect);
     const QPointF topLeft(ToDeviceX(x), ToDeviceY(y));
     const QPointF baseline(topLeft.x(), topLeft.y() + face.dAscent);
-    m_painter.fillRect(QRectF(topLeft, QSizeF(dWidth, face.dAscent + face.dDescent)),
-                       QColor(GetRValue(m_crBk), GetGValue(m_crBk), GetBValue(m_crBk)));
-    m_painter.setPen(Qt::black);
+    const QRectF cell(topLeft, QSizeF(dWidth, face.dAscent + face.dDescent));
+    // The background goes under the held texts only where it does not touch their ink.
+    if (m_pendingInk.intersects(cell))
+        Flush();
+    m_painter.fillRect(cell, QColor(GetRValue(m_crBk), GetGValue(m_crBk), GetBValue(m_crBk)));
     if (!bDirect) {
+        Flush();
+        m_painter.setPen(Qt::black);
         m_painter.setFont(face.font);
         m_painter.drawText(baseline, FromAnsi(text));
         return TRUE;
     }
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    glyphs.reserve(static_cast<qsizetype>(text.size()));
-    positions.reserve(static_cast<qsizetype>(text.size()));
-    double dX = 0;
+    // One run per line: the ink of held texts is kept as one box, and a run's positions are
+    // written relative to each other, so a long run would drift in the PDF.
+    if (m_pPendingFace != &face ||
+        (!m_pendingPositions.isEmpty() && m_pendingPositions.back().y() != baseline.y()))
+        Flush();
+    m_pPendingFace = &face;
+    double dX = baseline.x();
     for (unsigned char b : text) {
         // A blank has no ink, and the reader of the PDF finds the gap without it.
         if (b != ' ') {
-            glyphs.push_back(face.glyph[b]);
-            positions.push_back(QPointF(dX, 0));
+            m_pendingGlyphs.push_back(face.glyph[b]);
+            m_pendingPositions.push_back(QPointF(dX, baseline.y()));
+            if (!face.ink[b].isNull())
+                m_pendingInk |= face.ink[b].translated(dX, baseline.y());
         }
         dX += face.advance[b];
     }
-    if (glyphs.isEmpty())
-        return TRUE;
-    QGlyphRun run;
-    run.setRawFont(face.raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    m_painter.drawGlyphRun(baseline, run);
     return TRUE;
+}
+
+void CPainterDC::Flush() {
+    if (!m_pendingGlyphs.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(m_pPendingFace->raw);
+        run.setGlyphIndexes(m_pendingGlyphs);
+        run.setPositions(m_pendingPositions);
+        m_painter.setPen(Qt::black);
+        m_painter.drawGlyphRun(QPointF(0, 0), run);
+        m_pendingGlyphs.clear();
+        m_pendingPositions.clear();
+    }
+    m_pendingInk = QRectF();
+    m_pPendingFace = nullptr;
 }
 
 CSize CPainterDC::GetTextExtent(const std::string& text) {

@@ -2,6 +2,9 @@
 #include "framework/DC.h"
 
 #include <QFont>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
 #include <memory>
 #include <vector>
 
@@ -10,6 +13,12 @@ class QPaintDevice;
 
 // The surface on a QPainter (printer, preview page or PDF). Metrics and twips are taken from the
 // target device, so the layout is the same in the preview and on paper.
+//
+// Texts in one font are held back and drawn as one glyph run, after the backgrounds that do not
+// touch them: the page looks the same, and the device switches between filling and writing once
+// instead of for every text. What is held reaches the device at Flush, at the next SelectObject,
+// at a background over it, and when the surface ends; call Flush before the page or the painter
+// ends while the surface lives on.
 class CPainterDC : public CDC {
 public:
     // target is the device whose resolution and fonts count, normally the painter's printer.
@@ -22,6 +31,7 @@ public:
     COLORREF SetBkColor(COLORREF color) override;
     BOOL TextOut(int x, int y, const std::string& text) override;
     CSize GetTextExtent(const std::string& text) override;
+    void Flush();
 
     // The Qt font for a CreateFont request on this device; faces that are missing fall back to
     // their metric-compatible free twins, and without those to the system's face of their kind.
@@ -51,4 +61,8 @@ private:
     // Every font selected so far on this surface, with its glyphs; a sheet selects few.
     std::vector<std::unique_ptr<Face>> m_faces;
     Face* m_pFace = nullptr;
+    const Face* m_pPendingFace = nullptr;
+    QList<quint32> m_pendingGlyphs;
+    QList<QPointF> m_pendingPositions; // on the device
+    QRectF m_pendingInk;
 };
