@@ -6,6 +6,7 @@
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
+#include "strings/MarkReckonInfo.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -59,9 +60,10 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    SetProgramInfo(MarkReckonProgramInfo());
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Nolvex"));
-    QCoreApplication::setApplicationName(LoadQString(57344, "MarkReckon"));
+    QCoreApplication::setOrganizationName(GetProgramInfo().strCompany);
+    QCoreApplication::setApplicationName(FromAnsi(ProgramTitle()));
     QCoreApplication::setApplicationVersion(QStringLiteral(MARKRECKON_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("markreckon"));
     SetGermanTimeLocale();
