@@ -46,16 +46,6 @@ TEST(SheetFonts, HeaderStaysWholeWithoutLiberation) {
 </fontconfig>
 )");
     conf.close();
-    QFile sheet(dir.filePath("beispiel.mrk"));
-    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
-    sheet.write(QByteArray("\x05"
-                           "ABCDE"
-                           "\x05"
-                           "ABDD*"
-                           "\x00",
-                           13));
-    sheet.close();
-
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", dir.path());
@@ -68,17 +58,31 @@ TEST(SheetFonts, HeaderStaysWholeWithoutLiberation) {
     if (families.out.trimmed().isEmpty())
         GTEST_SKIP() << "no font but Liberation installed";
 
-    const QString pdf = dir.filePath("sheet.pdf");
-    ASSERT_TRUE(Tool(MARKRECKON_BINARY, {"--pdf", pdf, sheet.fileName()}, env).bOk);
-    const ToolRun fonts = Tool("pdffonts", {pdf}, env);
-    ASSERT_TRUE(fonts.bOk);
-    EXPECT_FALSE(fonts.out.contains("Liberation")) << fonts.out.toStdString();
-    const ToolRun text = Tool("pdftotext", {"-layout", pdf, "-"}, env);
-    ASSERT_TRUE(text.bOk);
-    EXPECT_TRUE(text.out.contains("Auswertung von 'beispiel.mrk' (bei falscher Antwort ist die Lösung RECHTS "
-                                  "daneben angegeben)"))
-        << text.out.toStdString();
-    EXPECT_TRUE(text.out.contains("Seite 1"));
-    EXPECT_TRUE(text.out.contains(QRegularExpression(R"(3\s+C\s+D)"))) << text.out.toStdString();
+    // Titles that fit on the line in Arial: a short one, and one that a plain system face of
+    // Arial's kind, wider than Arial, would push past the edge.
+    for (const QString& title :
+         {QStringLiteral("beispiel.mrk"), QStringLiteral("Physikum Herbst 2026.mrk")}) {
+        QFile sheet(dir.filePath(title));
+        ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+        sheet.write(QByteArray("\x05"
+                               "ABCDE"
+                               "\x05"
+                               "ABDD*"
+                               "\x00",
+                               13));
+        sheet.close();
+        const QString pdf = dir.filePath("sheet.pdf");
+        ASSERT_TRUE(Tool(MARKRECKON_BINARY, {"--pdf", pdf, sheet.fileName()}, env).bOk);
+        const ToolRun fonts = Tool("pdffonts", {pdf}, env);
+        ASSERT_TRUE(fonts.bOk);
+        EXPECT_FALSE(fonts.out.contains("Liberation")) << fonts.out.toStdString();
+        const ToolRun text = Tool("pdftotext", {"-layout", pdf, "-"}, env);
+        ASSERT_TRUE(text.bOk);
+        EXPECT_TRUE(text.out.contains("Auswertung von '" + title +
+                                      "' (bei falscher Antwort ist die Lösung RECHTS daneben angegeben)"))
+            << text.out.toStdString();
+        EXPECT_TRUE(text.out.contains("Seite 1"));
+        EXPECT_TRUE(text.out.contains(QRegularExpression(R"(3\s+C\s+D)"))) << text.out.toStdString();
+    }
 }
 } // namespace
