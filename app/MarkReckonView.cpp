@@ -11,6 +11,7 @@
 #include "grades/GradeCalcDlg.h"
 #include "grades/TotalScoreDlg.h"
 #include "import/AnswerImport.h"
+#include "import/CompareSolutionsDlg.h"
 #include "import/ImportSolutionsDlg.h"
 #include "report/Report.h"
 #include "report/SheetPrint.h"
@@ -20,6 +21,15 @@
 #include <QCoreApplication>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace {
+std::string FieldShare(const std::string& text, const QLineEdit* field) {
+    return field ? text.substr(0, static_cast<size_t>(field->maxLength())) : text;
+}
+} // namespace
 
 CMarkReckonView::CMarkReckonView(QWidget* parent) : CFormView(MarkReckonFormTemplate(), parent) {
     // Tab goes round the form's controls; the scroll area itself takes no focus.
@@ -61,7 +71,22 @@ void CMarkReckonView::DoDataExchange(CDataExchange* pDX) {
     DDV_MinMaxInt(pDX, m_nRows, 1, 40);
 }
 
+namespace {
+// Clipboard text in the answer fields' cleaned form; the text ends at its first zero byte.
+QString CleanedPaste(const QString& text) {
+    std::string bytes = ToAnsi(text);
+    if (size_t nul = bytes.find('\0'); nul != std::string::npos)
+        bytes.resize(nul);
+    return FromAnsi(CleanPasteText(bytes));
+}
+} // namespace
+
 void CMarkReckonView::OnInitialUpdate() {
+    // Text that reaches the answer fields by a middle-click, a drop or an input method is cleaned
+    // like the paste command's.
+    for (int id : {IDC_ANSWERS, IDC_SOLUTIONS})
+        if (auto* field = qobject_cast<CEdit*>(GetDlgItem(id)))
+            field->SetPasteFilter(CleanedPaste);
     if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_ROWS_SPIN)))
         spin->SetRange(1, 40);
     if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_COLUMNS_SPIN)))
@@ -80,8 +105,10 @@ void CMarkReckonView::OnUpdate() {
                                                                Qt::NoModifier));
     }
     if (CMarkReckonDoc* doc = GetDocument()) {
-        m_strAnswers = doc->m_data.m_strAnswers;
-        m_strSolutions = doc->m_data.m_strSolutions;
+        // The fields take no more than they hold, and their report sets these members to what
+        // they took; a huge string from a file stays whole in the document alone.
+        m_strAnswers = FieldShare(doc->m_data.m_strAnswers, m_editAnswers);
+        m_strSolutions = FieldShare(doc->m_data.m_strSolutions, m_editSolutions);
         m_strComment = doc->m_data.m_strComment;
     }
     SetEvaluated(FALSE);
@@ -106,6 +133,9 @@ void CMarkReckonView::OnCommand(int id) {
         break;
     case ID_TOOLS_TOTALSCORE:
         OnTotalScore();
+        break;
+    case ID_TOOLS_COMPARE_SOLUTIONS:
+        OnCompareSolutions();
         break;
     case ID_TOOLS_GRADE:
         OnGradeCalc();
@@ -198,7 +228,6 @@ void CMarkReckonView::OnEvaluate() {
     if (!doc)
         return;
     EvaluationResult result = Evaluate(m_strAnswers, m_strSolutions);
-    doc->m_astrEvaluation.clear();
     doc->m_astrEvaluation = std::move(result.astrLines);
 
     const std::string summary = LoadString(
@@ -248,6 +277,15 @@ void CMarkReckonView::OnImportSolutions() {
         field->SetWindowText(dlg.m_strImported);
 }
 
+void CMarkReckonView::OnCompareSolutions() {
+    CCompareSolutionsDlg dlg(nullptr, m_strAnswers, m_strSolutions);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // Taken over like an import: the field reports the change and the document follows.
+    if (auto* field = qobject_cast<CEdit*>(GetDlgItem(IDC_SOLUTIONS)))
+        field->SetWindowText(dlg.m_strNewKey);
+}
+
 void CMarkReckonView::OnGradeCalc() {
     CGradeCalcDlg dlg(nullptr, m_nPoints, m_nScoredQuestions, m_nPassLimit);
     dlg.DoModal();
@@ -263,8 +301,10 @@ void CMarkReckonView::EvaluateSilently() {
 
 BOOL CMarkReckonView::OnPreparePrinting(CPrintInfo* pInfo) {
     const CMarkReckonDoc* doc = GetDocument();
-    const int upper = doc ? static_cast<int>(doc->m_astrEvaluation.size()) - 1 : -1;
-    pInfo->SetMaxPage(static_cast<UINT>(ReportPageCount(upper, m_nColumns, m_nRows)));
+    const std::int64_t upper = doc ? static_cast<std::int64_t>(doc->m_astrEvaluation.size()) - 1 : -1;
+    // A count past what a run can number is handed on whole, so the run is refused, not cut short.
+    pInfo->SetMaxPage(
+        static_cast<UINT>(std::min<std::int64_t>(ReportPageCount(upper, m_nColumns, m_nRows), UINT_MAX)));
     return DoPreparePrinting(pInfo);
 }
 
@@ -310,10 +350,6 @@ void CMarkReckonView::OnEditPaste() {
         return;
     auto* edit = static_cast<CEdit*>(QApplication::focusWidget());
     QClipboard* clipboard = QGuiApplication::clipboard();
-    std::string text = ToAnsi(clipboard->text());
-    // Clipboard text ends at its first zero byte.
-    if (size_t nul = text.find('\0'); nul != std::string::npos)
-        text.resize(nul);
-    clipboard->setText(FromAnsi(CleanPasteText(text)));
+    clipboard->setText(CleanedPaste(clipboard->text()));
     edit->Paste();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Data.h"
+#include "core/Evaluate.h"
 #include "framework/Document.h"
 
 #include <string>
@@ -8,9 +9,14 @@
 class CMarkReckonDoc : public CDocument {
 public:
     CData m_data;
-    std::vector<std::string> m_astrEvaluation; // lines of the last evaluation, summary last
+    CEvaluationLines m_astrEvaluation; // lines of the last evaluation, summary last
+
+    // Why a loaded file cannot be one this program wrote (GetForeignReason).
+    enum ForeignReason { foreignNone = 0, foreignTrailingBytes = 1, foreignControlChars = 2 };
 
     BOOL OnNewDocument() override;
+    // Loading also notes a file that this program never writes: bytes after the comment, or control
+    // characters in a string (its fields let none in). What is read is taken all the same.
     void Serialize(CArchive& ar) override;
     // Save is enabled exactly while the document is modified.
     bool OnUpdateFileSave() const { return IsModified() != FALSE; }
