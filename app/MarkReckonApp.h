@@ -1,4 +1,6 @@
 #pragma once
+#include "app/CommandLine.h"
+#include "app/ProcessSetup.h"
 #include "framework/Types.h"
 
 #include <QString>
@@ -6,35 +8,6 @@
 #include <memory>
 
 class CMainFrame;
-
-// What the command line asks for. The print commands are carried out by the print run
-// (PrintRun.h), without a window.
-struct CCommandLineInfo {
-    enum ShellCommand {
-        FileNew,
-        FileOpen,
-        FilePrint,
-        FilePrintTo,
-        FilePrintPdf,
-        ShowHelp,
-        ShowVersion,
-        Invalid
-    };
-    ShellCommand m_nShellCommand = FileNew;
-    QString m_strFileName;
-    QString m_strPrinterName; // /pt
-    QString m_strDriverName;
-    QString m_strPortName;
-    QString m_strPdfPath; // --pdf
-    QString m_strError;   // German, for Invalid
-};
-
-// Arguments without the program name. "--" ends the options, so a file may start with '-'.
-CCommandLineInfo ParseCommandLine(const QStringList& arguments);
-// The arguments less those that Qt itself takes (-platform NAME, -style NAME, ...).
-QStringList WithoutQtOptions(const QStringList& arguments);
-QString CommandLineHelp();
-QString VersionText();
 
 class CMarkReckonApp {
 public:
@@ -60,12 +33,6 @@ private:
     void PrintFromCommandLine(const CCommandLineInfo& cmdInfo);
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };
-
-// Qt's own buttons and dialogs speak German like the program, whatever the user's locale.
-// False when the translations are not installed.
-bool InstallGermanQtTranslations();
-// Dates (the printed footer) read German where such a locale exists; numbers keep their point.
-void SetGermanTimeLocale();
 
 // Registers the program's icons and desktop files compiled into the resources (static library).
 void InitProgramResources();

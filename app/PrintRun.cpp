@@ -2,7 +2,6 @@
 
 #include "core/Evaluate.h"
 #include "core/MarkReckonDoc.h"
-#include "framework/PrintDialogs.h"
 #include "framework/Settings.h"
 #include "report/SheetPrint.h"
 
@@ -12,7 +11,13 @@ bool IsPrintCommand(const CCommandLineInfo& cmdInfo) {
            cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintPdf;
 }
 
-int RunPrintCommand(const CCommandLineInfo& cmdInfo, const std::function<void(const QString&)>& report) {
+int RunPrintCommand(const CCommandLineInfo& cmdInfo, const std::function<void(const QString&)>& report,
+                    PrinterRun printOnPrinter) {
+    if (cmdInfo.m_nShellCommand != CCommandLineInfo::FilePrintPdf && !printOnPrinter) {
+        // A caller's mistake, not the user's: said plainly rather than printed nowhere.
+        report(QStringLiteral("Drucken auf einem Drucker ist in diesem Aufruf nicht möglich."));
+        return 1;
+    }
     CMarkReckonDoc doc;
     QString error;
     if (!doc.OnOpenDocument(cmdInfo.m_strFileName, &error)) {
@@ -26,7 +31,7 @@ int RunPrintCommand(const CCommandLineInfo& cmdInfo, const std::function<void(co
         outcome = PrintSheetToPdf(doc, cmdInfo.m_strPdfPath);
     } else {
         CSheetPrintHost host(SheetInputOf(doc));
-        outcome = PrintDirect(host, cmdInfo.m_strPrinterName, doc.GetTitle());
+        outcome = printOnPrinter(host, cmdInfo.m_strPrinterName, doc.GetTitle());
     }
     if (!outcome.bOk) {
         report(outcome.strError);

@@ -1,5 +1,6 @@
 #pragma once
-#include "app/MarkReckonApp.h"
+#include "app/CommandLine.h"
+#include "framework/Print.h"
 
 #include <QString>
 #include <functional>
@@ -9,6 +10,9 @@ bool IsPrintCommand(const CCommandLineInfo& cmdInfo);
 
 // A print from the command line without any window: opens the sheet, evaluates it silently and
 // prints it through the print host, the same sheet as from the window. --pdf needs only a
-// QGuiApplication; /p and /pt print on a printer. Each failure is handed to `report` as German
-// text. Returns the exit status: 0 printed, 1 not.
-int RunPrintCommand(const CCommandLineInfo& cmdInfo, const std::function<void(const QString&)>& report);
+// QGuiApplication; /p and /pt print on a printer through `printOnPrinter`, which the window part
+// hands in (printers need QtPrintSupport, which the process without a window does not load).
+// Each failure is handed to `report` as German text. Returns the exit status: 0 printed, 1 not.
+using PrinterRun = PrintOutcome (*)(CPrintHost& host, const QString& printerName, const QString& docName);
+int RunPrintCommand(const CCommandLineInfo& cmdInfo, const std::function<void(const QString&)>& report,
+                    PrinterRun printOnPrinter);

@@ -1,20 +1,17 @@
 // MarkReckon: scores multiple-choice exam answer sheets.
-#include "app/LazyIcon.h"
-#include "app/MainFrame.h"
-#include "app/MarkReckonApp.h"
+// This process links no widget and no printer module: help, version, the PDF and the scoring
+// commands run in it; the window and the printers are loaded from a module of their own.
+#include "app/CommandLine.h"
 #include "app/PrintRun.h"
+#include "app/ProcessSetup.h"
 #include "app/StartPlatform.h"
-#include "framework/FileDialog.h"
-#include "framework/MessageBox.h"
+#include "app/WindowLoader.h"
 #include "framework/OutputFile.h"
+#include "framework/ProgramInfo.h"
 #include "framework/StringTable.h"
-#include "framework/Text.h"
 #include "strings/MarkReckonInfo.h"
 
-#include <QApplication>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -23,36 +20,6 @@ void Print(FILE* stream, const QString& text) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
     std::fflush(stream);
 }
-
-// Without a screen nobody could answer a box or a file dialog: boxes go to stderr and take the
-// answer that loses nothing, file dialogs are cancelled.
-void UseConsoleForBoxes() {
-    SetMessageBoxHandler([](const MessageBoxRequest& r) {
-        Print(stderr, FromAnsi(r.caption) + QStringLiteral(": ") + FromAnsi(r.text) + QLatin1Char('\n'));
-        switch (r.style & MB_TYPEMASK) {
-        case MB_OK:
-            return IDOK;
-        case MB_YESNO:
-            return IDNO;
-        default:
-            return IDCANCEL;
-        }
-    });
-    SetFileDialogHandler([](const FileDialogRequest&) { return std::optional<QString>(); });
-}
-} // namespace
-
-namespace {
-// What every start sets up once the application object exists.
-void SetUpApplication() {
-    QCoreApplication::setOrganizationName(GetProgramInfo().strCompany);
-    QCoreApplication::setApplicationName(FromAnsi(ProgramTitle()));
-    QCoreApplication::setApplicationVersion(QStringLiteral(MARKRECKON_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("markreckon"));
-    SetGermanTimeLocale();
-    InstallGermanQtTranslations();
-}
-
 // A PDF from the command line needs QtGui only: no widget is built and failures go to stderr.
 int RunPdfPrint(int argc, char* argv[]) {
     CPlatformStartGuard guard;
@@ -60,9 +27,12 @@ int RunPdfPrint(int argc, char* argv[]) {
     guard.End();
     SetUpApplication();
     CCommandLineInfo cmdInfo = ParseCommandLine(QCoreApplication::arguments().mid(1));
-    return RunPrintCommand(cmdInfo, [](const QString& text) {
-        Print(stderr, LoadQString(61446, "Fehler") + QStringLiteral(": ") + text + QLatin1Char('\n'));
-    });
+    return RunPrintCommand(
+        cmdInfo,
+        [](const QString& text) {
+            Print(stderr, LoadQString(61446, "Fehler") + QStringLiteral(": ") + text + QLatin1Char('\n'));
+        },
+        nullptr);
 }
 } // namespace
 
@@ -98,42 +68,5 @@ int main(int argc, char* argv[]) {
     } else if (!CheckWindowPlatform(argc, argv)) {
         return 1;
     }
-
-    CPlatformStartGuard guard;
-    QApplication app(argc, argv);
-    guard.End();
-    SetUpApplication();
-
-    InitProgramResources();
-    QApplication::setWindowIcon(LazyIcon(QStringLiteral(":/icons/markreckon.svg")));
-
-    CCommandLineInfo cmdInfo = ParseCommandLine(QCoreApplication::arguments().mid(1));
-    if (cmdInfo.m_nShellCommand == CCommandLineInfo::Invalid) {
-        Print(stderr, QStringLiteral("markreckon: ") + cmdInfo.m_strError +
-                          QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"));
-        return 2;
-    }
-
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-        UseConsoleForBoxes();
-
-    CMarkReckonApp theApp;
-    int result = 1;
-    if (theApp.InitInstance(cmdInfo)) {
-        // For the end-to-end tests: report the window title once the window is up, then quit.
-        if (qEnvironmentVariableIsSet("MARKRECKON_EXIT_AFTER_START")) {
-            QTimer::singleShot(0, &app, [&theApp] {
-                QString title = theApp.GetMainFrame()->windowTitle();
-                title.replace(QStringLiteral("[*]"), theApp.GetMainFrame()->isWindowModified() ? "*" : "");
-                Print(stdout, title + QLatin1Char('\n'));
-                QCoreApplication::exit(0);
-            });
-        }
-        result = app.exec();
-    } else {
-        result = theApp.m_nExitCode;
-    }
-    theApp.ExitInstance();
-    return result;
+    return RunWindowPart(argc, argv);
 }

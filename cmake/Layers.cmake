@@ -45,6 +45,17 @@ foreach(_target ${MARKRECKON_WIDGET_FREE})
     list(APPEND _pure_sources ${_src})
 endforeach()
 
+# The program's own process is widget-free too: what it links, and its main.
+set(_closure)
+_markreckon_link_closure(markreckon _closure)
+foreach(_bad Qt6::Widgets Qt6::PrintSupport markreckon_framework markreckon_import markreckon_grades
+             markreckon_app)
+    if(_bad IN_LIST _closure)
+        message(FATAL_ERROR "markreckon must not link ${_bad}: the window part is loaded as a module")
+    endif()
+endforeach()
+list(APPEND _pure_sources app/main.cpp)
+
 # 3. No widget-free source includes a widget or print-support header, nor a header of a layer
 #    above it. Checked at every build, so a new include fails at once.
 set(_forbidden_dirs)
@@ -90,6 +101,11 @@ if(BUILD_TESTING)
     add_test(NAME layers.IncludeCheckRefusesWidgets
         COMMAND ${CMAKE_COMMAND} -DINPUTS=${CMAKE_BINARY_DIR}/layers-fixture/inputs.cmake
                 -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake)
+    # What the loader really maps: the program file needs neither QtWidgets nor QtPrintSupport,
+    # its window module needs both.
+    add_test(NAME layers.ProgramLinksNoWidgets
+        COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DPROGRAM=$<TARGET_FILE:markreckon>
+                -DMODULE=$<TARGET_FILE:markreckon_window> -P ${CMAKE_SOURCE_DIR}/cmake/CheckNeeded.cmake)
     set_tests_properties(layers.IncludeCheckRefusesWidgets PROPERTIES
         PASS_REGULAR_EXPRESSION "Bad.cpp: \"framework/Dialog.h\" is not part.*Bad.cpp: <QWidget> is a widget")
 endif()

@@ -33,7 +33,7 @@ protected:
         if (exitAfterStart)
             env.insert("MARKRECKON_EXIT_AFTER_START", "1");
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(MARKRECKON_BINARY), args);
+        p.start(program, args);
         Outcome r;
         r.finished = p.waitForFinished(60000);
         if (!r.finished) {
@@ -55,7 +55,16 @@ protected:
         QFile f(dir.filePath(rel));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // Installs the program under prefix/ in the test's folder.
+    void Install() {
+        QProcess p;
+        p.start(QStringLiteral(MARKRECKON_CMAKE), {"-DCMAKE_INSTALL_PREFIX=" + dir.filePath("prefix"), "-P",
+                                                   QStringLiteral(MARKRECKON_APP_INSTALL_SCRIPT)});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
     QTemporaryDir dir;
+    QString program = QStringLiteral(MARKRECKON_BINARY);
 };
 
 TEST_F(StartupTest, VersionAndHelp) {
@@ -200,11 +209,7 @@ TEST_F(StartupTest, RegistersTheDocumentTypeForTheUser) {
 }
 
 TEST_F(StartupTest, InstallPutsTheDesktopFilesInPlace) {
-    QProcess p;
-    p.start(QStringLiteral(MARKRECKON_CMAKE), {"-DCMAKE_INSTALL_PREFIX=" + dir.filePath("prefix"), "-P",
-                                               QStringLiteral(MARKRECKON_APP_INSTALL_SCRIPT)});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    Install();
     for (const char* f :
          {"prefix/bin/markreckon", "prefix/share/applications/markreckon.desktop",
           "prefix/share/mime/packages/markreckon.xml",
@@ -212,5 +217,52 @@ TEST_F(StartupTest, InstallPutsTheDesktopFilesInPlace) {
           "prefix/share/icons/hicolor/scalable/mimetypes/application-x-markreckon-document.svg"})
         EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
     EXPECT_TRUE(Read("prefix/share/applications/markreckon.desktop").contains("\nExec=markreckon %f\n"));
+}
+
+// The window lives in a module the program loads from its private library folder, found from
+// where the program file really is: through a link from elsewhere too, and whatever the current
+// folder.
+TEST_F(StartupTest, TheInstalledProgramFindsItsWindowPart) {
+    Install();
+    ASSERT_TRUE(QDir(dir.path()).mkpath("elsewhere"));
+    ASSERT_TRUE(QFile::link(dir.filePath("prefix/bin/markreckon"), dir.filePath("elsewhere/markreckon")));
+    for (const char* path : {"prefix/bin/markreckon", "elsewhere/markreckon"}) {
+        program = dir.filePath(path);
+        Outcome r = Start({});
+        ASSERT_TRUE(r.finished) << path;
+        EXPECT_EQ(r.exitCode, 0) << path << ": " << r.err.toStdString();
+        EXPECT_EQ(r.out, "Unbenannt - MarkReckon\n") << path;
+    }
+}
+
+// Without its window part the program says so and ends; what needs no window still works.
+TEST_F(StartupTest, AMissingOrBrokenWindowPartIsReported) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("lone"));
+    program = dir.filePath("lone/markreckon");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MARKRECKON_BINARY), program));
+    struct Case {
+        const char* module; // the file put where the module belongs, or none
+        const char* says;
+    };
+    for (const Case& c : {Case{nullptr, "fehlt"}, Case{"kein Programm", "lässt sich nicht laden"}}) {
+        if (c.module)
+            Write("lone/markreckon-window.so", c.module);
+        Outcome r = Start({});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("Programmteil für das Fenster")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Bitte installiere MarkReckon neu")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        // A printer needs the window part as well.
+        Outcome p = Start({"/p", QStringLiteral(MARKRECKON_EXAMPLES "/beispiel.mrk")}, false);
+        EXPECT_EQ(p.exitCode, 1);
+        EXPECT_TRUE(p.err.contains("Programmteil für das Fenster")) << p.err.toStdString();
+    }
+    Outcome pdf = Start(
+        {"--pdf", dir.filePath("ohne.pdf"), QStringLiteral(MARKRECKON_EXAMPLES "/beispiel.mrk")}, false);
+    EXPECT_EQ(pdf.exitCode, 0) << pdf.err.toStdString();
+    EXPECT_GT(QFileInfo(dir.filePath("ohne.pdf")).size(), 0);
+    EXPECT_EQ(Start({"--version"}, false).out, "MarkReckon 2.5.0.1\n");
 }
 } // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// The program's command line: what it asks for, its help and version texts. Needs QtCore only, so
+// that the processes without a window read it too.
+#include <QString>
+#include <QStringList>
+
+// What the command line asks for. The print commands are carried out by the print run
+// (PrintRun.h), without a window.
+struct CCommandLineInfo {
+    enum ShellCommand {
+        FileNew,
+        FileOpen,
+        FilePrint,
+        FilePrintTo,
+        FilePrintPdf,
+        ShowHelp,
+        ShowVersion,
+        Invalid
+    };
+    ShellCommand m_nShellCommand = FileNew;
+    QString m_strFileName;
+    QString m_strPrinterName; // /pt
+    QString m_strDriverName;
+    QString m_strPortName;
+    QString m_strPdfPath; // --pdf
+    QString m_strError;   // German, for Invalid
+};
+
+// Arguments without the program name. "--" ends the options, so a file may start with '-'.
+CCommandLineInfo ParseCommandLine(const QStringList& arguments);
+// The arguments less those that Qt itself takes (-platform NAME, -style NAME, ...).
+QStringList WithoutQtOptions(const QStringList& arguments);
+QString CommandLineHelp();
+QString VersionText();
