@@ -41,4 +41,9 @@ export HOME="$stage/home" XDG_CONFIG_HOME="$stage/home/.config" XDG_DATA_HOME="$
 QT_QPA_PLATFORM=offscreen "$stage/deb/usr/bin/markreckon" --pdf "$stage/out.pdf" examples/beispiel.mrk ||
     fail "unpacked --pdf"
 pdftotext "$stage/out.pdf" - | grep -q "ERGEBNIS:" || fail "the PDF lacks the summary line"
+# The window is a module in the package's private library folder, found by the unpacked program.
+grep -qE ' \./usr/lib/([^/]+/)?markreckon/markreckon-window\.so$' <<<"$contents" || fail "package lacks the window module"
+title=$(QT_QPA_PLATFORM=offscreen MARKRECKON_EXIT_AFTER_START=1 "$stage/deb/usr/bin/markreckon" 2>/dev/null) ||
+    fail "unpacked program did not open its window"
+[ "$title" = "Unbenannt - MarkReckon" ] || fail "unpacked window says '$title'"
 echo "package check: $(basename "$deb") ok"
