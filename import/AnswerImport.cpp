@@ -62,7 +62,7 @@ void ImportAnswerFile(const QString& strPath, CEdit* pField, QWidget* owner) {
     std::string question = LoadString(IDS_ACCEPT_QUESTION,
                                       "Es wurden %i Fragen importiert. Sollen diese jetzt übernommen werden "
                                       "(die bisherigen Daten werden dabei überschrieben)?");
-    std::string caption = LoadString(IDS_SURE_CAPTION, "Sind Sie sicher?");
+    std::string caption = LoadString(IDS_SURE_CAPTION, "Bist du sicher?");
     if (MessageBox(Sprintf(question, {static_cast<int>(letters.size())}), caption, MB_ICONQUESTION | MB_YESNO,
                    owner) == IDYES &&
         pField)

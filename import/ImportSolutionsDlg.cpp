@@ -287,10 +287,9 @@ void CImportSolutionsDlg::ImportFile(const std::string& strPath, CAnswerEdit* pF
     std::string attention = LoadString(IDS_ATTENTION_CAPTION, "Achtung!");
     std::string preliminary = LoadString(
         IDS_PRELIMINARY_NOTICE,
-        "Sie haben die vorläufigen Ergebnisse importiert.\nDabei werden meist zu viele Lösungen als \"*\" "
-        "gefunden.\nBitte löschen Sie die überzähligen Fragen (beim Physikum sind das: alle ab 160),\nbevor "
-        "sie "
-        "auf \"Übernehmen\" klicken.");
+        "Du hast die vorläufigen Ergebnisse importiert. Dabei kann es vorkommen,\ndaß am Ende der Zeile zu "
+        "viele Lösungen als \"*\" gefunden wurden.\nBitte lösche in einem solchen Falle die überzähligen "
+        "Fragen am Schluß\n(beim Physikum sind das: alle ab 160), bevor du auf 'Übernehmen' klickst.");
 
     SolutionScanOptions options;
     options.textFile = nFileType != 0 ? TRUE : FALSE;
@@ -356,7 +355,7 @@ void CImportSolutionsDlg::OnAccept() {
     std::string question = LoadString(IDS_ACCEPT_QUESTION,
                                       "Es wurden %i Fragen importiert. Sollen diese jetzt übernommen werden "
                                       "(die bisherigen Daten werden dabei überschrieben)?");
-    std::string caption = LoadString(IDS_SURE_CAPTION, "Sind Sie sicher?");
+    std::string caption = LoadString(IDS_SURE_CAPTION, "Bist du sicher?");
     UpdateData(TRUE);
     int n = static_cast<int>(m_strImported.size());
     if (n > 0) {
