@@ -16,6 +16,7 @@ struct FileDialogRequest {
     DWORD flags = 0;
     QString filter; // "Name|pattern|Name|pattern||"
     QWidget* parent = nullptr;
+    QString title; // "Öffnen" or "Speichern unter" unless the caller names the task
 };
 
 // A CFileDialog-like file chooser; the real one is a Qt dialog, tests replace it.
@@ -24,6 +25,8 @@ public:
     CFileDialog(BOOL bOpenFileDialog, const QString& defExt = {}, const QString& fileName = {},
                 DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const QString& filter = {},
                 QWidget* parent = nullptr);
+    // The window title; the GTK file chooser shows none of its own.
+    void SetTitle(const QString& title) { m_request.title = title; }
     int DoModal();
     QString GetPathName() const { return m_strPath; }
     QString GetFileExt() const; // without the dot

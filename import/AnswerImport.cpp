@@ -46,6 +46,7 @@ QString GetAnswerFileName(QWidget* parent) {
             IDS_ANSWER_FILTER,
             "Text-Dateien (*.txt)|*.txt|Komma-separierte Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*||"),
         parent);
+    dlg.SetTitle(QStringLiteral("Antworten importieren"));
     return dlg.DoModal() == IDOK ? dlg.GetPathName() : QString();
 }
 

@@ -197,6 +197,7 @@ void CImportSolutionsDlg::OnBrowse() {
                                  "Komma-separierte Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*||");
     CFileDialog dlg(TRUE, QStringLiteral("htm;html"), QStringLiteral("*.htm;*.html"),
                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, nullptr);
+    dlg.SetTitle(QStringLiteral("Lösungen importieren"));
     QString ext;
     if (dlg.DoModal() == IDOK) {
         m_strChosenPath = dlg.GetPathName();

@@ -163,6 +163,7 @@ TEST_F(ImportDialog, ModeFollowsTheChosenFile) {
     }
     const FileDialogRequest& r = Scripted::FileDialogs().back();
     EXPECT_TRUE(r.open);
+    EXPECT_EQ(r.title, QStringLiteral("Lösungen importieren"));
     EXPECT_EQ(r.defaultExt, QStringLiteral("htm;html"));
     EXPECT_EQ(r.fileName, QStringLiteral("*.htm;*.html"));
     EXPECT_EQ(r.flags, 6u);
