@@ -25,11 +25,11 @@ QString TitleOfTheRealDialog(CFileDialog& dlg) {
 TEST(FileDialog, EveryDialogHasATitle) {
     CFileDialog open(TRUE, "mrk", {}, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
                      "MarkReckon-Dokument (*.mrk)|*.mrk||");
-    EXPECT_EQ(TitleOfTheRealDialog(open), "Öffnen");
+    EXPECT_EQ(TitleOfTheRealDialog(open).toStdString(), "Öffnen");
     CFileDialog save(FALSE, "mrk", "Unbenannt.mrk");
-    EXPECT_EQ(TitleOfTheRealDialog(save), "Speichern unter");
+    EXPECT_EQ(TitleOfTheRealDialog(save).toStdString(), "Speichern unter");
     CFileDialog named(TRUE, "txt", "*.txt");
     named.SetTitle("Antworten importieren");
-    EXPECT_EQ(TitleOfTheRealDialog(named), "Antworten importieren");
+    EXPECT_EQ(TitleOfTheRealDialog(named).toStdString(), "Antworten importieren");
 }
 } // namespace
