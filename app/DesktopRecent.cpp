@@ -146,6 +146,15 @@ bool Parse(const QByteArray& bytes, Document& doc) {
     return !reader.hasError() && haveRoot;
 }
 
+// XML allows no control characters but tab and line ends; the reader lets some pass in names.
+// (A list in UTF-16 is left alone for the same reason: no program writes one.)
+bool HasControlCharacters(const QByteArray& bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            return true;
+    return false;
+}
+
 void WriteNode(QXmlStreamWriter& w, const Node& n) {
     switch (n.kind) {
     case Node::Element:
@@ -300,32 +309,43 @@ Snapshot Look(const QString& path) {
 }
 } // namespace
 
+std::optional<QByteArray> WithRecentDocument(const QByteArray& xbel, const QString& filePath,
+                                             const RecentApplication& app, const QDateTime& now) {
+    // An empty file holds nothing that could be lost.
+    const QByteArray bytes = xbel.trimmed().isEmpty() ? QByteArray(kEmptyXbel) : xbel;
+    Document doc;
+    if (bytes.size() > kMaxFileSize || HasControlCharacters(bytes) || !Parse(bytes, doc) ||
+        !doc.root.ns.isEmpty() || doc.root.local != QLatin1String("xbel"))
+        return std::nullopt;
+    Update(doc, QFileInfo(filePath).absoluteFilePath(), app, now.toUTC().toString(Qt::ISODateWithMs));
+    QByteArray out = Serialize(doc);
+    // Whatever slipped through the reader, the file is never replaced by one that does not read back.
+    Document check;
+    if (!Parse(out, check))
+        return std::nullopt;
+    return out;
+}
+
 bool AddToRecentDocuments(const QString& xbelPath, const QString& filePath, const RecentApplication& app,
                           const QDateTime& now) {
     if (xbelPath.isEmpty() || filePath.isEmpty())
         return false;
-    const QString path = QFileInfo(filePath).absoluteFilePath();
-    const QString stamp = now.toUTC().toString(Qt::ISODateWithMs);
     // Another program may write the file meanwhile; its change is read again rather than overwritten.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const Snapshot before = Look(xbelPath);
-        QByteArray bytes = kEmptyXbel;
+        QByteArray bytes;
         if (before.exists) {
             QFile file(xbelPath);
             if (before.size > kMaxFileSize || !file.open(QIODevice::ReadOnly))
                 return false;
             bytes = file.read(kMaxFileSize + 1);
-            if (bytes.size() > kMaxFileSize || file.error() != QFileDevice::NoError)
+            if (file.error() != QFileDevice::NoError)
                 return false;
-            // An empty file holds nothing that could be lost.
-            if (bytes.trimmed().isEmpty())
-                bytes = kEmptyXbel;
         }
-        Document doc;
-        if (!Parse(bytes, doc) || !doc.root.ns.isEmpty() || doc.root.local != QLatin1String("xbel"))
+        std::optional<QByteArray> merged = WithRecentDocument(bytes, filePath, app, now);
+        if (!merged)
             return false;
-        Update(doc, path, app, stamp);
-        QByteArray out = Serialize(doc);
+        const QByteArray& out = *merged;
         if (!QDir().mkpath(QFileInfo(xbelPath).absolutePath()))
             return false;
         QSaveFile save(xbelPath);

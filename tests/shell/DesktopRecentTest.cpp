@@ -259,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Unreadable{"TwoRoots", "<xbel/><xbel/>"},
                       Unreadable{"UndeclaredEntity", "<xbel><bookmark href=\"&nope;\"/></xbel>"},
                       Unreadable{"DeepNesting", Nested(5000)},
-                      Unreadable{"Binary", QByteArray("\x00\xff\xfe<xbel>", 9)}),
+                      Unreadable{"Binary", QByteArray("\x00\xff\xfe<xbel>", 9)},
+                      Unreadable{"NulInAName", QByteArray("<xbel xmlns:mime\0\0=\"x\"/>", 25)}),
     [](const ::testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
 
 TEST_F(RecentTest, FailsQuietlyWhereNothingCanBeWritten) {
