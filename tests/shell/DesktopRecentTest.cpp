@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Unreadable{"UndeclaredEntity", "<xbel><bookmark href=\"&nope;\"/></xbel>"},
                       Unreadable{"DeepNesting", Nested(5000)},
                       Unreadable{"Binary", QByteArray("\x00\xff\xfe<xbel>", 9)},
-                      Unreadable{"NulInAName", QByteArray("<xbel xmlns:mime\0\0=\"x\"/>", 25)}),
+                      Unreadable{"NulInAName", QByteArray("<xbel xmlns:mime\0\0=\"x\"/>", 24)}),
     [](const ::testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
 
 TEST_F(RecentTest, FailsQuietlyWhereNothingCanBeWritten) {
