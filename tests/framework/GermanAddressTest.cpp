@@ -16,7 +16,8 @@ TEST(GermanAddress, NoTextSaysSie) {
                        "\\b(Ihr|Ihre|Ihren|Ihrem|Ihrer|Ihres|Ihnen)\\b"),
         QRegularExpression::UseUnicodePropertiesOption);
     int files = 0;
-    for (const char* folder : {"framework", "core", "import", "report", "grades", "app", "packaging"}) {
+    for (const char* folder :
+         {"framework", "core", "import", "report", "grades", "strings", "app", "packaging"}) {
         QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder),
                         {"*.cpp", "*.h", "*.1", "*.xml", "*.desktop"}, QDir::Files,
                         QDirIterator::Subdirectories);
