@@ -23,6 +23,8 @@ std::optional<QString> ShowReal(const FileDialogRequest& r) {
         dialog.setDefaultSuffix(ext);
     if (!r.open && !(r.flags & OFN_OVERWRITEPROMPT))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!r.initialDir.isEmpty())
+        dialog.setDirectory(r.initialDir);
     if (!r.fileName.isEmpty() && !r.fileName.contains(QLatin1Char('*')))
         dialog.selectFile(r.fileName);
     dialog.setWindowTitle(r.title);
@@ -40,6 +42,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const QString& defExt, const QStr
                 flags,
                 filter,
                 parent,
+                {},
                 bOpenFileDialog ? QStringLiteral("Öffnen") : QStringLiteral("Speichern unter")} {}
 
 int CFileDialog::DoModal() {
@@ -50,6 +53,10 @@ int CFileDialog::DoModal() {
     }
     m_strPath = QFileInfo(*chosen).absoluteFilePath();
     return IDOK;
+}
+
+void CFileDialog::SetInitialDir(const QString& dir) {
+    m_request.initialDir = !dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QString();
 }
 
 QString CFileDialog::GetFileExt() const {

@@ -16,7 +16,8 @@ struct FileDialogRequest {
     DWORD flags = 0;
     QString filter; // "Name|pattern|Name|pattern||"
     QWidget* parent = nullptr;
-    QString title; // "Öffnen" or "Speichern unter" unless the caller names the task
+    QString initialDir; // folder to start in; empty: the platform's choice
+    QString title;      // "Öffnen" or "Speichern unter" unless the caller names the task
 };
 
 // A CFileDialog-like file chooser; the real one is a Qt dialog, tests replace it.
@@ -28,6 +29,8 @@ public:
     // The window title; the GTK file chooser shows none of its own.
     void SetTitle(const QString& title) { m_request.title = title; }
     int DoModal();
+    // The folder the dialog starts in, when it still exists.
+    void SetInitialDir(const QString& dir);
     QString GetPathName() const { return m_strPath; }
     QString GetFileExt() const; // without the dot
 
