@@ -2,6 +2,8 @@
 #include "app/LazyIcon.h"
 #include "app/MainFrame.h"
 #include "app/MarkReckonApp.h"
+#include "cli/ScoringArgs.h"
+#include "cli/ScoringCommands.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
@@ -52,6 +54,9 @@ int main(int argc, char* argv[]) {
             Print(stdout, VersionText());
             return 0;
         }
+        // The scoring commands work on files only and never show the window.
+        if (IsScoringCommand(raw))
+            return RunScoringCommand(argc, argv, raw, &SetGermanTimeLocale);
         if (early.m_nShellCommand == CCommandLineInfo::Invalid) {
             Print(stderr, QStringLiteral("markreckon: ") + early.m_strError +
                               QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"));
