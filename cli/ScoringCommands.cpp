@@ -1,5 +1,6 @@
 #include "cli/ScoringCommands.h"
 
+#include "cli/ProgressLine.h"
 #include "cli/ScoreTable.h"
 #include "cli/ScoringArgs.h"
 #include "cli/SheetPrintHost.h"
@@ -47,38 +48,17 @@ public:
     }
     void ErrorAnsi(const std::string& text) { Error(FromAnsi(text)); }
 
-    // "37 von 120 Bögen" once a run has taken more than a second, only on a terminal.
     void Progress(qsizetype nDone, qsizetype nTotal) {
-        if (!m_bTerminal)
-            return;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_start < std::chrono::seconds(1) || (m_bShown && now - m_lastShown < kInterval))
-            return;
-        m_lastShown = now;
-        const std::string text = QStringLiteral("%1 von %2 Bögen").arg(nDone).arg(nTotal).toStdString();
-        Write(stderr, "\r" + text);
-        if (text.size() < m_nShownWidth)
-            Write(stderr, std::string(m_nShownWidth - text.size(), ' '));
-        m_nShownWidth = std::max(m_nShownWidth, text.size());
-        m_bShown = true;
+        Write(stderr, m_progress.Update(nDone, nTotal, CProgressLine::Clock::now()));
         std::fflush(stderr);
     }
     void ClearProgress() {
-        if (!m_bShown)
-            return;
-        Write(stderr, "\r" + std::string(m_nShownWidth, ' ') + "\r");
+        Write(stderr, m_progress.Clear());
         std::fflush(stderr);
-        m_bShown = false;
-        m_nShownWidth = 0;
     }
 
 private:
-    static constexpr std::chrono::milliseconds kInterval{100};
-    bool m_bTerminal = MARKRECKON_ISATTY(2) != 0;
-    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point m_lastShown;
-    bool m_bShown = false;
-    size_t m_nShownWidth = 0;
+    CProgressLine m_progress{MARKRECKON_ISATTY(2) != 0, CProgressLine::Clock::now()};
 };
 
 // Where the table goes: standard output, or a file that appears only complete.
