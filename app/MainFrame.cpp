@@ -2,7 +2,7 @@
 
 #include "app/LazyIcon.h"
 
-#include "framework/Print.h"
+#include "framework/PrintDialogs.h"
 
 #include "app/Commands.h"
 #include "app/MarkReckonApp.h"
@@ -314,7 +314,7 @@ void CMainFrame::OnCommand(int nID) {
             (m_pView->*(info->viewHandler))();
     } else if (info && info->target == CmdTarget::FocusEdit) {
         ForwardToFocusEdit(nID);
-    } else if (nID >= ID_FILE_MRU_FILE1 && nID < ID_FILE_MRU_FILE1 + kRecentFileCount) {
+    } else if (nID >= ID_FILE_MRU_FILE1 && nID < ID_FILE_MRU_FILE1 + RecentFileCount()) {
         OnFileMru(nID - ID_FILE_MRU_FILE1);
     } else {
         switch (nID) {
@@ -464,7 +464,7 @@ void CMainFrame::RebuildRecentFiles() {
     m_mruActions.clear();
     m_mruPaths = GetRecentFiles();
     m_pMruPlaceholder->setVisible(m_mruPaths.isEmpty());
-    for (int i = 0; i < m_mruPaths.size() && i < kRecentFileCount; ++i) {
+    for (int i = 0; i < m_mruPaths.size() && i < RecentFileCount(); ++i) {
         auto* action = new QAction(RecentFileMenuText(i, m_mruPaths[i]), this);
         action->setObjectName(QStringLiteral("command_%1").arg(ID_FILE_MRU_FILE1 + i));
         action->setStatusTip(

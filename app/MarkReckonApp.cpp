@@ -1,6 +1,6 @@
 #include "app/MarkReckonApp.h"
 
-#include "framework/Print.h"
+#include "framework/PrintDialogs.h"
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"

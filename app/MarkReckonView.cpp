@@ -13,6 +13,7 @@
 #include "import/AnswerImport.h"
 #include "import/ImportSolutionsDlg.h"
 #include "report/Report.h"
+#include "report/SheetPrint.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -269,14 +270,9 @@ BOOL CMarkReckonView::OnPreparePrinting(CPrintInfo* pInfo) {
 
 void CMarkReckonView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     const CMarkReckonDoc* doc = GetDocument();
-    ReportInput in;
-    if (doc) {
-        in.astrEvaluation = doc->m_astrEvaluation;
-        in.strTitle = ToAnsi(doc->GetTitle());
-    }
-    in.nColumns = m_nColumns;
-    in.nRows = m_nRows;
-    in.bColoured = m_bColoured != FALSE;
+    // The same input and drawing as a print run without the window (CSheetPrintHost).
+    const ReportInput in = doc ? SheetInputOf(*doc, m_nColumns, m_nRows, m_bColoured != FALSE)
+                               : ReportInput{{}, {}, m_nColumns, m_nRows, m_bColoured != FALSE};
     PrintReportPage(*pDC, in, static_cast<int>(pInfo->m_nCurPage), m_nCurrentPage);
 }
 

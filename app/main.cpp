@@ -8,6 +8,7 @@
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
+#include "strings/MarkReckonInfo.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -55,8 +56,10 @@ int main(int argc, char* argv[]) {
             return 0;
         }
         // The scoring commands work on files only and never show the window.
-        if (IsScoringCommand(raw))
+        if (IsScoringCommand(raw)) {
+            SetProgramInfo(MarkReckonProgramInfo());
             return RunScoringCommand(argc, argv, raw, &SetGermanTimeLocale);
+        }
         if (early.m_nShellCommand == CCommandLineInfo::Invalid) {
             Print(stderr, QStringLiteral("markreckon: ") + early.m_strError +
                               QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"));
@@ -64,9 +67,10 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    SetProgramInfo(MarkReckonProgramInfo());
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Nolvex"));
-    QCoreApplication::setApplicationName(LoadQString(57344, "MarkReckon"));
+    QCoreApplication::setOrganizationName(GetProgramInfo().strCompany);
+    QCoreApplication::setApplicationName(FromAnsi(ProgramTitle()));
     QCoreApplication::setApplicationVersion(QStringLiteral(MARKRECKON_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("markreckon"));
     SetGermanTimeLocale();

@@ -3,14 +3,15 @@
 #include "cli/ProgressLine.h"
 #include "cli/ScoreTable.h"
 #include "cli/ScoringArgs.h"
-#include "cli/SheetPrintHost.h"
 #include "core/Evaluate.h"
 #include "core/MarkReckonDoc.h"
+#include "framework/ProgramInfo.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
-#include "import/AnswerImport.h"
+#include "import/AnswerLetters.h"
 #include "import/ImportResource.h"
 #include "import/KeyReader.h"
+#include "report/SheetPrint.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -321,8 +322,11 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
             const EvaluationResult result = Evaluate(*answers, *key);
             table.Add(CsvRow(file.toStdString(), ScoreRow(*answers, result, args.m_nPassLimit)));
             if (pdfNames) {
-                CSheetPrintHost host(result.astrLines, ToAnsi(QFileInfo(file).fileName()));
-                PrintOutcome outcome = PrintToPdf(host, pdfNames->Next(file), QFileInfo(file).fileName());
+                ReportInput sheet;
+                sheet.astrEvaluation = result.astrLines;
+                sheet.strTitle = ToAnsi(QFileInfo(file).fileName());
+                PrintOutcome outcome =
+                    PrintSheetToPdf(sheet, pdfNames->Next(file), QFileInfo(file).fileName());
                 if (!outcome.bOk) {
                     console.Error(outcome.strError);
                     status = 1;
@@ -377,8 +381,8 @@ int RunScoringCommand(int& argc, char** argv, const QStringList& arguments, void
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QCoreApplication::setOrganizationName(QStringLiteral("Nolvex"));
-    QCoreApplication::setApplicationName(LoadQString(57344, "MarkReckon"));
+    QCoreApplication::setOrganizationName(GetProgramInfo().strCompany);
+    QCoreApplication::setApplicationName(FromAnsi(ProgramTitle()));
     if (prepareProcess)
         prepareProcess();
     return RunScoringCommand(args);

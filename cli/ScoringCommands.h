@@ -7,7 +7,8 @@ struct CScoringArgs;
 
 // Runs the command of `arguments` (without the program name) and returns the exit status: 0 done,
 // 1 a file could not be read or written, 2 wrong arguments. Creates the Qt application object it
-// needs from argc and argv; prepareProcess runs right after that (locale settings).
+// needs from argc and argv; prepareProcess runs right after that (locale settings). The program
+// hands its names and strings to the framework before.
 int RunScoringCommand(int& argc, char** argv, const QStringList& arguments,
                       void (*prepareProcess)() = nullptr);
 

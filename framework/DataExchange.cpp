@@ -3,6 +3,7 @@
 #include "framework/AnswerEdit.h"
 #include "framework/Controls.h"
 #include "framework/MessageBox.h"
+#include "framework/ProgramInfo.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
 
@@ -68,7 +69,7 @@ QWidget* CDataExchange::PrepareCtrl(int id) {
 
 void CDataExchange::Fail(const std::string& message) {
     m_bFailed = true;
-    MessageBox(message, LoadString(57344, "MarkReckon"), MB_ICONEXCLAMATION | MB_OK,
+    MessageBox(message, ProgramTitle(), MB_ICONEXCLAMATION | MB_OK,
                m_pHost->Surface() ? m_pHost->Surface()->window() : nullptr);
     if (QWidget* w = m_pHost->GetDlgItem(m_idLastControl)) {
         w->setFocus(Qt::OtherFocusReason);

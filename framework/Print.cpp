@@ -1,79 +1,20 @@
 #include "framework/Print.h"
 
 #include "framework/DCPainter.h"
+#include "framework/ProgramInfo.h"
 
-#include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QPushButton>
 #include <QSaveFile>
 
 namespace {
-PrintHooks& Hooks() {
-    static PrintHooks hooks;
-    return hooks;
-}
-
-QPrinter*& AppPrinterSlot() {
-    static QPrinter* printer = nullptr;
-    return printer;
-}
-bool g_bPrinterChosen = false; // the set-up or print dialog picked a printer in this session
-
-QStringList InstalledPrinters() {
-    return Hooks().printers ? Hooks().printers() : QPrinterInfo::availablePrinterNames();
-}
-QString DefaultPrinterName() {
-    return Hooks().defaultPrinter ? Hooks().defaultPrinter() : QPrinterInfo::defaultPrinterName();
-}
-
-int RunDialog(PrintDialogRequest& request) {
-    if (Hooks().dialog)
-        return Hooks().dialog(request);
-    return request.pDialog->exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-}
-
 QString Native(const QString& path) {
     return QDir::toNativeSeparators(path);
-}
-
-// The sheet is laid out for A4 with a small unprintable border, like a laser printer's.
-QPageLayout SheetLayout() {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6.35, 6.35, 6.35, 6.35),
-                       QPageLayout::Millimeter);
-}
-
-// Draws the chosen pages on an open painter; false when the device refused a new page.
-bool DrawPages(CPrintHost& host, CPrintInfo& info, QPainter& painter, QPagedPaintDevice& device) {
-    CPainterDC dc(painter, device);
-    host.OnBeginPrinting(&dc, &info);
-    UINT nFrom = std::max(info.GetFromPage(), info.GetMinPage());
-    UINT nTo = std::min(info.GetToPage(), info.GetMaxPage());
-    if (info.GetMaxPage() == 0xFFFF && info.GetToPage() == 0xFFFF)
-        nTo = nFrom; // page count unknown: one page
-    bool bOk = true;
-    info.m_bContinuePrinting = TRUE;
-    for (UINT nPage = nFrom; nPage <= nTo && info.m_bContinuePrinting; ++nPage) {
-        if (nPage != nFrom && !device.newPage()) {
-            bOk = false;
-            break;
-        }
-        info.m_nCurPage = nPage;
-        // No painter.save()/restore() around the page: the surface keeps its own font and
-        // colours, and restoring the painter behind its back would part the two.
-        host.OnPrint(&dc, &info);
-    }
-    host.OnEndPrinting(&dc, &info);
-    return bOk;
 }
 
 PrintOutcome Failed(const QString& text) {
@@ -81,29 +22,6 @@ PrintOutcome Failed(const QString& text) {
 }
 PrintOutcome Cancelled() {
     return PrintOutcome{true, true, {}};
-}
-
-QString PrinterLabel(const QPrinter& printer) {
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        return Native(printer.outputFileName());
-    return printer.printerName();
-}
-
-// Runs the pages on a printer that the caller set up.
-PrintOutcome RunOnPrinter(CPrintHost& host, CPrintInfo& info, QPrinter& printer, const QString& printerName) {
-    if (Hooks().beforeRun)
-        Hooks().beforeRun(printer, printerName);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return Failed(
-            QStringLiteral("Der Druck auf „%1“ konnte nicht gestartet werden.").arg(PrinterLabel(printer)));
-    bool bOk = DrawPages(host, info, painter, printer);
-    bOk = painter.end() && bOk;
-    if (!bOk || printer.printerState() == QPrinter::Error)
-        return Failed(QStringLiteral("Beim Drucken auf „%1“ ist ein Fehler aufgetreten; der Ausdruck ist "
-                                     "möglicherweise unvollständig.")
-                          .arg(PrinterLabel(printer)));
-    return {};
 }
 
 QString SaveError(const QSaveFile& file, const QString& path) {
@@ -126,6 +44,34 @@ QString SaveError(const QSaveFile& file, const QString& path) {
 }
 } // namespace
 
+QPageLayout SheetPageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6.35, 6.35, 6.35, 6.35),
+                       QPageLayout::Millimeter);
+}
+
+bool DrawPrintPages(CPrintHost& host, CPrintInfo& info, QPainter& painter, QPagedPaintDevice& device) {
+    CPainterDC dc(painter, device);
+    host.OnBeginPrinting(&dc, &info);
+    UINT nFrom = std::max(info.GetFromPage(), info.GetMinPage());
+    UINT nTo = std::min(info.GetToPage(), info.GetMaxPage());
+    if (info.GetMaxPage() == 0xFFFF && info.GetToPage() == 0xFFFF)
+        nTo = nFrom; // page count unknown: one page
+    bool bOk = true;
+    info.m_bContinuePrinting = TRUE;
+    for (UINT nPage = nFrom; nPage <= nTo && info.m_bContinuePrinting; ++nPage) {
+        if (nPage != nFrom && !device.newPage()) {
+            bOk = false;
+            break;
+        }
+        info.m_nCurPage = nPage;
+        // No painter.save()/restore() around the page: the surface keeps its own font and
+        // colours, and restoring the painter behind its back would part the two.
+        host.OnPrint(&dc, &info);
+    }
+    host.OnEndPrinting(&dc, &info);
+    return bOk;
+}
+
 void CPrintHost::OnBeginPrinting(CDC*, CPrintInfo*) {}
 void CPrintHost::OnEndPrinting(CDC*, CPrintInfo*) {}
 
@@ -135,125 +81,8 @@ BOOL CPrintHost::DoPreparePrinting(CPrintInfo* pInfo) {
     pInfo->SetFromTo(pInfo->GetMinPage(), pInfo->GetMaxPage());
     if (pInfo->m_bPreview || pInfo->m_bDirect || pInfo->m_bPdf)
         return TRUE;
-    QPrinter& printer = pInfo->m_pPrinter ? *pInfo->m_pPrinter : AppPrinter();
-    QPrintDialog dialog(&printer, pInfo->m_pParent);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (pInfo->GetMaxPage() != 0xFFFF) {
-        dialog.setMinMax(static_cast<int>(pInfo->GetMinPage()), static_cast<int>(pInfo->GetMaxPage()));
-        printer.setFromTo(0, 0);
-    }
-    PrintDialogRequest request{PrintDialogRequest::Print, &dialog, &printer, pInfo};
-    if (RunDialog(request) != IDOK)
-        return FALSE;
-    g_bPrinterChosen = true;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        UINT nTo = printer.toPage() > 0 ? static_cast<UINT>(printer.toPage()) : pInfo->GetMaxPage();
-        pInfo->SetFromTo(static_cast<UINT>(printer.fromPage()), nTo);
-    }
-    return TRUE;
-}
-
-QPrinter& AppPrinter() {
-    QPrinter*& printer = AppPrinterSlot();
-    if (!printer) {
-        printer = new QPrinter(QPrinter::HighResolution);
-        if (printer->outputFormat() == QPrinter::PdfFormat) // no printing system: a PDF stand-in
-            printer->setPageLayout(SheetLayout());
-        // Destroyed with the application, before Qt's print support goes away.
-        qAddPostRoutine([] {
-            delete AppPrinterSlot();
-            AppPrinterSlot() = nullptr;
-            g_bPrinterChosen = false;
-        });
-    }
-    return *printer;
-}
-
-PrintOutcome PrintWithDialog(CPrintHost& host, QWidget* parent, const QString& docName) {
-    AppPrinter().setDocName(docName);
-    CPrintInfo info;
-    info.m_pPrinter = &AppPrinter();
-    info.m_pParent = parent;
-    if (!host.OnPreparePrinting(&info))
-        return Cancelled();
-    return RunOnPrinter(host, info, AppPrinter(), AppPrinter().printerName());
-}
-
-PrintOutcome PrintDirect(CPrintHost& host, const QString& printerName, const QString& docName) {
-    QString name = printerName;
-    if (name.isEmpty()) {
-        if (g_bPrinterChosen && AppPrinter().outputFormat() == QPrinter::NativeFormat)
-            name = AppPrinter().printerName();
-        if (name.isEmpty())
-            name = DefaultPrinterName();
-        if (name.isEmpty())
-            return Failed(
-                QStringLiteral("Es ist kein Standarddrucker eingerichtet.\nRichte einen Drucker ein "
-                               "oder gib den Drucker an, auf dem gedruckt werden soll."));
-    }
-    if (!InstalledPrinters().contains(name))
-        return Failed(QStringLiteral("Der Drucker „%1“ ist nicht bekannt.\nBekannte Drucker: %2")
-                          .arg(name, InstalledPrinters().isEmpty()
-                                         ? QStringLiteral("keine")
-                                         : InstalledPrinters().join(QStringLiteral(", "))));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(name);
-    printer.setDocName(docName);
-    CPrintInfo info;
-    info.m_bDirect = TRUE;
-    info.m_pPrinter = &printer;
-    if (!host.OnPreparePrinting(&info))
-        return Cancelled();
-    return RunOnPrinter(host, info, printer, name);
-}
-
-PrintOutcome PrintPreview(CPrintHost& host, QWidget* parent, const QString& title) {
-    CPrintInfo info;
-    info.m_bPreview = TRUE;
-    info.m_pPrinter = &AppPrinter();
-    info.m_pParent = parent;
-    if (!host.OnPreparePrinting(&info))
-        return Cancelled();
-    QPrintPreviewDialog dialog(&AppPrinter(), parent);
-    dialog.setWindowTitle(title);
-    bool bOk = true;
-    // The preview asks again whenever the page set-up changes, and its print button prints
-    // through the same request; every request is a whole run.
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* printer) {
-        CPrintInfo run = info;
-        run.m_pPrinter = printer;
-        QPainter painter;
-        if (!painter.begin(printer)) {
-            bOk = false;
-            return;
-        }
-        bOk = DrawPages(host, run, painter, *printer) && bOk;
-        painter.end();
-    });
-    PrintDialogRequest request{PrintDialogRequest::Preview, &dialog, &AppPrinter(), &info};
-    RunDialog(request);
-    if (!bOk)
-        return Failed(QStringLiteral("Die Seitenansicht konnte nicht vollständig erstellt werden."));
-    return {};
-}
-
-PrintOutcome PrintSetup(QWidget* parent) {
-    QPrinter& printer = AppPrinter();
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Druckereinrichtung"));
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
-    // This dialog only chooses; it prints nothing.
-    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
-        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral("OK"));
-    PrintDialogRequest request{PrintDialogRequest::Setup, &dialog, &printer, nullptr};
-    if (RunDialog(request) != IDOK)
-        return Cancelled();
-    g_bPrinterChosen = true;
-    return {};
+    // A run that wants a dialog but has nobody to show it to prints nothing.
+    return pInfo->m_pfnPrintDialog ? pInfo->m_pfnPrintDialog(pInfo) : FALSE;
 }
 
 PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& title) {
@@ -276,15 +105,15 @@ PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& ti
     {
         QPdfWriter writer(&file);
         writer.setResolution(1200);
-        writer.setPageLayout(SheetLayout());
+        writer.setPageLayout(SheetPageLayout());
         writer.setTitle(title);
-        writer.setCreator(QStringLiteral("MarkReckon"));
+        writer.setCreator(GetProgramInfo().strPdfCreator);
         QPainter painter;
         if (!painter.begin(&writer)) {
             file.cancelWriting();
             return fail(QStringLiteral("Die Ausgabe konnte nicht begonnen werden."));
         }
-        bOk = DrawPages(host, info, painter, writer);
+        bOk = DrawPrintPages(host, info, painter, writer);
         bOk = painter.end() && bOk;
     }
     if (!bOk) {
@@ -294,8 +123,4 @@ PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& ti
     if (!file.commit())
         return fail(SaveError(file, path));
     return {};
-}
-
-void SetPrintHooks(PrintHooks hooks) {
-    Hooks() = std::move(hooks);
 }

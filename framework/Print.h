@@ -2,11 +2,11 @@
 #include "framework/Types.h"
 
 #include <QString>
-#include <QStringList>
-#include <functional>
 
 class CDC;
-class QDialog;
+class QPageLayout;
+class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -33,6 +33,8 @@ public:
     BOOL m_bContinuePrinting = TRUE;
     QPrinter* m_pPrinter = nullptr; // the printer of the run; none for PDF
     QWidget* m_pParent = nullptr;   // owner of the print dialog
+    // The print dialog, set by the driver that has a screen to show it on; FALSE cancels.
+    BOOL (*m_pfnPrintDialog)(CPrintInfo* pInfo) = nullptr;
 
 private:
     unsigned short m_nMinPage = 1;
@@ -41,7 +43,7 @@ private:
     unsigned short m_nToPage = 0xFFFF;
 };
 
-// A view that prints. The drivers below call, in order: OnPreparePrinting (which calls
+// A view that prints. The drivers call, in order: OnPreparePrinting (which calls
 // DoPreparePrinting), OnBeginPrinting, OnPrint for each page, OnEndPrinting.
 class CPrintHost {
 public:
@@ -63,35 +65,12 @@ struct PrintOutcome {
     QString strError;
 };
 
-// docName names the print job (and the file when printing to a file); the document title.
-// ID_FILE_PRINT: print dialog, then the pages on the chosen printer.
-PrintOutcome PrintWithDialog(CPrintHost& host, QWidget* parent, const QString& docName = {});
-// ID_FILE_PRINT_DIRECT and the command line: no dialog; an empty name is the default printer
-// (the one chosen in the printer set-up, if any).
-PrintOutcome PrintDirect(CPrintHost& host, const QString& printerName = {}, const QString& docName = {});
-// ID_FILE_PRINT_PREVIEW: the preview window with the given title.
-PrintOutcome PrintPreview(CPrintHost& host, QWidget* parent, const QString& title);
-// ID_FILE_PRINT_SETUP: chooses the printer and paper that later runs use.
-PrintOutcome PrintSetup(QWidget* parent);
 // The pages as a PDF file (A4), written atomically: a failed run leaves an old file as it was.
+// Needs no window and no widgets.
 PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& title = {});
 
-// The printer the program's runs start from; it keeps what the set-up dialog chose.
-QPrinter& AppPrinter();
-
-// What goes to the printing system, replaceable by tests. An empty member is the real one.
-struct PrintDialogRequest {
-    enum Kind { Print, Setup, Preview };
-    Kind kind;
-    QDialog* pDialog; // the live dialog, not yet shown
-    QPrinter* pPrinter;
-    CPrintInfo* pInfo; // null for the set-up dialog
-};
-struct PrintHooks {
-    std::function<QStringList()> printers;          // installed printers
-    std::function<QString()> defaultPrinter;        // empty when there is none
-    std::function<int(PrintDialogRequest&)> dialog; // runs the dialog, returns IDOK or IDCANCEL
-    // Last look at the printer before the pages, with the name of the printer the run chose.
-    std::function<void(QPrinter&, const QString& printerName)> beforeRun;
-};
-void SetPrintHooks(PrintHooks hooks);
+// A4 with a small unprintable border, like a laser printer's; the sheet is laid out for it.
+QPageLayout SheetPageLayout();
+// Draws the chosen pages of a prepared run on an open painter, the same for every device;
+// false when the device refused a new page.
+bool DrawPrintPages(CPrintHost& host, CPrintInfo& info, QPainter& painter, QPagedPaintDevice& device);

@@ -1,10 +1,12 @@
 #include "framework/Settings.h"
 
+#include "framework/ProgramInfo.h"
 #include "framework/Text.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -13,10 +15,16 @@ QString& TestFile() {
     return path;
 }
 
+// No store at all when there is no application object or the program gave no name.
 std::unique_ptr<QSettings> Open() {
+    if (!QCoreApplication::instance())
+        return nullptr;
     if (!TestFile().isEmpty())
         return std::make_unique<QSettings>(TestFile(), QSettings::IniFormat);
-    return std::make_unique<QSettings>(QStringLiteral("Nolvex"), QStringLiteral("MarkReckon"));
+    const CProgramInfo& info = GetProgramInfo();
+    if (info.strCompany.isEmpty() || info.strAppName.isEmpty())
+        return nullptr;
+    return std::make_unique<QSettings>(info.strCompany, info.strAppName);
 }
 
 QString Key(const std::string& section, const std::string& key) {
@@ -25,34 +33,39 @@ QString Key(const std::string& section, const std::string& key) {
 } // namespace
 
 std::string GetProfileString(const std::string& section, const std::string& key, const std::string& deflt) {
-    if (!QCoreApplication::instance())
+    std::unique_ptr<QSettings> store = Open();
+    if (!store)
         return deflt;
-    QVariant value = Open()->value(Key(section, key));
+    QVariant value = store->value(Key(section, key));
     if (!value.isValid())
         return deflt;
     return ToAnsi(value.toString());
 }
 
 void WriteProfileString(const std::string& section, const std::string& key, const std::string& value) {
-    if (!QCoreApplication::instance())
-        return;
-    Open()->setValue(Key(section, key), FromAnsi(value));
+    if (std::unique_ptr<QSettings> store = Open())
+        store->setValue(Key(section, key), FromAnsi(value));
+}
+
+int RecentFileCount() {
+    return std::max(0, GetProgramInfo().nRecentFiles);
 }
 
 QStringList GetRecentFiles() {
-    if (!QCoreApplication::instance())
+    std::unique_ptr<QSettings> store = Open();
+    if (!store)
         return {};
-    QStringList list = Open()->value(QStringLiteral("Recent File List/Files")).toStringList();
+    QStringList list = store->value(QStringLiteral("Recent File List/Files")).toStringList();
     list.removeAll(QString());
-    while (list.size() > kRecentFileCount)
+    while (list.size() > RecentFileCount())
         list.removeLast();
     return list;
 }
 
 namespace {
 void StoreRecent(const QStringList& list) {
-    if (QCoreApplication::instance())
-        Open()->setValue(QStringLiteral("Recent File List/Files"), list);
+    if (std::unique_ptr<QSettings> store = Open())
+        store->setValue(QStringLiteral("Recent File List/Files"), list);
 }
 } // namespace
 
@@ -61,7 +74,7 @@ void AddRecentFile(const QString& path) {
     QStringList list = GetRecentFiles();
     list.removeAll(full);
     list.prepend(full);
-    while (list.size() > kRecentFileCount)
+    while (list.size() > RecentFileCount())
         list.removeLast();
     StoreRecent(list);
 }

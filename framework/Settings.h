@@ -3,13 +3,14 @@
 #include <QStringList>
 #include <string>
 
-// Per-user settings store: QSettings("Nolvex", "MarkReckon"), or a file that tests set.
-// Without a Qt application object nothing is read or written.
+// Per-user settings store: QSettings(company, application) as the program named them with
+// SetProgramInfo, or a file that tests set. Without a Qt application object or a name nothing is
+// read or written.
 std::string GetProfileString(const std::string& section, const std::string& key, const std::string& deflt);
 void WriteProfileString(const std::string& section, const std::string& key, const std::string& value);
 
-// Recent-file list, newest first, at most four entries.
-constexpr int kRecentFileCount = 4;
+// Recent-file list, newest first, at most RecentFileCount() entries (the program's choice).
+int RecentFileCount();
 QStringList GetRecentFiles();
 void AddRecentFile(const QString& path);
 void RemoveRecentFile(const QString& path);

@@ -12,14 +12,16 @@ std::function<bool(UINT)>& Filter() {
 }
 
 const char* Find(UINT id) {
-    static const std::unordered_map<UINT, const char*> table = [] {
-        std::unordered_map<UINT, const char*> map;
-        size_t count = 0;
-        const StringResource* entries = GetProgramStringTable(count);
-        for (size_t i = 0; i < count; ++i)
-            map.emplace(entries[i].id, entries[i].text);
-        return map;
-    }();
+    // Indexed once per table the program handed in.
+    static const StringResource* indexed = nullptr;
+    static std::unordered_map<UINT, const char*> table;
+    std::span<const StringResource> strings = GetProgramInfo().strings;
+    if (indexed != strings.data() || table.size() > strings.size()) {
+        table.clear();
+        for (const StringResource& entry : strings)
+            table.emplace(entry.id, entry.text);
+        indexed = strings.data();
+    }
     if (Filter() && Filter()(id))
         return nullptr;
     auto it = table.find(id);

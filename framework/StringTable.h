@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/ProgramInfo.h"
 #include "framework/Types.h"
 
 #include <QString>
@@ -6,13 +7,7 @@
 #include <functional>
 #include <string>
 
-struct StringResource {
-    UINT id;
-    const char* text; // UTF-8 in the source
-};
-
-// Defined by the program's resources (app/resources).
-const StringResource* GetProgramStringTable(size_t& count);
+// The table is the one the program handed in with SetProgramInfo.
 
 // Loads a string by id as Windows-1252 bytes; false only when the id is missing.
 bool LoadString(UINT id, std::string& out);

@@ -2,7 +2,7 @@
 // Reading a solution key from a file as "Lösungen importieren" does, without any window: the
 // dialog and the command line read keys through here, so both get the same letters.
 #include "framework/Types.h"
-#include "import/SearchScheme.h"
+#include "import/SearchSchemeStore.h"
 #include "import/SolutionScanner.h"
 
 #include <QString>

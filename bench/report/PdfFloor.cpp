@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     QPdfWriter writer(QString::fromLocal8Bit(argv[1]));
     writer.setResolution(1200);
     QPainter painter(&writer);
-    painter.setFont(QFont(QStringLiteral("Liberation Sans"), 10));
+    painter.setFont(QFont(QStringLiteral("Liberation Mono"), 10));
     painter.drawText(QPointF(1200, 1200), QStringLiteral("ERGEBNIS: 150 von 254 richtig (= 59.06%)."));
     return painter.end() ? 0 : 1;
 }

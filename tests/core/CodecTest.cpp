@@ -148,6 +148,26 @@ TEST(Codec, WideStringMarkerConverted) {
                       d)); // claims more than there is
 }
 
+// The fuzzer starts from these seeds; each must be a sheet the loader takes, or the fuzzer begins
+// outside the road it is meant to explore.
+TEST(Codec, FuzzSeedsAreSheets) {
+    const struct {
+        const char* name;
+        const char* answers;
+        const char* solutions;
+    } seeds[] = {{"empty", "", ""}, {"small", "ABC", "ABD"}, {"wide", "AB", ""}};
+    const QString dir = QStringLiteral(MARKRECKON_FUZZ_SEEDS);
+    for (const auto& seed : seeds) {
+        QFile file(dir + QString::fromUtf8(seed.name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << seed.name;
+        CData d;
+        ASSERT_TRUE(Load(file.readAll(), d)) << seed.name;
+        EXPECT_EQ(d.m_strAnswers, seed.answers) << seed.name;
+        EXPECT_EQ(d.m_strSolutions, seed.solutions) << seed.name;
+        EXPECT_EQ(d.m_strComment, "") << seed.name;
+    }
+}
+
 class DocumentFiles : public ::testing::Test {
 protected:
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 // The print drivers: the sequence of calls, the print dialog, direct printing, preview, set-up and
 // PDF output, and their failures as German texts.
 #include "SheetHost.h"
+#include "framework/PrintDialogs.h"
 
 #include <QAbstractPrintDialog>
 #include <QCoreApplication>

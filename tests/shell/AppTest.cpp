@@ -1,7 +1,7 @@
 // InitInstance as main() runs it: the window, the desktop registration and the command line.
 #include "app/MainFrame.h"
 #include "app/MarkReckonApp.h"
-#include "framework/Print.h"
+#include "framework/PrintDialogs.h"
 #include "framework/Settings.h"
 #include "support/Scripted.h"
 

@@ -3,7 +3,7 @@
 #include "app/MarkReckonApp.h"
 #include "app/MarkReckonView.h"
 #include "app/Resource.h"
-#include "framework/Print.h"
+#include "framework/PrintDialogs.h"
 #include "support/Scripted.h"
 
 #include <QAction>

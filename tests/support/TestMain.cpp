@@ -4,6 +4,7 @@
 
 #include "framework/Dialog.h"
 #include "framework/Settings.h"
+#include "strings/MarkReckonInfo.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     QApplication app(argc, argv);
+    SetProgramInfo(MarkReckonProgramInfo());
     SetSettingsFileForTests(home.filePath("settings.ini"));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);

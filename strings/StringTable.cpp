@@ -1,9 +1,10 @@
 // The program's string table (language German). Texts are UTF-8 here and Windows-1252 once loaded.
-#include "framework/StringTable.h"
+#include "strings/MarkReckonInfo.h"
 
 namespace {
 const StringResource kStrings[] = {
-    {128, "MarkReckon\n\nMarkReckon\nMarkReckon-Dokument (*.mrk)\n.mrk\nMarkReckon.Document\nMarkReckon Document"},
+    {128,
+     "MarkReckon\n\nMarkReckon\nMarkReckon-Dokument (*.mrk)\n.mrk\nMarkReckon.Document\nMarkReckon Document"},
 
     // Tooltips of the form's controls.
     {1000, "Gebe hier deine Antworten ein."},
@@ -84,21 +85,32 @@ const StringResource kStrings[] = {
     {61446, "Fehler"},
     {61447, "Achtung!"},
     {61448, "Du hast keine Datei ausgewählt, aus der die Daten importiert werden sollen."},
-    {61449, "Es sind keine Daten vorhanden, die übernommen werden könnten.\nHast du auch den Button 'Importieren' gedrückt?"},
+    {61449, "Es sind keine Daten vorhanden, die übernommen werden könnten.\nHast du auch den Button "
+            "'Importieren' gedrückt?"},
     {61450, "Kann die Datei '%s' nicht öffnen."},
-    {61451, "Die Anzahl der gegebenen Antworten (= %i) stimmt nicht mit der Anzahl der Lösungen (= %i) überein.\nSoll trotzdem eine Auswertung vorgenommen werden?"},
-    {61452, "Es wurden %i Fragen importiert. Sollen diese jetzt übernommen\nwerden (die bisherigen Daten werden dabei überschrieben)?"},
+    {61451, "Die Anzahl der gegebenen Antworten (= %i) stimmt nicht mit der Anzahl der Lösungen (= %i) "
+            "überein.\nSoll trotzdem eine Auswertung vorgenommen werden?"},
+    {61452, "Es wurden %i Fragen importiert. Sollen diese jetzt übernommen\nwerden (die bisherigen Daten "
+            "werden dabei überschrieben)?"},
     {61453, "Bist du sicher?"},
     {61454, "Auswertung:"},
-    {61455, "Um eine ausführliche Auswertung zu erhalten, klicke\nauf das Drucker-Symbol oder wähle 'Datei->Drucken...'\nbzw. 'Datei->Auswertung ansehen' im Menü.\n\nZusammenfassung:\n      %i richtige Antworten\n      %i gewertete Fragen (von %i)\n      %1.2f%% korrekt."},
-    {61456, "Es wurden keine Daten gefunden, die importiert werden könnten.\nWenn du versucht hast, eine HTML-Datei zu importieren,\nkönnte es sein, daß das Problem durch anpassen des Such-Schemas\nbehoben werden kann."},
-    {61457, "HTML-Dateien (*.htm; *.html)|*.htm;*.html|Text-Dateien (*.txt)|*.txt|Komma-separierte Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*||"},
+    {61455, "Um eine ausführliche Auswertung zu erhalten, klicke\nauf das Drucker-Symbol oder wähle "
+            "'Datei->Drucken...'\nbzw. 'Datei->Auswertung ansehen' im Menü.\n\nZusammenfassung:\n      %i "
+            "richtige Antworten\n      %i gewertete Fragen (von %i)\n      %1.2f%% korrekt."},
+    {61456, "Es wurden keine Daten gefunden, die importiert werden könnten.\nWenn du versucht hast, eine "
+            "HTML-Datei zu importieren,\nkönnte es sein, daß das Problem durch anpassen des "
+            "Such-Schemas\nbehoben werden kann."},
+    {61457, "HTML-Dateien (*.htm; *.html)|*.htm;*.html|Text-Dateien (*.txt)|*.txt|Komma-separierte Dateien "
+            "(*.csv)|*.csv|Alle Dateien (*.*)|*.*||"},
     {61458, "Text-Dateien (*.txt)|*.txt|Komma-separierte Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*||"},
     {61459, "<td bgcolor=\"#ebebe6\" style=\"border-left:1px solid #ffffff;\""},
     {61460, "<td bgcolor=\"#ffffff\" style=\"border-left:1px solid #ffffff;\""},
     {61461, ">"},
     {61462, "&nbsp;"},
-    {61463, "Du hast die vorläufigen Ergebnisse importiert. Dabei kann es vorkommen,\ndaß am Ende der Zeile zu viele Lösungen als \"*\" gefunden wurden.\nBitte lösche in einem solchen Falle die überzähligen Fragen am Schluß\n(beim Physikum sind das: alle ab 160), bevor du auf 'Übernehmen' klickst."},
+    {61463,
+     "Du hast die vorläufigen Ergebnisse importiert. Dabei kann es vorkommen,\ndaß am Ende der Zeile zu "
+     "viele Lösungen als \"*\" gefunden wurden.\nBitte lösche in einem solchen Falle die überzähligen Fragen "
+     "am Schluß\n(beim Physikum sind das: alle ab 160), bevor du auf 'Übernehmen' klickst."},
     {61464, "Suchschema"},
     {61465, "GruppeA"},
     {61466, "GruppeB"},
@@ -108,7 +120,6 @@ const StringResource kStrings[] = {
 };
 } // namespace
 
-const StringResource* GetProgramStringTable(size_t& count) {
-    count = sizeof(kStrings) / sizeof(kStrings[0]);
+std::span<const StringResource> ProgramStrings() {
     return kStrings;
 }

@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# Every whole-process figure of the program next to its reference, measured in the same run with
+# interleaved rounds (each command once per round, in shuffled order), since the shared machine drifts.
+#
+#   bench/run.sh [--quick] [--rounds-scale F] [--only GROUP,...] [--build DIR]
+#
+# Builds Release into build/bench (or DIR), makes every input in a temporary folder, runs the groups
+# below one after the other and ends with a table of all ratios. --quick takes a third of the rounds.
+#
+# To add a figure: write a function group_NAME that calls `group`, then `cmd` for each command and
+# `ratio` / `delta` / `memory` for each figure (see bench/runner/Runner.cpp), then `run_group`; and add
+# NAME to `groups`. Commands run from an argument list, not a shell; their output goes through a pipe.
+set -euo pipefail
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=$src/build/bench
+scale=1
+only=""
+while [ $# -gt 0 ]; do
+    case $1 in
+    --quick) scale=0.34 ;;
+    --rounds-scale) scale=$2; shift ;;
+    --only) only=$2; shift ;;
+    --build) build=$(realpath -m "$2"); shift ;;
+    *) echo "usage: bench/run.sh [--quick] [--rounds-scale F] [--only GROUP,...] [--build DIR]" >&2; exit 2 ;;
+    esac
+    shift
+done
+groups=(pdf startup scanner)
+
+. "$src/scripts/deps.sh"
+deps_install "${DEPS_BUILD[@]}" libbenchmark-dev xvfb grep coreutils
+
+[ -f "$build/build.ninja" ] || cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j 6 --target markreckon bench_runner bench_ref_window bench_expose_exit \
+    bench_report_pdf_floor bench_report_sheet_pdf bench_scanner >/dev/null
+app=$build/app/markreckon
+runner=$build/bench/runner/bench_runner
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+summary=$work/summary.tsv
+: >"$summary"
+
+# Qt programs get a home and a runtime folder of their own, never the user's.
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+
+# --- the spec of one group -------------------------------------------------------------------------
+spec=""
+group_title=""
+group_rounds=0
+group() { # NAME TITLE ROUNDS
+    mkdir -p "$work/$1"
+    spec=$work/$1/spec
+    : >"$spec"
+    group_title=$2
+    group_rounds=$(awk -v r="$3" -v s="$scale" 'BEGIN { n = int(r * s + 0.5); print (n < 3 ? 3 : n) }')
+}
+line() {
+    local IFS=$'\t'
+    printf '%s\n' "$*" >>"$spec"
+}
+cmd() { line cmd "$@"; }       # NAME SETUP [VAR=value ...] PROGRAM ARG...
+ratio() { line ratio "$@"; }   # LABEL A B [UNITS_A UNITS_B]
+delta() { line delta "$@"; }   # LABEL A B [COUNT UNIT]
+memory() { line memory "$@"; } # LABEL A [B]
+run_group() { # [SECONDS]: stop adding rounds after this long (at least 5 rounds)
+    "$runner" --rounds "$group_rounds" --min-rounds 5 --budget "${1:-90}" --title "$group_title" \
+        --summary "$summary" "$spec" || echo "  (a command failed; its figures above are not valid)"
+    echo
+}
+
+# A sheet as a .mrk file: N answers, N solutions (every tenth not scored), a short comment.
+mrk_length() {
+    local n=$1
+    if [ "$n" -lt 255 ]; then printf "\\x$(printf %02x "$n")"; else
+        printf "\\xff\\x$(printf %02x $((n & 255)))\\x$(printf %02x $((n >> 8)))"
+    fi
+}
+make_mrk() { # N FILE
+    local comment="Zum Messen"
+    (
+        set +o pipefail # `yes` ends on a closed pipe
+
+        mrk_length "$1"
+        yes ABCDEEDCBA | tr -d '\n' | head -c "$1"
+        mrk_length "$1"
+        yes ABCDEABCD*BCDAE | tr -d '\n' | head -c "$1"
+        mrk_length ${#comment}
+        printf '%s' "$comment"
+    ) >"$2"
+}
+
+start_display() {
+    [ -n "$xvfb_pid" ] && return 0
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+    display=:$(head -1 "$work/display")
+}
+
+# --- the groups ------------------------------------------------------------------------------------
+group_pdf() {
+    group pdf "--pdf of an evaluation sheet ÷ a one-line Qt PDF program" 15
+    local d=$work/pdf big=65533
+    QT_QPA_PLATFORM=offscreen "$build/bench/report/bench_report_sheet_pdf" --mrk "$d/sheet255.mrk"
+    make_mrk $big "$d/sheet$big.mrk"
+    local qt=(QT_QPA_PLATFORM=offscreen)
+    cmd floor "" "${qt[@]}" "$build/bench/report/bench_report_pdf_floor" "$d/floor.pdf"
+    cmd pdf-255 "" "${qt[@]}" "$app" --pdf "$d/out255.pdf" "$d/sheet255.mrk"
+    cmd pdf-$big "" "${qt[@]}" "$app" --pdf "$d/out$big.pdf" "$d/sheet$big.mrk"
+    ratio "--pdf, 255 questions ÷ PDF floor (goal ≤ 1.35×, stretch 1.2×)" pdf-255 floor
+    ratio "--pdf, $big answers ÷ PDF floor (goal ≤ 8×)" pdf-$big floor
+    delta "--pdf, $big answers over the floor (goal ≤ 5 µs)" pdf-$big floor $big question
+    run_group 120
+}
+
+group_startup() {
+    group startup "exec to the first mapped window, under Xvfb" 40
+    start_display
+    local d=$work/startup
+    # Every program is ended by the same event: the plugin exits at the first expose.
+    local screen=(DISPLAY="$display" QT_QPA_PLATFORM=xcb)
+    local x=("${screen[@]}" QT_PLUGIN_PATH="$build/bench/startup/plugins" QT_QPA_GENERIC_PLUGINS=benchexposeexit)
+    # The warm home has seen one whole start and end of the program.
+    env "${screen[@]}" MARKRECKON_EXIT_AFTER_START=1 "$app" >/dev/null 2>&1 || true
+    # The fresh homes are made before each run; the others get a set-up that does as much, so that
+    # every run follows the same short burst of work.
+    local same="rm -rf '$d/none' && mkdir '$d/none'"
+    cmd program "$same" "${x[@]}" "$app"
+    cmd ref-window "$same" "${x[@]}" "$build/bench/startup/bench_ref_window"
+    cmd empty-window "$same" "${x[@]}" "$build/bench/startup/bench_ref_window" --empty
+    cmd program-fresh-home "rm -rf '$d/fresh' && mkdir '$d/fresh'" "${x[@]}" HOME="$d/fresh" "$app"
+    cmd ref-fresh-home "rm -rf '$d/fresh-ref' && mkdir '$d/fresh-ref'" "${x[@]}" HOME="$d/fresh-ref" \
+        "$build/bench/startup/bench_ref_window"
+    ratio "start-up to mapped window ÷ reference window (goal ≤ 1.1×)" program ref-window
+    ratio "start-up to mapped window ÷ empty QMainWindow" program empty-window
+    delta "first start, fresh home − warm home (goal: nothing beyond Qt's own)" program-fresh-home program
+    delta "reference window, fresh home − warm home (Qt's own)" ref-fresh-home ref-window
+    run_group 60
+}
+
+group_scanner() {
+    group scanner "HTML scanner on 64 MiB files, the whole process, per byte" 25
+    local d=$work/scanner mib=64 bin=$build/bench/scanner/bench_scanner
+    "$bin" gen table "$d/table.htm" $mib
+    # The same table with every line end removed: one line of 64 MiB.
+    { tr -d '\n' <"$d/table.htm"; echo; } >"$d/oneline.htm"
+    head -c $((mib << 20)) /dev/zero | tr '\0' '#' >"$d/hashes.htm"
+    local marker='<td bgcolor="#ebebe6" style="border-left:1px solid #ffffff;"' f size
+    for f in table oneline hashes; do
+        cmd scan-$f "" "$bin" scan "$d/$f.htm"
+    done
+    cmd grep "" grep -F -c "$marker" "$d/table.htm"
+    cmd grep-i "" grep -F -i -c "$marker" "$d/table.htm"
+    local table oneline hashes
+    table=$(stat -c %s "$d/table.htm")
+    oneline=$(stat -c %s "$d/oneline.htm")
+    hashes=$(stat -c %s "$d/hashes.htm")
+    ratio "scanner per byte: whole table on one line ÷ ordinary table (goal ≤ 2×)" scan-oneline scan-table \
+        "$oneline" "$table"
+    ratio "scanner per byte: 64 MiB of '#' ÷ ordinary table (goal ≤ 2×)" scan-hashes scan-table "$hashes" "$table"
+    ratio "scanner, ordinary table ÷ grep -F -c (stretch ≤ 1.0×)" scan-table grep
+    ratio "scanner, ordinary table ÷ grep -F -i -c" scan-table grep-i
+    run_group 90
+}
+
+# --- run ---------------------------------------------------------------------------------------------
+echo "MarkReckon benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, build $build"
+echo
+for g in "${groups[@]}"; do
+    if [ -z "$only" ] || [[ ",$only," == *",$g,"* ]]; then
+        "group_$g"
+    fi
+done
+
+echo "| figure | median | minimum |"
+echo "|---|---|---|"
+awk -F'\t' '{ printf "| %s | %s | %s |\n", $1, $2, $3 }' "$summary"
