@@ -16,7 +16,7 @@ desktop-file-validate "$stage"/inst/usr/share/applications/*.desktop || fail "de
 appstreamcli validate --no-net "$stage"/inst/usr/share/metainfo/*.metainfo.xml >/dev/null ||
     fail "AppStream metadata does not validate"
 for f in usr/bin/markreckon usr/share/man/man1/markreckon.1 usr/share/mime/packages/markreckon.xml \
-         usr/share/icons/hicolor/scalable/apps/markreckon.svg; do
+         usr/share/icons/hicolor/scalable/apps/markreckon.svg usr/share/bash-completion/completions/markreckon; do
     [ -e "$stage/inst/$f" ] || fail "install lacks /$f"
 done
 
@@ -31,7 +31,8 @@ for want in "Package: markreckon" "Version: 2.5.0.1" "Section: education" "qt6-t
 done
 contents=$(dpkg-deb -c "$deb")
 for want in ./usr/bin/markreckon ./usr/share/applications/ ./usr/share/metainfo/ ./usr/share/man/man1/markreckon.1 \
-            ./usr/share/mime/packages/markreckon.xml ./usr/share/icons/hicolor/; do
+            ./usr/share/mime/packages/markreckon.xml ./usr/share/icons/hicolor/ \
+            ./usr/share/bash-completion/completions/markreckon; do
     grep -qF "$want" <<<"$contents" || fail "package lacks $want"
 done
 dpkg-deb -x "$deb" "$stage/deb"
@@ -41,4 +42,6 @@ export HOME="$stage/home" XDG_CONFIG_HOME="$stage/home/.config" XDG_DATA_HOME="$
 QT_QPA_PLATFORM=offscreen "$stage/deb/usr/bin/markreckon" --pdf "$stage/out.pdf" examples/beispiel.mrk ||
     fail "unpacked --pdf"
 pdftotext "$stage/out.pdf" - | grep -q "ERGEBNIS:" || fail "the PDF lacks the summary line"
+"$stage/deb/usr/bin/markreckon" --score examples/loesungen.htm examples/antworten.txt |
+    grep -q "^examples/antworten.txt,108,108," || fail "unpacked --score"
 echo "package check: $(basename "$deb") ok"
