@@ -68,11 +68,20 @@ public:
     bool Open(const QString& path, QString& why) {
         if (path.isEmpty())
             return true;
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            why = Cannot(path, QStringLiteral("Das ist ein Ordner, keine Datei."));
+            return false;
+        }
+        // A device or a pipe cannot be replaced by a finished file.
+        if (info.exists() && !info.isFile()) {
+            why = Cannot(path, QStringLiteral("Das ist keine gewöhnliche Datei."));
+            return false;
+        }
         m_file = std::make_unique<QSaveFile>(path);
         // Unbuffered, so that a short write on a full disk shows at once and is never committed.
-        if (QFileInfo(path).isDir() || !m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            why = Cannot(path, QFileInfo(path).isDir() ? QStringLiteral("Das ist ein Ordner, keine Datei.")
-                                                       : m_file->errorString());
+        if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            why = Cannot(path, WhyNot(path));
             return false;
         }
         return true;
@@ -93,7 +102,8 @@ public:
                 return false;
             }
             if (!m_file->commit()) {
-                why = Cannot(m_file->fileName(), m_file->errorString());
+                why = Cannot(m_file->fileName(),
+                             QStringLiteral("Die neue Datei konnte nicht an ihren Platz gebracht werden."));
                 return false;
             }
             return true;
@@ -107,6 +117,15 @@ public:
 
 private:
     static constexpr size_t kFlushBytes = 64 * 1024;
+    // Qt's own error texts are English; the user reads German.
+    static QString WhyNot(const QString& path) {
+        const QFileInfo dir(QFileInfo(path).absolutePath());
+        if (!dir.exists())
+            return QStringLiteral("Der Ordner existiert nicht.");
+        if (!dir.isWritable())
+            return QStringLiteral("In diesem Ordner darf nicht geschrieben werden.");
+        return QStringLiteral("Zugriff nicht möglich.");
+    }
     static QString Cannot(const QString& path, const QString& why) {
         return QStringLiteral("Die CSV-Datei „%1“ kann nicht geschrieben werden.\n%2")
             .arg(QDir::toNativeSeparators(path), why);

@@ -93,8 +93,11 @@ protected:
     }
 
     // The program as a user runs it from a shell without any display.
-    Outcome Cli(const QStringList& args, const QMap<QString, QString>& extraEnv = {}) {
+    Outcome Cli(const QStringList& args, const QMap<QString, QString>& extraEnv = {},
+                const QString& stdoutFile = {}) {
         QProcess p;
+        if (!stdoutFile.isEmpty())
+            p.setStandardOutputFile(stdoutFile);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(name);
@@ -389,6 +392,19 @@ TEST_F(Scoring, AKeyThatYieldsNothingLeavesTheSheetAlone) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.Err(), "Kann die Datei '" + Path("fehlt.htm") + "' nicht öffnen.\n");
     EXPECT_EQ(Read(sheet), old);
+    r = Cli({"--set-answers", Path("fehlt.txt"), sheet});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.Err(), "Kann die Datei '" + Path("fehlt.txt") + "' nicht öffnen.\n");
+    EXPECT_EQ(Read(sheet), old);
+    // A file that is no sheet is never written over.
+    const QString notes = WriteFile("notizen.txt", "Bitte nicht überschreiben\n");
+    for (const QStringList& args :
+         {QStringList{"--set-answers", text, notes}, QStringList{"--set-solutions", sheet, notes}}) {
+        r = Cli(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.Err().contains("kein gültiges MarkReckon-Dokument")) << r.Err().toStdString();
+        EXPECT_EQ(Read(notes), "Bitte nicht überschreiben\n");
+    }
 }
 
 TEST_F(Scoring, MoreThan255SolutionsAreCutAndSaid) {
@@ -452,9 +468,12 @@ TEST_F(Scoring, CsvFileHoldsTheTableAndIsNeverAnInput) {
     }
     Outcome r = Cli({"--score", key, a, "--csv", Path("fehlt/noten.csv")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(
-        r.Err().startsWith("Die CSV-Datei „" + Path("fehlt/noten.csv") + "“ kann nicht geschrieben werden."))
-        << r.Err().toStdString();
+    EXPECT_EQ(r.Err(), "Die CSV-Datei „" + Path("fehlt/noten.csv") +
+                           "“ kann nicht geschrieben werden.\nDer Ordner existiert nicht.\n");
+    // A full disk behind standard output is no success.
+    r = Cli({"--score", key, a}, {}, "/dev/full");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.Err(), "Die Tabelle konnte nicht vollständig ausgegeben werden.\n");
 }
 
 // Each sheet as DIR/NAME.pdf; a name two answer files share is numbered, an input never replaced.
