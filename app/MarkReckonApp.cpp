@@ -1,9 +1,8 @@
 #include "app/MarkReckonApp.h"
 
-#include "framework/PrintDialogs.h"
-
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
+#include "app/PrintRun.h"
 #include "app/ShellRegistration.h"
 #include "cli/ScoringArgs.h"
 #include "framework/MessageBox.h"
@@ -222,12 +221,14 @@ void CMarkReckonApp::ExitInstance() {
 
 BOOL CMarkReckonApp::InitInstance(const CCommandLineInfo& cmdInfo) {
     InitProgramResources();
+    // A print from the command line builds no window and ends at once; it leaves the desktop
+    // files to the next start.
+    if (IsPrintCommand(cmdInfo)) {
+        PrintFromCommandLine(cmdInfo);
+        return FALSE;
+    }
     m_pMainWnd = std::make_unique<CMainFrame>();
-    // A print from the command line ends at once; it leaves the desktop files to the next start.
-    const bool printing = cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint ||
-                          cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo ||
-                          cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintPdf;
-    if (m_bRegisterShell && !printing)
+    if (m_bRegisterShell)
         Shell::RegisterShellFileTypes();
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;
@@ -252,28 +253,11 @@ BOOL CMarkReckonApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
     }
 }
 
-// Opens the sheet, evaluates it silently so the printed sheet is complete, prints it and sets the
-// exit status; every failure has its German message.
+// Every failure is a box (on the console when there is no screen); the exit status says the rest.
 void CMarkReckonApp::PrintFromCommandLine(const CCommandLineInfo& cmdInfo) {
-    m_nExitCode = 1;
-    if (m_pMainWnd->OpenDocumentFile(cmdInfo.m_strFileName) != CMainFrame::OpenResult::Opened)
-        return;
-    CMarkReckonView* view = m_pMainWnd->GetActiveView();
-    if (!view)
-        return;
-    view->EvaluateSilently();
-    const QString title = m_pMainWnd->GetActiveDocument()->GetTitle();
-    PrintOutcome outcome;
-    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintPdf)
-        outcome = PrintToPdf(*view, cmdInfo.m_strPdfPath, title);
-    else
-        outcome = PrintDirect(*view, cmdInfo.m_strPrinterName, title);
-    if (!outcome.bOk) {
-        MessageBox(ToAnsi(outcome.strError), LoadString(61446, "Fehler"), MB_ICONSTOP | MB_OK,
-                   m_pMainWnd.get());
-        return;
-    }
-    m_nExitCode = 0;
+    m_nExitCode = RunPrintCommand(cmdInfo, [](const QString& text) {
+        MessageBox(ToAnsi(text), LoadString(61446, "Fehler"), MB_ICONSTOP | MB_OK);
+    });
 }
 
 void CMarkReckonApp::OnAppAbout() {

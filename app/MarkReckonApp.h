@@ -7,8 +7,8 @@
 
 class CMainFrame;
 
-// What the command line asks for. The print commands are parsed here and carried out by the
-// report once printing exists.
+// What the command line asks for. The print commands are carried out by the print run
+// (PrintRun.h), without a window.
 struct CCommandLineInfo {
     enum ShellCommand {
         FileNew,

@@ -2,6 +2,8 @@
 #include "app/LazyIcon.h"
 #include "app/MainFrame.h"
 #include "app/MarkReckonApp.h"
+#include "app/PrintRun.h"
+#include "app/StartPlatform.h"
 #include "cli/ScoringArgs.h"
 #include "cli/ScoringCommands.h"
 #include "framework/FileDialog.h"
@@ -11,6 +13,7 @@
 #include "strings/MarkReckonInfo.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
@@ -40,13 +43,39 @@ void UseConsoleForBoxes() {
 }
 } // namespace
 
+namespace {
+// What every start sets up once the application object exists.
+void SetUpApplication() {
+    QCoreApplication::setOrganizationName(GetProgramInfo().strCompany);
+    QCoreApplication::setApplicationName(FromAnsi(ProgramTitle()));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MARKRECKON_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("markreckon"));
+    SetGermanTimeLocale();
+    InstallGermanQtTranslations();
+}
+
+// A PDF from the command line needs QtGui only: no widget is built and failures go to stderr.
+int RunPdfPrint(int argc, char* argv[]) {
+    CPlatformStartGuard guard;
+    QGuiApplication app(argc, argv);
+    guard.End();
+    SetUpApplication();
+    CCommandLineInfo cmdInfo = ParseCommandLine(QCoreApplication::arguments().mid(1));
+    return RunPrintCommand(cmdInfo, [](const QString& text) {
+        Print(stderr, LoadQString(61446, "Fehler") + QStringLiteral(": ") + text + QLatin1Char('\n'));
+    });
+}
+} // namespace
+
 int main(int argc, char* argv[]) {
+    SetProgramInfo(MarkReckonProgramInfo());
     // Help, version and wrong arguments need no display.
+    CCommandLineInfo early;
     {
         QStringList raw;
         for (int i = 1; i < argc; ++i)
             raw << QString::fromLocal8Bit(argv[i]);
-        CCommandLineInfo early = ParseCommandLine(WithoutQtOptions(raw));
+        early = ParseCommandLine(WithoutQtOptions(raw));
         if (early.m_nShellCommand == CCommandLineInfo::ShowHelp) {
             Print(stdout, CommandLineHelp());
             return 0;
@@ -56,10 +85,8 @@ int main(int argc, char* argv[]) {
             return 0;
         }
         // The scoring commands work on files only and never show the window.
-        if (IsScoringCommand(raw)) {
-            SetProgramInfo(MarkReckonProgramInfo());
+        if (IsScoringCommand(raw))
             return RunScoringCommand(argc, argv, raw, &SetGermanTimeLocale);
-        }
         if (early.m_nShellCommand == CCommandLineInfo::Invalid) {
             Print(stderr, QStringLiteral("markreckon: ") + early.m_strError +
                               QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"));
@@ -67,14 +94,18 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    SetProgramInfo(MarkReckonProgramInfo());
+    if (IsPrintCommand(early)) {
+        PreparePrintPlatform(argc, argv);
+        if (early.m_nShellCommand == CCommandLineInfo::FilePrintPdf)
+            return RunPdfPrint(argc, argv);
+    } else if (!CheckWindowPlatform(argc, argv)) {
+        return 1;
+    }
+
+    CPlatformStartGuard guard;
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(GetProgramInfo().strCompany);
-    QCoreApplication::setApplicationName(FromAnsi(ProgramTitle()));
-    QCoreApplication::setApplicationVersion(QStringLiteral(MARKRECKON_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("markreckon"));
-    SetGermanTimeLocale();
-    InstallGermanQtTranslations();
+    guard.End();
+    SetUpApplication();
 
     InitProgramResources();
     QApplication::setWindowIcon(LazyIcon(QStringLiteral(":/icons/markreckon.svg")));

@@ -5,11 +5,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QSaveFile>
 
 namespace {
@@ -43,6 +47,22 @@ QString SaveError(const QSaveFile& file, const QString& path) {
     }
 }
 } // namespace
+
+QString NoUsableFontText() {
+    bool bUsable = !QFontDatabase::families().isEmpty();
+    if (bUsable) {
+        const QRawFont raw = QRawFont::fromFont(QFont(QGuiApplication::font()));
+        const QList<quint32> glyphs =
+            raw.isValid() ? raw.glyphIndexesForString(QStringLiteral("A")) : QList<quint32>();
+        bUsable = !glyphs.isEmpty() && glyphs.first() != 0;
+    }
+    if (bUsable)
+        return {};
+    return QStringLiteral("Es ist keine Schrift verfügbar, mit der die Auswertung gedruckt werden könnte; "
+                          "statt der Buchstaben stünden nur Kästchen auf dem Blatt.\n"
+                          "Installiere eine Schrift (zum Beispiel „fonts-liberation“) oder starte ohne "
+                          "„-platform minimal“.");
+}
 
 QPageLayout SheetPageLayout() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6.35, 6.35, 6.35, 6.35),
@@ -94,6 +114,8 @@ PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& ti
     };
     if (QFileInfo(path).isDir())
         return fail(QStringLiteral("Das ist ein Ordner, keine Datei."));
+    if (QString why = NoUsableFontText(); !why.isEmpty())
+        return fail(why);
     CPrintInfo info;
     info.m_bPdf = TRUE;
     if (!host.OnPreparePrinting(&info))

@@ -69,6 +69,10 @@ struct PrintOutcome {
 // Needs no window and no widgets.
 PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& title = {});
 
+// Empty when text can be drawn; else why not, in German. Without any font (a platform without a
+// font database, a system without fonts) every letter would be printed as a box.
+QString NoUsableFontText();
+
 // A4 with a small unprintable border, like a laser printer's; the sheet is laid out for it.
 QPageLayout SheetPageLayout();
 // Draws the chosen pages of a prepared run on an open painter, the same for every device;

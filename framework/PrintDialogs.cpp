@@ -57,6 +57,8 @@ QString PrinterLabel(const QPrinter& printer) {
 PrintOutcome RunOnPrinter(CPrintHost& host, CPrintInfo& info, QPrinter& printer, const QString& printerName) {
     if (Hooks().beforeRun)
         Hooks().beforeRun(printer, printerName);
+    if (QString why = NoUsableFontText(); !why.isEmpty())
+        return Failed(why);
     QPainter painter;
     if (!painter.begin(&printer))
         return Failed(

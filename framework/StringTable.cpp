@@ -13,14 +13,14 @@ std::function<bool(UINT)>& Filter() {
 
 const char* Find(UINT id) {
     // Indexed once per table the program handed in.
-    static const StringResource* indexed = nullptr;
+    static std::span<const StringResource> indexed;
     static std::unordered_map<UINT, const char*> table;
-    std::span<const StringResource> strings = GetProgramInfo().strings;
-    if (indexed != strings.data() || table.size() > strings.size()) {
+    const std::span<const StringResource> strings = GetProgramInfo().strings;
+    if (indexed.data() != strings.data() || indexed.size() != strings.size()) {
         table.clear();
         for (const StringResource& entry : strings)
             table.emplace(entry.id, entry.text);
-        indexed = strings.data();
+        indexed = strings;
     }
     if (Filter() && Filter()(id))
         return nullptr;

@@ -6,6 +6,7 @@
 #include "grades/GradesResource.h"
 #include "grades/PastExamsDlg.h"
 #include "grades/TotalScoreDlg.h"
+#include "strings/MarkReckonInfo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +26,7 @@ bool Save(QWidget& w, const QString& path) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    SetProgramInfo(MarkReckonProgramInfo());
     QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
     SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
     bool ok = true;

@@ -5,6 +5,7 @@
 #include "framework/Settings.h"
 #include "import/ImportResource.h"
 #include "import/ImportSolutionsDlg.h"
+#include "strings/MarkReckonInfo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    SetProgramInfo(MarkReckonProgramInfo());
     if (argc < 2) {
         std::fprintf(stderr, "usage: import_screenshot OUT_DIR [EXAMPLES_DIR]\n");
         return 2;

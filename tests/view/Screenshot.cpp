@@ -1,6 +1,7 @@
 // Shows the form as the program does, fills it a little and saves a picture of the window.
 #include "app/MarkReckonView.h"
 #include "app/Resource.h"
+#include "strings/MarkReckonInfo.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    SetProgramInfo(MarkReckonProgramInfo());
     QApplication::setCursorFlashTime(0); // the caret stays visible for the picture
     if (argc < 2)
         return 2;
