@@ -8,6 +8,7 @@
 #include "cli/ScoringCommands.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
+#include "framework/OutputFile.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
 #include "strings/MarkReckonInfo.h"
@@ -68,6 +69,7 @@ int RunPdfPrint(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    IgnoreFileSizeSignal();
     SetProgramInfo(MarkReckonProgramInfo());
     // Help, version and wrong arguments need no display.
     CCommandLineInfo early;

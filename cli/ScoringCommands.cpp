@@ -222,12 +222,11 @@ int EvaluateCommand(const CScoringArgs& args, CConsole& console) {
         return 1;
     }
     const EvaluationResult result = Evaluate(doc.m_data.m_strAnswers, doc.m_data.m_strSolutions);
-    std::string out;
-    for (const std::string& line : result.astrLines) {
-        out += FromAnsi(line).toStdString();
-        out += '\n';
+    // Line by line: a huge sheet's lines are made only as they are written.
+    for (size_t i = 0; i < result.astrLines.size(); ++i) {
+        Write(stdout, FromAnsi(result.astrLines[i]).toStdString());
+        Write(stdout, "\n");
     }
-    Write(stdout, out);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         console.Error(QStringLiteral("Die Auswertung konnte nicht vollständig ausgegeben werden."));
         return 1;
@@ -345,7 +344,7 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
                 sheet.astrEvaluation = result.astrLines;
                 sheet.strTitle = ToAnsi(QFileInfo(file).fileName());
                 PrintOutcome outcome =
-                    PrintSheetToPdf(sheet, pdfNames->Next(file), QFileInfo(file).fileName());
+                    PrintSheetToPdf(sheet, pdfNames->Next(file), QFileInfo(file).fileName(), file);
                 if (!outcome.bOk) {
                     console.Error(outcome.strError);
                     status = 1;

@@ -299,7 +299,7 @@ TEST_F(Scoring, EvaluatePrintsTheDocumentsLines) {
         OpenOrNew(sheet);
         EvaluateInWindow();
         QByteArray expected;
-        for (const std::string& line : Doc()->m_astrEvaluation)
+        for (const std::string& line : Doc()->m_astrEvaluation.Lines())
             expected += QByteArray::fromStdString(line) + "\n";
         Outcome r = Cli({"--evaluate", sheet});
         ASSERT_TRUE(r.finished);
