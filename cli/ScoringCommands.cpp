@@ -65,6 +65,7 @@ private:
 // Where the table goes: standard output, or a file that appears only complete.
 class CTableOutput {
 public:
+    explicit CTableOutput(CConsole& console) : m_console(console) {}
     bool Open(const QString& path, QString& why) {
         if (path.isEmpty())
             return true;
@@ -137,11 +138,17 @@ private:
             if (!m_bFailed && m_file->write(m_buffer.data(), static_cast<qint64>(m_buffer.size())) !=
                                   static_cast<qint64>(m_buffer.size()))
                 m_bFailed = true;
-        } else if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), stdout) != m_buffer.size()) {
-            m_bFailed = true;
+        } else {
+            // Rows on the terminal that shows the counter start on a line of their own.
+            if (m_bStdoutTerminal)
+                m_console.ClearProgress();
+            if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), stdout) != m_buffer.size())
+                m_bFailed = true;
         }
         m_buffer.clear();
     }
+    CConsole& m_console;
+    bool m_bStdoutTerminal = MARKRECKON_ISATTY(1) != 0;
     std::unique_ptr<QSaveFile> m_file;
     std::string m_buffer;
     bool m_bFailed = false;
@@ -321,7 +328,7 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
         pdfNames.emplace(args.m_strPdfDir, args.m_astrFiles);
     }
 
-    CTableOutput table;
+    CTableOutput table(console);
     QString why;
     if (!table.Open(args.m_strCsvPath, why)) {
         console.Error(why);
