@@ -13,6 +13,7 @@
 #include "framework/Settings.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
+#include "import/ImportMemory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,6 +84,12 @@ QString DocumentFilter() {
 
 QString DefaultExt() {
     return TemplateField(4).mid(1);
+}
+
+// Open and Save As start in the current sheet's folder, else in that of the last sheet opened.
+QString SheetFolder(const CDocument& doc) {
+    return doc.GetPathName().isEmpty() ? RememberedFolder(FolderOf::Sheets)
+                                       : QFileInfo(doc.GetPathName()).absolutePath();
 }
 
 void ShowError(const QString& text, QWidget* owner) {
@@ -509,6 +516,7 @@ void CMainFrame::OnFileNew() {
 void CMainFrame::OnFileOpen() {
     CFileDialog dlg(TRUE, DefaultExt(), QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, DocumentFilter(),
                     this);
+    dlg.SetInitialDir(SheetFolder(m_doc));
     if (dlg.DoModal() != IDOK)
         return;
     OpenDocumentFile(dlg.GetPathName());
@@ -524,6 +532,7 @@ CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& path) {
         return OpenResult::Failed;
     }
     AddRecentFile(m_doc.GetPathName());
+    RememberFolder(FolderOf::Sheets, m_doc.GetPathName());
     DocumentReplaced();
     return OpenResult::Opened;
 }
@@ -557,6 +566,7 @@ bool CMainFrame::DoSave(QString path) {
         }
         CFileDialog dlg(FALSE, DefaultExt(), name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, DocumentFilter(),
                         this);
+        dlg.SetInitialDir(SheetFolder(m_doc));
         if (dlg.DoModal() != IDOK)
             return false;
         path = dlg.GetPathName();

@@ -11,6 +11,7 @@
 #include "grades/GradeCalcDlg.h"
 #include "grades/TotalScoreDlg.h"
 #include "import/AnswerImport.h"
+#include "import/CompareSolutionsDlg.h"
 #include "import/ImportSolutionsDlg.h"
 #include "report/Report.h"
 #include "report/SheetPrint.h"
@@ -117,6 +118,9 @@ void CMarkReckonView::OnCommand(int id) {
         break;
     case ID_TOOLS_TOTALSCORE:
         OnTotalScore();
+        break;
+    case ID_TOOLS_COMPARE_SOLUTIONS:
+        OnCompareSolutions();
         break;
     case ID_TOOLS_GRADE:
         OnGradeCalc();
@@ -256,6 +260,15 @@ void CMarkReckonView::OnImportSolutions() {
     // A content change of the field: it reports it, and the document takes the new solutions.
     if (auto* field = qobject_cast<CEdit*>(GetDlgItem(IDC_SOLUTIONS)))
         field->SetWindowText(dlg.m_strImported);
+}
+
+void CMarkReckonView::OnCompareSolutions() {
+    CCompareSolutionsDlg dlg(nullptr, m_strAnswers, m_strSolutions);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // Taken over like an import: the field reports the change and the document follows.
+    if (auto* field = qobject_cast<CEdit*>(GetDlgItem(IDC_SOLUTIONS)))
+        field->SetWindowText(dlg.m_strNewKey);
 }
 
 void CMarkReckonView::OnGradeCalc() {

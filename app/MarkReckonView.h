@@ -24,6 +24,7 @@ public:
     void OnTotalScore();
     void OnImportAnswers();
     void OnImportSolutions();
+    void OnCompareSolutions();
     void OnGradeCalc();
     void OnEditPaste();
     // Update handlers: whether the command is enabled now.

@@ -4,10 +4,15 @@
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
+#include "import/ImportMemory.h"
 #include "import/ImportResource.h"
 #include "import/KeyReader.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <filesystem>
 
@@ -75,9 +80,15 @@ std::filesystem::path NativePath(const QString& path) {
 }
 } // namespace
 
-CImportSolutionsDlg::CImportSolutionsDlg(QWidget* pParent) : CDialog(ImportTemplate(), pParent) {}
+CImportSolutionsDlg::CImportSolutionsDlg(QWidget* pParent) : CDialog(ImportTemplate(), pParent) {
+    if (QWidget* file = GetDlgItem(IDC_IMPORT_FILE))
+        file->installEventFilter(this);
+}
 
-CImportSolutionsDlg::~CImportSolutionsDlg() = default;
+CImportSolutionsDlg::~CImportSolutionsDlg() {
+    if (QWidget* file = GetDlgItem(IDC_IMPORT_FILE))
+        file->removeEventFilter(this);
+}
 
 void CImportSolutionsDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -122,8 +133,71 @@ BOOL CImportSolutionsDlg::OnInitDialog() {
     m_bColumnwise = TRUE;
     m_nTableRows = 18;
     m_nTableColumns = 6;
+    // After the first accepted import the dialog opens with its choices.
+    if (std::optional<ImportChoices> last = LoadImportChoices()) {
+        m_nFileType = last->nFileType;
+        m_nGroup = last->key.nGroup;
+        m_bPreliminary = last->key.bPreliminary;
+        m_bColumnwise = last->key.bColumnwise;
+        m_nTableRows = last->key.nTableRows;
+        m_nTableColumns = last->key.nTableColumns;
+        m_strGroupMarker = m_nGroup == 0 ? m_scheme.strGroupA : m_scheme.strGroupB;
+        EnableHtmlSettings(m_nFileType == 0 ? TRUE : FALSE);
+    }
     UpdateData(FALSE);
     return TRUE;
+}
+
+bool CImportSolutionsDlg::eventFilter(QObject* watched, QEvent* event) {
+    // A name typed or pasted into the file field decides the type once the field is left.
+    if (event->type() == QEvent::FocusOut && watched == GetDlgItem(IDC_IMPORT_FILE) && !InExchange()) {
+        if (auto* file = qobject_cast<CEdit*>(GetDlgItem(IDC_IMPORT_FILE))) {
+            std::string typed = file->GetWindowText();
+            if (typed != m_strTypeDecidedFor && typed.size() <= 1024) {
+                m_strFile = typed;
+                // Only the mode is shown: what was typed into the other fields stays.
+                SetTypeByExtension(FromAnsi(m_strFile), false);
+            }
+        }
+    }
+    return CDialog::eventFilter(watched, event);
+}
+
+void CImportSolutionsDlg::SetTypeByExtension(const QString& path, bool bShowAll) {
+    m_strTypeDecidedFor = m_strFile;
+    const QString ext = QFileInfo(path).suffix();
+    if (ext.compare(QLatin1String("HTM"), Qt::CaseInsensitive) == 0 ||
+        ext.compare(QLatin1String("HTML"), Qt::CaseInsensitive) == 0) {
+        EnableHtmlSettings(TRUE);
+        m_nFileType = 0;
+        m_strGroupMarker = m_nGroup == 0 ? m_scheme.strGroupA : m_scheme.strGroupB;
+        m_strStartCodon = m_scheme.strStartCodon;
+        m_strStopCodon = m_scheme.strStopCodon;
+    } else {
+        EnableHtmlSettings(FALSE);
+        m_nFileType = 1;
+        m_strGroupMarker.clear();
+    }
+    if (bShowAll) {
+        UpdateData(FALSE);
+        return;
+    }
+    if (auto* radio =
+            qobject_cast<QAbstractButton*>(GetDlgItem(m_nFileType == 0 ? IDC_IMPORT_HTML : IDC_IMPORT_TEXT)))
+        radio->setChecked(true);
+    for (auto [id, text] :
+         {std::pair{IDC_GROUP_MARKER, &m_strGroupMarker}, std::pair{IDC_START_CODON, &m_strStartCodon},
+          std::pair{IDC_STOP_CODON, &m_strStopCodon}})
+        if (auto* edit = qobject_cast<CEdit*>(GetDlgItem(id))) {
+            const QSignalBlocker quiet(edit); // not a change the user made
+            edit->SetWindowText(*text);
+        }
+}
+
+QString CImportSolutionsDlg::FilePath() const {
+    // The chosen file keeps its own spelling while the field still names it.
+    return !m_strChosenPath.isEmpty() && ToAnsi(m_strChosenPath) == m_strFile ? m_strChosenPath
+                                                                              : FromAnsi(m_strFile);
 }
 
 void CImportSolutionsDlg::GetSearchSchemeKeys(std::string& strSection, std::string& strKeyGroupA,
@@ -197,28 +271,15 @@ void CImportSolutionsDlg::OnBrowse() {
                                  "Komma-separierte Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*||");
     CFileDialog dlg(TRUE, QStringLiteral("htm;html"), QStringLiteral("*.htm;*.html"),
                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, nullptr);
-    QString ext;
+    dlg.SetInitialDir(RememberedFolder(FolderOf::Solutions));
     if (dlg.DoModal() == IDOK) {
         m_strChosenPath = dlg.GetPathName();
         m_strFile = ToAnsi(m_strChosenPath);
-        ext = dlg.GetFileExt();
     } else {
         m_strChosenPath.clear();
         m_strFile.clear();
     }
-    if (ext.compare(QLatin1String("HTM"), Qt::CaseInsensitive) == 0 ||
-        ext.compare(QLatin1String("HTML"), Qt::CaseInsensitive) == 0) {
-        EnableHtmlSettings(TRUE);
-        m_nFileType = 0;
-        m_strGroupMarker = m_nGroup == 0 ? m_scheme.strGroupA : m_scheme.strGroupB;
-        m_strStartCodon = m_scheme.strStartCodon;
-        m_strStopCodon = m_scheme.strStopCodon;
-    } else {
-        EnableHtmlSettings(FALSE);
-        m_nFileType = 1;
-        m_strGroupMarker.clear();
-    }
-    UpdateData(FALSE);
+    SetTypeByExtension(m_strChosenPath);
 }
 
 void CImportSolutionsDlg::OnHtml() {
@@ -273,6 +334,8 @@ void CImportSolutionsDlg::OnImport() {
     std::string noFile = LoadString(IDS_NO_FILE_CHOSEN, "Keine Datei ausgewählt.");
     std::string errorCaption = LoadString(IDS_ERROR_CAPTION, "Fehler");
     UpdateData(TRUE);
+    if (m_strFile != m_strTypeDecidedFor)
+        SetTypeByExtension(FromAnsi(m_strFile));
     if (m_strFile.empty())
         MessageBox(noFile, errorCaption, MB_ICONSTOP | MB_OK, this);
     else
@@ -293,9 +356,7 @@ void CImportSolutionsDlg::ImportFile(const std::string& strPath, CAnswerEdit* pF
     options.tableRows = m_nTableRows;
     options.tableColumns = m_nTableColumns;
 
-    // The chosen file keeps its own spelling while the field still names it.
-    QString path = !m_strChosenPath.isEmpty() && ToAnsi(m_strChosenPath) == strPath ? m_strChosenPath
-                                                                                    : FromAnsi(strPath);
+    QString path = strPath == m_strFile ? FilePath() : FromAnsi(strPath);
     KeyReading scan = ReadSolutionKey(NativePath(path), strPath, options);
     if (!scan.bOpened)
         MessageBox(scan.strError, errorCaption, MB_ICONSTOP | MB_OK, this);
@@ -351,8 +412,15 @@ void CImportSolutionsDlg::OnAccept() {
     UpdateData(TRUE);
     int n = static_cast<int>(m_strImported.size());
     if (n > 0) {
-        if (MessageBox(Sprintf(question, {n}), caption, MB_ICONQUESTION | MB_YESNO, this) == IDYES)
+        if (MessageBox(Sprintf(question, {n}), caption, MB_ICONQUESTION | MB_YESNO, this) == IDYES) {
             CDialog::OnOK();
+            if (Result() == IDOK) {
+                SaveImportChoices(
+                    {m_nFileType, {m_nGroup, m_bPreliminary, m_bColumnwise, m_nTableRows, m_nTableColumns}});
+                if (!m_strFile.empty())
+                    RememberFolder(FolderOf::Solutions, FilePath());
+            }
+        }
     } else {
         MessageBox(LoadString(IDS_NOTHING_TO_ACCEPT, "Keine Daten vorhanden."),
                    LoadString(IDS_ERROR_CAPTION, "Fehler"), MB_ICONINFORMATION | MB_OK, this);

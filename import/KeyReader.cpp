@@ -55,7 +55,11 @@ KeyFileType KeyFileTypeOf(const QString& path) {
 }
 
 KeyReading ReadKeyFile(const QString& path, const SearchScheme& scheme, const KeyChoices& choices) {
-    const KeyFileType type = KeyFileTypeOf(path);
+    return ReadKeyFileAs(path, KeyFileTypeOf(path), scheme, choices);
+}
+
+KeyReading ReadKeyFileAs(const QString& path, KeyFileType type, const SearchScheme& scheme,
+                         const KeyChoices& choices) {
     if (type != KeyFileType::Sheet)
         return ReadSolutionKey(NativePath(path), ToAnsi(path),
                                KeyScanOptions(scheme, choices, type == KeyFileType::Text ? TRUE : FALSE));

@@ -38,6 +38,9 @@ KeyFileType KeyFileTypeOf(const QString& path);
 
 // A key file of any of the three types; the scheme and the choices matter for HTML only.
 KeyReading ReadKeyFile(const QString& path, const SearchScheme& scheme, const KeyChoices& choices);
+// The same with the type chosen by the user instead of the extension.
+KeyReading ReadKeyFileAs(const QString& path, KeyFileType type, const SearchScheme& scheme,
+                         const KeyChoices& choices);
 
 // The notices of an import: nothing found, and the provisional key of exam day.
 std::string NoKeyDataText();

@@ -273,13 +273,16 @@ TEST(GradeCalcDlg, EveryWayOfClosingCancels) {
     EXPECT_TRUE(Scripted::Boxes().empty());
 }
 
-TEST(GradeCalcDlg, OnlyTheTwoButtonsShowTooltips) {
+TEST(GradeCalcDlg, OnlyTheThreeButtonsShowTooltips) {
     CGradeCalcDlg dlg(nullptr, 200, 320, 192);
     RunModal<CGradeCalcDlg>(dlg, [](CGradeCalcDlg& d) {
         EXPECT_EQ(d.GetDlgItem(IDC_PAST_EXAMS)->toolTip(), "Daten aus vergangenen Examina übernehmen");
         EXPECT_EQ(d.GetDlgItem(IDC_PASSLIMIT_60)->toolTip(), "Bestehensgrenze auf 60 Prozent setzen");
+        EXPECT_EQ(d.GetDlgItem(IDC_PASSLIMIT_AVERAGE)->toolTip(),
+                  "Bestehensgrenze aus dem Durchschnitt der Erstteilnehmer berechnen");
         for (QWidget* w : d.Controls()) {
-            if (w != d.GetDlgItem(IDC_PAST_EXAMS) && w != d.GetDlgItem(IDC_PASSLIMIT_60)) {
+            if (w != d.GetDlgItem(IDC_PAST_EXAMS) && w != d.GetDlgItem(IDC_PASSLIMIT_60) &&
+                w != d.GetDlgItem(IDC_PASSLIMIT_AVERAGE)) {
                 EXPECT_EQ(w->toolTip(), "") << d.GetDlgCtrlID(w);
             }
         }
