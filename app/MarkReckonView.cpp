@@ -71,7 +71,22 @@ void CMarkReckonView::DoDataExchange(CDataExchange* pDX) {
     DDV_MinMaxInt(pDX, m_nRows, 1, 40);
 }
 
+namespace {
+// Clipboard text in the answer fields' cleaned form; the text ends at its first zero byte.
+QString CleanedPaste(const QString& text) {
+    std::string bytes = ToAnsi(text);
+    if (size_t nul = bytes.find('\0'); nul != std::string::npos)
+        bytes.resize(nul);
+    return FromAnsi(CleanPasteText(bytes));
+}
+} // namespace
+
 void CMarkReckonView::OnInitialUpdate() {
+    // Text that reaches the answer fields by a middle-click, a drop or an input method is cleaned
+    // like the paste command's.
+    for (int id : {IDC_ANSWERS, IDC_SOLUTIONS})
+        if (auto* field = qobject_cast<CEdit*>(GetDlgItem(id)))
+            field->SetPasteFilter(CleanedPaste);
     if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_ROWS_SPIN)))
         spin->SetRange(1, 40);
     if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_COLUMNS_SPIN)))
@@ -335,10 +350,6 @@ void CMarkReckonView::OnEditPaste() {
         return;
     auto* edit = static_cast<CEdit*>(QApplication::focusWidget());
     QClipboard* clipboard = QGuiApplication::clipboard();
-    std::string text = ToAnsi(clipboard->text());
-    // Clipboard text ends at its first zero byte.
-    if (size_t nul = text.find('\0'); nul != std::string::npos)
-        text.resize(nul);
-    clipboard->setText(FromAnsi(CleanPasteText(text)));
+    clipboard->setText(CleanedPaste(clipboard->text()));
     edit->Paste();
 }
