@@ -5,6 +5,7 @@
 #include "framework/PrintDialogs.h"
 
 #include "app/Commands.h"
+#include "app/DesktopRecent.h"
 #include "app/MarkReckonApp.h"
 #include "app/MarkReckonView.h"
 #include "app/Resource.h"
@@ -532,6 +533,7 @@ CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& path) {
         return OpenResult::Failed;
     }
     AddRecentFile(m_doc.GetPathName());
+    Shell::AddToRecentDocuments(m_doc.GetPathName());
     RememberFolder(FolderOf::Sheets, m_doc.GetPathName());
     DocumentReplaced();
     return OpenResult::Opened;
@@ -618,6 +620,7 @@ bool CMainFrame::DoSave(QString path) {
         return false;
     }
     AddRecentFile(m_doc.GetPathName());
+    Shell::AddToRecentDocuments(m_doc.GetPathName());
     UpdateFrameTitle();
     RebuildRecentFiles();
     UpdateCommandUI();
