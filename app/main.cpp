@@ -6,6 +6,8 @@
 #include "app/ProcessSetup.h"
 #include "app/StartPlatform.h"
 #include "app/WindowLoader.h"
+#include "cli/ScoringArgs.h"
+#include "cli/ScoringCommands.h"
 #include "framework/OutputFile.h"
 #include "framework/ProgramInfo.h"
 #include "framework/StringTable.h"
@@ -54,6 +56,9 @@ int main(int argc, char* argv[]) {
             Print(stdout, VersionText());
             return 0;
         }
+        // The scoring commands work on files only and never show the window.
+        if (IsScoringCommand(raw))
+            return RunScoringCommand(argc, argv, raw, &SetGermanTimeLocale);
         if (early.m_nShellCommand == CCommandLineInfo::Invalid) {
             Print(stderr, QStringLiteral("markreckon: ") + early.m_strError +
                               QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"));
