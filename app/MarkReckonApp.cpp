@@ -212,6 +212,8 @@ CMarkReckonApp::~CMarkReckonApp() {
 
 void CMarkReckonApp::ExitInstance() {
     m_pMainWnd.reset();
+    // The registration ends before the program does.
+    m_pRegistration.reset();
 }
 
 BOOL CMarkReckonApp::InitInstance(const CCommandLineInfo& cmdInfo) {
@@ -223,12 +225,14 @@ BOOL CMarkReckonApp::InitInstance(const CCommandLineInfo& cmdInfo) {
         return FALSE;
     }
     m_pMainWnd = std::make_unique<CMainFrame>();
-    if (m_bRegisterShell)
-        Shell::RegisterShellFileTypes();
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;
     m_pMainWnd->show();
     m_pMainWnd->activateWindow();
+    if (m_bRegisterShell && !m_pRegistration)
+        m_afterFirstPaint.Then(
+            [this] { m_pRegistration = std::make_unique<Shell::CBackgroundRegistration>(); });
+    m_afterFirstPaint.Watch(m_pMainWnd.get());
     return TRUE;
 }
 

@@ -133,11 +133,24 @@ Registration RegisterShellFileTypes(const QString& execPath, const QString& data
     return r;
 }
 
-void RegisterShellFileTypes() {
+CBackgroundRegistration::CBackgroundRegistration() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    RegisterShellFileTypes(QCoreApplication::applicationFilePath(),
-                           QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), true);
+    // The paths come from the application object, which belongs to this thread.
+    m_thread =
+        std::thread([execPath = QCoreApplication::applicationFilePath(),
+                     dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)] {
+            RegisterShellFileTypes(execPath, dataHome, true);
+        });
 #endif
+}
+
+CBackgroundRegistration::~CBackgroundRegistration() {
+    Wait();
+}
+
+void CBackgroundRegistration::Wait() {
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 } // namespace Shell

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <thread>
 
 // The document type on the Linux desktop: a MIME type for *.mrk, a desktop entry that opens and
 // prints such files, and the program and document icons.
@@ -24,6 +25,17 @@ struct Registration {
 // Writes the files under dataHome (normally $XDG_DATA_HOME) that are missing or differ, and then
 // refreshes the desktop's caches for what changed when runCacheTools is set.
 Registration RegisterShellFileTypes(const QString& execPath, const QString& dataHome, bool runCacheTools);
-// Same for the running program in the user's data folder.
-void RegisterShellFileTypes();
+// Same for the running program in the user's data folder, on a thread of its own, so that neither
+// the file checks nor the cache tools hold up the window; the program waits for it before it ends.
+class CBackgroundRegistration {
+public:
+    CBackgroundRegistration();
+    ~CBackgroundRegistration();
+    CBackgroundRegistration(const CBackgroundRegistration&) = delete;
+    CBackgroundRegistration& operator=(const CBackgroundRegistration&) = delete;
+    void Wait();
+
+private:
+    std::thread m_thread;
+};
 } // namespace Shell

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -121,7 +120,7 @@ int main(int argc, char* argv[]) {
     if (theApp.InitInstance(cmdInfo)) {
         // For the end-to-end tests: report the window title once the window is up, then quit.
         if (qEnvironmentVariableIsSet("MARKRECKON_EXIT_AFTER_START")) {
-            QTimer::singleShot(0, &app, [&theApp] {
+            theApp.AfterFirstPaint().Then([&theApp] {
                 QString title = theApp.GetMainFrame()->windowTitle();
                 title.replace(QStringLiteral("[*]"), theApp.GetMainFrame()->isWindowModified() ? "*" : "");
                 Print(stdout, title + QLatin1Char('\n'));
