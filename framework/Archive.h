@@ -11,7 +11,6 @@ public:
     CArchive(QIODevice* device, Mode mode) : m_pDevice(device), m_mode(mode) {}
 
     bool IsStoring() const { return m_mode == store; }
-    bool IsLoading() const { return m_mode == load; }
     bool Failed() const { return m_bFailed; }
     // Why it failed, in German, for the user.
     const char* FailureText() const { return m_pszFailure; }

@@ -72,7 +72,7 @@ public:
     virtual void OnVScroll(UINT nSBCode, UINT nPos, QWidget* pScrollBar) {
         (void)nSBCode, (void)nPos, (void)pScrollBar;
     }
-    // WM_ANSWEREDIT_NOTIFY from an answer entry field.
+    // An answer entry field's report: wParam 1 content changed, 0 caret may have moved.
     virtual void OnAnswerEditNotify(int wParam, QWidget* field) { (void)wParam, (void)field; }
 
     QButtonGroup* RadioGroupOf(int firstId) const;

@@ -33,11 +33,6 @@ void CDocument::SetPathName(const QString& path) {
     SetTitle(QFileInfo(path).fileName());
 }
 
-void CDocument::UpdateAllViews() {
-    if (onUpdateAllViews)
-        onUpdateAllViews();
-}
-
 namespace {
 QString Native(const QString& path) {
     return QDir::toNativeSeparators(path);

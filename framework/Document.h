@@ -30,10 +30,8 @@ public:
     // Untitled name of a new document.
     static QString UntitledName();
 
-    // Views hear here when the document was replaced (New, Open) or its modified flag changed.
-    std::function<void()> onUpdateAllViews;
+    // The frame hears here when the modified flag changed.
     std::function<void()> onModifiedChanged;
-    void UpdateAllViews();
 
 private:
     BOOL m_bModified = FALSE;
