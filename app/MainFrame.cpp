@@ -123,7 +123,6 @@ QString RecentFileMenuText(int index, const QString& path) {
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     InitProgramResources();
     setObjectName(QStringLiteral("CMainFrame"));
-    setWindowIcon(LazyIcon(QStringLiteral(":/icons/markreckon.svg")));
     setContextMenuPolicy(Qt::NoContextMenu);
 
     m_pView = new CMarkReckonView(this);

@@ -1,6 +1,7 @@
 #include "app/MarkReckonApp.h"
 
 #include "app/AboutDlg.h"
+#include "app/LazyIcon.h"
 #include "app/MainFrame.h"
 #include "app/PrintRun.h"
 #include "app/ShellRegistration.h"
@@ -8,7 +9,7 @@
 #include "framework/StringTable.h"
 #include "framework/Text.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <clocale>
@@ -229,6 +230,10 @@ BOOL CMarkReckonApp::InitInstance(const CCommandLineInfo& cmdInfo) {
         return FALSE;
     m_pMainWnd->show();
     m_pMainWnd->activateWindow();
+    // The window system takes the icon drawn in several sizes; the form's first picture does not
+    // wait for that. Every window of the program gets it from here.
+    m_afterFirstPaint.Then(
+        [] { QApplication::setWindowIcon(LazyIcon(QStringLiteral(":/icons/markreckon.svg"))); });
     if (m_bRegisterShell && !m_pRegistration)
         m_afterFirstPaint.Then(
             [this] { m_pRegistration = std::make_unique<Shell::CBackgroundRegistration>(); });

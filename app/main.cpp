@@ -1,5 +1,4 @@
 // MarkReckon: scores multiple-choice exam answer sheets.
-#include "app/LazyIcon.h"
 #include "app/MainFrame.h"
 #include "app/MarkReckonApp.h"
 #include "app/PrintRun.h"
@@ -12,7 +11,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QIcon>
 #include <cstdio>
 
 namespace {
@@ -102,7 +100,6 @@ int main(int argc, char* argv[]) {
     SetUpApplication();
 
     InitProgramResources();
-    QApplication::setWindowIcon(LazyIcon(QStringLiteral(":/icons/markreckon.svg")));
 
     CCommandLineInfo cmdInfo = ParseCommandLine(QCoreApplication::arguments().mid(1));
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::Invalid) {
