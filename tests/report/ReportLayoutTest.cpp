@@ -2,7 +2,7 @@
 #include "SheetHost.h"
 
 #include "framework/Clock.h"
-#include "framework/DCRecording.h"
+#include "support/DCRecording.h"
 #include "report/Report.h"
 
 #include <gtest/gtest.h>
