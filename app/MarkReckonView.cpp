@@ -20,6 +20,15 @@
 #include <QCoreApplication>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace {
+std::string FieldShare(const std::string& text, const QLineEdit* field) {
+    return field ? text.substr(0, static_cast<size_t>(field->maxLength())) : text;
+}
+} // namespace
 
 CMarkReckonView::CMarkReckonView(QWidget* parent) : CFormView(MarkReckonFormTemplate(), parent) {
     // Tab goes round the form's controls; the scroll area itself takes no focus.
@@ -80,8 +89,10 @@ void CMarkReckonView::OnUpdate() {
                                                                Qt::NoModifier));
     }
     if (CMarkReckonDoc* doc = GetDocument()) {
-        m_strAnswers = doc->m_data.m_strAnswers;
-        m_strSolutions = doc->m_data.m_strSolutions;
+        // The fields take no more than they hold, and their report sets these members to what
+        // they took; a huge string from a file stays whole in the document alone.
+        m_strAnswers = FieldShare(doc->m_data.m_strAnswers, m_editAnswers);
+        m_strSolutions = FieldShare(doc->m_data.m_strSolutions, m_editSolutions);
         m_strComment = doc->m_data.m_strComment;
     }
     SetEvaluated(FALSE);
@@ -198,7 +209,6 @@ void CMarkReckonView::OnEvaluate() {
     if (!doc)
         return;
     EvaluationResult result = Evaluate(m_strAnswers, m_strSolutions);
-    doc->m_astrEvaluation.clear();
     doc->m_astrEvaluation = std::move(result.astrLines);
 
     const std::string summary = LoadString(
@@ -263,8 +273,10 @@ void CMarkReckonView::EvaluateSilently() {
 
 BOOL CMarkReckonView::OnPreparePrinting(CPrintInfo* pInfo) {
     const CMarkReckonDoc* doc = GetDocument();
-    const int upper = doc ? static_cast<int>(doc->m_astrEvaluation.size()) - 1 : -1;
-    pInfo->SetMaxPage(static_cast<UINT>(ReportPageCount(upper, m_nColumns, m_nRows)));
+    const std::int64_t upper = doc ? static_cast<std::int64_t>(doc->m_astrEvaluation.size()) - 1 : -1;
+    // A count past what a run can number is handed on whole, so the run is refused, not cut short.
+    pInfo->SetMaxPage(
+        static_cast<UINT>(std::min<std::int64_t>(ReportPageCount(upper, m_nColumns, m_nRows), UINT_MAX)));
     return DoPreparePrinting(pInfo);
 }
 

@@ -5,6 +5,7 @@
 #include "app/StartPlatform.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
+#include "framework/OutputFile.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
 #include "strings/MarkReckonInfo.h"
@@ -63,6 +64,7 @@ int RunPdfPrint(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    IgnoreFileSizeSignal();
     SetProgramInfo(MarkReckonProgramInfo());
     // Help, version and wrong arguments need no display.
     CCommandLineInfo early;

@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-groups=(pdf startup scanner)
+groups=(pdf startup scanner memory)
 
 . "$src/scripts/deps.sh"
 deps_install "${DEPS_BUILD[@]}" libbenchmark-dev xvfb grep coreutils
@@ -177,6 +177,45 @@ group_scanner() {
     ratio "scanner, ordinary table ÷ grep -F -c (stretch ≤ 1.0×)" scan-table grep
     ratio "scanner, ordinary table ÷ grep -F -i -c" scan-table grep-i
     run_group 90
+}
+
+# A sheet of MIB MiB: answers and solutions of half that each, with 32-bit length prefixes.
+u32le() {
+    local n=$1 i
+    for i in 0 8 16 24; do printf "\\x$(printf %02x $(((n >> i) & 255)))"; done
+}
+make_big_mrk() { # MIB FILE
+    local n=$(($1 * 1048576 / 2))
+    (
+        set +o pipefail # `yes` ends on a closed pipe
+
+        printf '\xff\xff\xff'
+        u32le $n
+        yes ABCDEEDCBA | tr -d '\n' | head -c $n
+        printf '\xff\xff\xff'
+        u32le $n
+        yes ABCDEABCD*BCDAE | tr -d '\n' | head -c $n
+        printf '\x00'
+    ) >"$2"
+}
+
+group_memory() {
+    group memory "peak memory of huge sheets from elsewhere: open in the window, --pdf" 3
+    local d=$work/memory mib
+    local qt=(QT_QPA_PLATFORM=offscreen)
+    make_mrk 10 "$d/tiny.mrk"
+    cmd start-up "" "${qt[@]}" MARKRECKON_EXIT_AFTER_START=1 "$app" "$d/tiny.mrk"
+    memory "start-up with a tiny sheet" start-up
+    for mib in 64 256; do
+        make_big_mrk $mib "$d/sheet$mib.mrk"
+        cmd open-$mib "" "${qt[@]}" MARKRECKON_EXIT_AFTER_START=1 "$app" "$d/sheet$mib.mrk"
+        # Far more pages than a print run can number: refused with exit status 1 after the evaluation.
+        cmd pdf-$mib "" "${qt[@]}" sh -c '"$0" "$@"; [ $? -eq 1 ]' "$app" --pdf "$d/out$mib.pdf" \
+            "$d/sheet$mib.mrk"
+        memory "open, $mib MiB sheet (goal ≤ start-up + 2 × $mib MiB)" open-$mib start-up
+        memory "--pdf, $mib MiB sheet (goal ≤ start-up + 2 × $mib MiB)" pdf-$mib start-up
+    done
+    run_group 120
 }
 
 # --- run ---------------------------------------------------------------------------------------------

@@ -2,42 +2,122 @@
 
 #include "framework/Text.h"
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+
+struct CEvaluationLines::Data {
+    bool bCompact = false;
+    std::vector<std::string> astrLines; // lines given as they stand
+    // An evaluation: the answers as far as the solutions reach, the solutions and the summary.
+    std::string strAnswers;
+    std::string strSolutions;
+    std::string strSummary;
+};
+
 namespace {
-std::string Line(char verdict, const std::string& rest) {
-    std::string line(1, verdict);
-    line += rest;
+// "%3i" of a question number that may run past three places.
+void AppendNumber(std::string& line, std::uint64_t q) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, q).ptr;
+    for (auto n = end - digits; n < 3; ++n)
+        line += ' ';
+    line.append(digits, end);
+}
+
+std::string QuestionLine(const std::string& answers, const std::string& solutions, size_t i) {
+    const char s = solutions[i];
+    const bool bReached = i < answers.size();
+    const char a = bReached ? answers[i] : ' ';
+    std::string line;
+    line.reserve(12);
+    line += bReached && s != '*' ? (a == s ? 'r' : 'f') : 'u';
+    AppendNumber(line, static_cast<std::uint64_t>(i) + 1);
+    line += "  ";
+    line += a;
+    if (line[0] != 'r') {
+        line += ' ';
+        line += s;
+    }
     return line;
+}
+
+int Clamped(std::int64_t n) {
+    return static_cast<int>(std::min<std::int64_t>(n, INT_MAX));
 }
 } // namespace
 
+CEvaluationLines::CEvaluationLines(std::vector<std::string> lines) {
+    auto data = std::make_shared<Data>();
+    data->astrLines = std::move(lines);
+    m_pData = std::move(data);
+}
+
+CEvaluationLines::CEvaluationLines(std::initializer_list<std::string> lines)
+    : CEvaluationLines(std::vector<std::string>(lines)) {}
+
+size_t CEvaluationLines::size() const {
+    if (!m_pData)
+        return 0;
+    return m_pData->bCompact ? m_pData->strSolutions.size() + 1 : m_pData->astrLines.size();
+}
+
+std::string CEvaluationLines::operator[](size_t i) const {
+    const Data& d = *m_pData;
+    if (!d.bCompact)
+        return d.astrLines[i];
+    return i < d.strSolutions.size() ? QuestionLine(d.strAnswers, d.strSolutions, i) : d.strSummary;
+}
+
+std::vector<std::string> CEvaluationLines::Lines() const {
+    std::vector<std::string> lines;
+    lines.reserve(size());
+    for (size_t i = 0; i < size(); ++i)
+        lines.push_back((*this)[i]);
+    return lines;
+}
+
+bool operator==(const CEvaluationLines& a, const std::vector<std::string>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+bool operator==(const CEvaluationLines& a, const CEvaluationLines& b) {
+    if (a.m_pData == b.m_pData)
+        return true;
+    return a == b.Lines();
+}
+
 EvaluationResult Evaluate(const std::string& answers, const std::string& solutions) {
     EvaluationResult r;
-    r.nQuestions = static_cast<int>(solutions.size());
-    const size_t na = answers.size();
-    for (char s : solutions)
-        if (s != '*')
-            ++r.nScored;
-    r.astrLines.reserve(solutions.size() + 1);
+    auto data = std::make_shared<CEvaluationLines::Data>();
+    data->bCompact = true;
+    // Answers past the last solution are never looked at.
+    data->strAnswers = answers.substr(0, std::min(answers.size(), solutions.size()));
+    data->strSolutions = solutions;
+    std::int64_t nScored = 0, nCorrect = 0;
+    const size_t na = data->strAnswers.size();
     for (size_t i = 0; i < solutions.size(); ++i) {
-        const int q = static_cast<int>(i) + 1;
         const char s = solutions[i];
-        const char a = i < na ? answers[i] : ' ';
-        if (i < na && s != '*') {
-            if (a == s) {
-                r.astrLines.push_back(Line('r', Sprintf("%3i  %c", {q, a})));
-                ++r.nCorrect;
-            } else {
-                r.astrLines.push_back(Line('f', Sprintf("%3i  %c %c", {q, a, s})));
-            }
-        } else {
-            r.astrLines.push_back(Line('u', Sprintf("%3i  %c %c", {q, a, s})));
-        }
+        if (s == '*')
+            continue;
+        ++nScored;
+        if (i < na && answers[i] == s)
+            ++nCorrect;
     }
-    if (r.nScored > 0)
-        r.fPercent =
-            static_cast<float>(static_cast<double>(r.nCorrect) / static_cast<double>(r.nScored) * 100.0);
-    r.astrLines.push_back(Sprintf("ERGEBNIS: %3i von %3i richtig (= %1.2f%%).",
-                                  {r.nCorrect, r.nScored, static_cast<double>(r.fPercent)}));
+    r.nQuestions = Clamped(static_cast<std::int64_t>(solutions.size()));
+    r.nScored = Clamped(nScored);
+    r.nCorrect = Clamped(nCorrect);
+    if (nScored > 0)
+        r.fPercent = static_cast<float>(static_cast<double>(nCorrect) / static_cast<double>(nScored) * 100.0);
+    data->strSummary = Sprintf("ERGEBNIS: %3i von %3i richtig (= %1.2f%%).",
+                               {r.nCorrect, r.nScored, static_cast<double>(r.fPercent)});
+    r.astrLines.m_pData = std::move(data);
     return r;
 }
 

@@ -1,9 +1,41 @@
 #pragma once
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+struct EvaluationResult;
+EvaluationResult Evaluate(const std::string& answers, const std::string& solutions);
+
+// The lines of an evaluation: one per question, then the summary line. An evaluation of two strings
+// keeps only the strings and its summary and formats a question's line when it is asked for, so a
+// sheet of a million questions costs two bytes a question, not a string each. Lines given as they
+// stand are kept as given. Copies share the same lines, which never change once made.
+class CEvaluationLines {
+public:
+    CEvaluationLines() = default;
+    CEvaluationLines(std::vector<std::string> lines);
+    CEvaluationLines(std::initializer_list<std::string> lines);
+
+    size_t size() const;
+    bool empty() const { return size() == 0; }
+    void clear() { m_pData.reset(); }
+    std::string operator[](size_t i) const;
+    std::string back() const { return (*this)[size() - 1]; }
+    std::vector<std::string> Lines() const;
+
+    friend bool operator==(const CEvaluationLines& a, const std::vector<std::string>& b);
+    friend bool operator==(const CEvaluationLines& a, const CEvaluationLines& b);
+
+private:
+    friend EvaluationResult Evaluate(const std::string& answers, const std::string& solutions);
+    struct Data;
+    std::shared_ptr<const Data> m_pData;
+};
+
 struct EvaluationResult {
-    std::vector<std::string> astrLines; // one per question, then the summary line
+    CEvaluationLines astrLines; // one per question, then the summary line
     int nCorrect = 0;
     int nScored = 0;
     int nQuestions = 0;

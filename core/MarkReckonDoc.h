@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Data.h"
+#include "core/Evaluate.h"
 #include "framework/Document.h"
 
 #include <string>
@@ -8,7 +9,7 @@
 class CMarkReckonDoc : public CDocument {
 public:
     CData m_data;
-    std::vector<std::string> m_astrEvaluation; // lines of the last evaluation, summary last
+    CEvaluationLines m_astrEvaluation; // lines of the last evaluation, summary last
 
     BOOL OnNewDocument() override;
     void Serialize(CArchive& ar) override;

@@ -65,7 +65,9 @@ void CEdit::SetLimitText(int nMax) {
 }
 
 void CEdit::SetWindowText(const std::string& text) {
-    QString q = FromAnsi(text);
+    // The control holds at most maxLength() characters; converting more of a huge string would
+    // only cost memory.
+    QString q = FromAnsi(std::string_view(text).substr(0, static_cast<size_t>(maxLength())));
     if (m_dwStyle & ES_UPPERCASE)
         q = UpperCaseAnsi(q);
     if (q == QLineEdit::text())

@@ -34,7 +34,7 @@ void SetText(QWidget* w, const std::string& text) {
     if (auto* edit = qobject_cast<CEdit*>(w))
         edit->SetWindowText(text);
     else if (auto* line = qobject_cast<QLineEdit*>(w)) {
-        QString q = FromAnsi(text);
+        QString q = FromAnsi(std::string_view(text).substr(0, static_cast<size_t>(line->maxLength())));
         if (line->text() != q)
             line->setText(q);
     }

@@ -1,10 +1,11 @@
 #include "framework/Document.h"
 
+#include "framework/OutputFile.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString CDocument::UntitledName() {
     return QStringLiteral("Unbenannt");
@@ -38,19 +39,16 @@ QString Native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// Qt's own error strings are English; the user reads German.
+// Qt's own error strings are English; the user reads German. Reading only: a save names its
+// cause through COutputFile.
 QString GermanError(const QFileDevice& file, const QString& path) {
     switch (file.error()) {
     case QFileDevice::PermissionsError:
         return QStringLiteral("Der Zugriff wurde verweigert.");
-    case QFileDevice::WriteError:
-        return QStringLiteral("Beim Schreiben trat ein Fehler auf (ist der Datenträger voll?).");
     case QFileDevice::ReadError:
         return QStringLiteral("Beim Lesen trat ein Fehler auf.");
     case QFileDevice::ResourceError:
-        return QStringLiteral("Es ist nicht genug Speicherplatz vorhanden.");
-    case QFileDevice::RenameError:
-        return QStringLiteral("Die neue Datei konnte nicht an ihren Platz gebracht werden.");
+        return QStringLiteral("Es ist nicht genug Speicher vorhanden.");
     default:
         break;
     }
@@ -108,19 +106,17 @@ BOOL CDocument::OnSaveDocument(const QString& path, QString* errorText) {
     Serialize(ar);
     if (ar.Failed())
         return fail(QString::fromUtf8(ar.FailureText()));
-    QSaveFile file(path);
-    // Unbuffered: a buffered QSaveFile can commit a short write on a full disk as success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(GermanError(file, path));
-    if (file.write(buffer.data()) != buffer.data().size() || file.error() != QFileDevice::NoError) {
-        QString why = file.error() == QFileDevice::NoError
-                          ? QStringLiteral("Beim Schreiben trat ein Fehler auf (ist der Datenträger voll?).")
-                          : GermanError(file, path);
-        file.cancelWriting();
-        return fail(why);
+    // A sheet's own file is its normal save target, so there is no input to keep apart here.
+    COutputFile file(path);
+    if (!file.Open())
+        return fail(file.ErrorText());
+    const QByteArray& bytes = buffer.data();
+    if (file.Device()->write(bytes) != bytes.size()) {
+        file.Commit(); // fails, and names the cause
+        return fail(file.ErrorText());
     }
-    if (!file.commit())
-        return fail(GermanError(file, path));
+    if (!file.Commit())
+        return fail(file.ErrorText());
     SetPathName(path);
     SetModifiedFlag(FALSE);
     return TRUE;

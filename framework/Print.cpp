@@ -1,10 +1,10 @@
 #include "framework/Print.h"
 
 #include "framework/DCPainter.h"
+#include "framework/OutputFile.h"
 #include "framework/ProgramInfo.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
-#include <QSaveFile>
 
 namespace {
 QString Native(const QString& path) {
@@ -28,23 +27,11 @@ PrintOutcome Cancelled() {
     return PrintOutcome{true, true, {}};
 }
 
-QString SaveError(const QSaveFile& file, const QString& path) {
-    QFileInfo dir(QFileInfo(path).absolutePath());
-    if (QFileInfo(path).isDir())
-        return QStringLiteral("Das ist ein Ordner, keine Datei.");
-    if (!dir.exists())
-        return QStringLiteral("Der Ordner existiert nicht.");
-    if (!dir.isWritable())
-        return QStringLiteral("In diesem Ordner darf nicht geschrieben werden.");
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("Der Zugriff wurde verweigert.");
-    case QFileDevice::WriteError:
-    case QFileDevice::ResourceError:
-        return QStringLiteral("Beim Schreiben trat ein Fehler auf (ist der Datenträger voll?).");
-    default:
-        return QStringLiteral("Zugriff nicht möglich.");
-    }
+QString TooManyPagesText(UINT nPages) {
+    return QStringLiteral("Die Ausgabe hätte %1 Seiten; ein Druck kann höchstens %2 Seiten umfassen.\n"
+                          "Es wurde nichts gedruckt.")
+        .arg(nPages)
+        .arg(CPrintInfo::kMaxPages);
 }
 } // namespace
 
@@ -74,7 +61,7 @@ bool DrawPrintPages(CPrintHost& host, CPrintInfo& info, QPainter& painter, QPage
     host.OnBeginPrinting(&dc, &info);
     UINT nFrom = std::max(info.GetFromPage(), info.GetMinPage());
     UINT nTo = std::min(info.GetToPage(), info.GetMaxPage());
-    if (info.GetMaxPage() == 0xFFFF && info.GetToPage() == 0xFFFF)
+    if (!info.IsMaxPageKnown() && info.GetToPage() == 0xFFFF)
         nTo = nFrom; // page count unknown: one page
     bool bOk = true;
     info.m_bContinuePrinting = TRUE;
@@ -95,9 +82,17 @@ bool DrawPrintPages(CPrintHost& host, CPrintInfo& info, QPainter& painter, QPage
 void CPrintHost::OnBeginPrinting(CDC*, CPrintInfo*) {}
 void CPrintHost::OnEndPrinting(CDC*, CPrintInfo*) {}
 
+PrintOutcome NotPrepared(const CPrintInfo& info) {
+    return info.m_strError.isEmpty() ? Cancelled() : Failed(info.m_strError);
+}
+
 BOOL CPrintHost::DoPreparePrinting(CPrintInfo* pInfo) {
     if (!pInfo)
         return FALSE;
+    if (pInfo->IsMaxPageKnown() && pInfo->GetMaxPage() > CPrintInfo::kMaxPages) {
+        pInfo->m_strError = TooManyPagesText(pInfo->GetMaxPage());
+        return FALSE;
+    }
     pInfo->SetFromTo(pInfo->GetMinPage(), pInfo->GetMaxPage());
     if (pInfo->m_bPreview || pInfo->m_bDirect || pInfo->m_bPdf)
         return TRUE;
@@ -105,44 +100,41 @@ BOOL CPrintHost::DoPreparePrinting(CPrintInfo* pInfo) {
     return pInfo->m_pfnPrintDialog ? pInfo->m_pfnPrintDialog(pInfo) : FALSE;
 }
 
-PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& title) {
+PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& title,
+                        const QString& inputPath) {
     if (path.isEmpty())
         return Failed(QStringLiteral("Es wurde kein Name für die PDF-Datei angegeben."));
     auto fail = [&](const QString& why) {
         return Failed(
             QStringLiteral("Die PDF-Datei „%1“ kann nicht geschrieben werden.\n%2").arg(Native(path), why));
     };
-    if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("Das ist ein Ordner, keine Datei."));
     if (QString why = NoUsableFontText(); !why.isEmpty())
         return fail(why);
     CPrintInfo info;
     info.m_bPdf = TRUE;
     if (!host.OnPreparePrinting(&info))
-        return Cancelled();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(SaveError(file, path));
+        return NotPrepared(info);
+    COutputFile file(path);
+    if (!file.Open(inputPath))
+        return fail(file.ErrorText());
     bool bOk = true;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(file.Device());
         writer.setResolution(1200);
         writer.setPageLayout(SheetPageLayout());
         writer.setTitle(title);
         writer.setCreator(GetProgramInfo().strPdfCreator);
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
+        if (!painter.begin(&writer))
             return fail(QStringLiteral("Die Ausgabe konnte nicht begonnen werden."));
-        }
         bOk = DrawPrintPages(host, info, painter, writer);
         bOk = painter.end() && bOk;
     }
     if (!bOk) {
-        file.cancelWriting();
+        file.Cancel();
         return fail(QStringLiteral("Beim Erzeugen der Seiten ist ein Fehler aufgetreten."));
     }
-    if (!file.commit())
-        return fail(SaveError(file, path));
+    if (!file.Commit())
+        return fail(file.ErrorText());
     return {};
 }

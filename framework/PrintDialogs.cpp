@@ -79,7 +79,7 @@ BOOL ShowPrintDialog(CPrintInfo* pInfo) {
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (pInfo->GetMaxPage() != 0xFFFF) {
+    if (pInfo->IsMaxPageKnown()) {
         dialog.setMinMax(static_cast<int>(pInfo->GetMinPage()), static_cast<int>(pInfo->GetMaxPage()));
         printer.setFromTo(0, 0);
     }
@@ -118,7 +118,7 @@ PrintOutcome PrintWithDialog(CPrintHost& host, QWidget* parent, const QString& d
     info.m_pParent = parent;
     info.m_pfnPrintDialog = &ShowPrintDialog;
     if (!host.OnPreparePrinting(&info))
-        return Cancelled();
+        return NotPrepared(info);
     return RunOnPrinter(host, info, AppPrinter(), AppPrinter().printerName());
 }
 
@@ -146,7 +146,7 @@ PrintOutcome PrintDirect(CPrintHost& host, const QString& printerName, const QSt
     info.m_bDirect = TRUE;
     info.m_pPrinter = &printer;
     if (!host.OnPreparePrinting(&info))
-        return Cancelled();
+        return NotPrepared(info);
     return RunOnPrinter(host, info, printer, name);
 }
 
@@ -156,7 +156,7 @@ PrintOutcome PrintPreview(CPrintHost& host, QWidget* parent, const QString& titl
     info.m_pPrinter = &AppPrinter();
     info.m_pParent = parent;
     if (!host.OnPreparePrinting(&info))
-        return Cancelled();
+        return NotPrepared(info);
     QPrintPreviewDialog dialog(&AppPrinter(), parent);
     dialog.setWindowTitle(title);
     bool bOk = true;

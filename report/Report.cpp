@@ -69,12 +69,12 @@ std::string FormatTime(const char* format, const std::tm& tm) {
 }
 } // namespace
 
-int ReportPageCount(int nUpperBound, int nColumns, int nRows) {
+std::int64_t ReportPageCount(std::int64_t nUpperBound, int nColumns, int nRows) {
     // Counts below 1 draw no cells (a failed range check of the form can leave them); the
     // division rule would give zero or negative page counts for them.
     if (nUpperBound < 0 || nColumns < 1 || nRows < 1)
         return 1;
-    int q = nUpperBound / nColumns;
+    const std::int64_t q = nUpperBound / nColumns;
     return q / nRows + 1;
 }
 
@@ -109,7 +109,7 @@ void PrintReportPage(CDC& dc, const ReportInput& in, int nPage, int& nCurrentPag
         } else {
             x += kColumnPitch;
         }
-        const std::string& line = in.astrEvaluation[static_cast<size_t>(i)];
+        const std::string line = in.astrEvaluation[static_cast<size_t>(i)];
         if (i == nUpper) {
             dc.SetBkColor(kWhite);
             y -= kSummaryDrop;

@@ -1,6 +1,8 @@
 #pragma once
+#include "core/Evaluate.h"
+
+#include <cstdint>
 #include <ctime>
-#include <span>
 #include <string>
 
 class CDC;
@@ -10,8 +12,8 @@ class CDC;
 // The view's OnPreparePrinting sets ReportPageCount as the last page; its OnPrint draws the page
 // in m_nCurPage with PrintReportPage.
 struct ReportInput {
-    std::span<const std::string> astrEvaluation; // question lines, then the summary line
-    std::string strTitle;                        // document title, Windows-1252
+    CEvaluationLines astrEvaluation; // question lines, then the summary line
+    std::string strTitle;            // document title, Windows-1252
     int nColumns = 7;
     int nRows = 35;
     bool bColoured = true;
@@ -20,7 +22,7 @@ struct ReportInput {
 // Pages for the evaluation whose summary line has index nUpperBound (the number of question
 // lines). Column or row counts below 1 give one page without cells, and so does an empty
 // evaluation (nUpperBound -1): header and footer only.
-int ReportPageCount(int nUpperBound, int nColumns, int nRows);
+std::int64_t ReportPageCount(std::int64_t nUpperBound, int nColumns, int nRows);
 
 // Draws page nPage (from 1) in twips; nCurrentPage is set to nPage for the footer.
 void PrintReportPage(CDC& dc, const ReportInput& in, int nPage, int& nCurrentPage);

@@ -4,9 +4,15 @@
 #include "core/MarkReckonDoc.h"
 #include "framework/Text.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 BOOL CSheetPrintHost::OnPreparePrinting(CPrintInfo* pInfo) {
-    const int nUpperBound = static_cast<int>(m_in.astrEvaluation.size()) - 1;
-    pInfo->SetMaxPage(static_cast<UINT>(ReportPageCount(nUpperBound, m_in.nColumns, m_in.nRows)));
+    const std::int64_t nUpperBound = static_cast<std::int64_t>(m_in.astrEvaluation.size()) - 1;
+    // A count past what a run can number is handed on whole, so the run is refused, not cut short.
+    pInfo->SetMaxPage(static_cast<UINT>(
+        std::min<std::int64_t>(ReportPageCount(nUpperBound, m_in.nColumns, m_in.nRows), UINT_MAX)));
     return DoPreparePrinting(pInfo);
 }
 
@@ -24,19 +30,19 @@ ReportInput SheetInputOf(const CMarkReckonDoc& doc, int nColumns, int nRows, boo
     return in;
 }
 
-PrintOutcome PrintSheetToPdf(const ReportInput& in, const QString& pdfPath, const QString& pdfTitle) {
+PrintOutcome PrintSheetToPdf(const ReportInput& in, const QString& pdfPath, const QString& pdfTitle,
+                             const QString& inputPath) {
     CSheetPrintHost host(in);
-    return PrintToPdf(host, pdfPath, pdfTitle);
+    return PrintToPdf(host, pdfPath, pdfTitle, inputPath);
 }
 
 PrintOutcome PrintSheetToPdf(const CMarkReckonDoc& doc, const QString& pdfPath) {
-    return PrintSheetToPdf(SheetInputOf(doc), pdfPath, doc.GetTitle());
+    return PrintSheetToPdf(SheetInputOf(doc), pdfPath, doc.GetTitle(), doc.GetPathName());
 }
 
 PrintOutcome PrintSheetToPdf(const CData& data, const QString& strTitle, const QString& pdfPath) {
-    const std::vector<std::string> lines = Evaluate(data.m_strAnswers, data.m_strSolutions).astrLines;
     ReportInput in;
-    in.astrEvaluation = lines;
+    in.astrEvaluation = Evaluate(data.m_strAnswers, data.m_strSolutions).astrLines;
     in.strTitle = ToAnsi(strTitle);
     return PrintSheetToPdf(in, pdfPath, strTitle);
 }

@@ -25,8 +25,10 @@ private:
 ReportInput SheetInputOf(const CMarkReckonDoc& doc, int nColumns = 7, int nRows = 35, bool bColoured = true);
 
 // The sheet as a PDF file through the PDF print host; needs QtGui only (a QGuiApplication).
-// pdfTitle is the file's title, the document title as the user reads it.
-PrintOutcome PrintSheetToPdf(const ReportInput& in, const QString& pdfPath, const QString& pdfTitle);
+// pdfTitle is the file's title, the document title as the user reads it; inputPath, the sheet's
+// file, is never overwritten.
+PrintOutcome PrintSheetToPdf(const ReportInput& in, const QString& pdfPath, const QString& pdfTitle,
+                             const QString& inputPath = {});
 // An evaluated document, in the form's default layout (7 columns, 35 rows, coloured).
 PrintOutcome PrintSheetToPdf(const CMarkReckonDoc& doc, const QString& pdfPath);
 // A record that is not evaluated yet: evaluates it and prints it under the given title.

@@ -16,7 +16,7 @@
 namespace {
 class CSheet : public CPrintHost {
 public:
-    std::vector<std::string> m_astrLines;
+    CEvaluationLines m_astrLines;
     std::string m_strTitle;
     int m_nColumns = 7, m_nRows = 35, m_nCurrentPage = 0;
 

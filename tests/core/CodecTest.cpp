@@ -1,9 +1,14 @@
 #include "core/MarkReckonDoc.h"
+#include "framework/OutputFile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -239,30 +244,131 @@ TEST_F(DocumentFiles, FailedSaveLeavesOldFileAndModifiedFlag) {
     // A vanished folder.
     EXPECT_FALSE(doc.OnSaveDocument(Path("gone/x.mrk"), &error));
     EXPECT_TRUE(error.contains("kann nicht gespeichert werden")) << error.toStdString();
+    EXPECT_TRUE(error.contains("Der Ordner existiert nicht.")) << error.toStdString();
     EXPECT_TRUE(doc.IsModified());
     // No permission to write into the folder (root ignores permissions, so only check when they bite).
     ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0500), 0);
     if (geteuid() != 0) {
         EXPECT_FALSE(doc.OnSaveDocument(Path("keep.mrk"), &error));
+        EXPECT_TRUE(error.contains("keine Berechtigung")) << error.toStdString();
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(Read(Path("keep.mrk")), before);
     }
     chmod(dir.path().toLocal8Bit().constData(), 0700);
-    // No space left: a file size limit makes the write fail like a full disk.
+    // A file size limit: with the program's own start-up setting the write fails and is reported;
+    // without it the signal would end this test program.
     {
+        IgnoreFileSizeSignal();
         struct rlimit old {};
         getrlimit(RLIMIT_FSIZE, &old);
         struct rlimit small = old;
         small.rlim_cur = 64;
-        auto oldHandler = signal(SIGXFSZ, SIG_IGN);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
         doc.m_data = Sheet(std::string(200, 'A'), "", "");
         bool saved = doc.OnSaveDocument(Path("keep.mrk"), &error);
         setrlimit(RLIMIT_FSIZE, &old);
-        signal(SIGXFSZ, oldHandler);
         EXPECT_FALSE(saved);
+        EXPECT_TRUE(error.contains("größer, als das System")) << error.toStdString();
         EXPECT_TRUE(doc.IsModified());
     }
     EXPECT_EQ(Read(Path("keep.mrk")), before);
+}
+// Saving a sheet over its own file is the ordinary Save; through a link the file it names is
+// replaced and the link stays.
+TEST_F(DocumentFiles, SaveOverItsOwnFileAndThroughALink) {
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    doc.m_data = Sheet("AB", "AB", "");
+    ASSERT_TRUE(doc.OnSaveDocument(Path("own.mrk")));
+    doc.m_data = Sheet("ABC", "ABC", "");
+    doc.SetModifiedFlag();
+    QString error;
+    EXPECT_TRUE(doc.OnSaveDocument(doc.GetPathName(), &error)) << error.toStdString();
+    EXPECT_EQ(Read(Path("own.mrk")), Store(doc.m_data));
+    EXPECT_FALSE(doc.IsModified());
+
+    ASSERT_TRUE(QFile::link(Path("own.mrk"), Path("link.mrk")));
+    ASSERT_EQ(chmod(Path("own.mrk").toLocal8Bit().constData(), 0640), 0);
+    doc.m_data = Sheet("ABCD", "ABCD", "");
+    EXPECT_TRUE(doc.OnSaveDocument(Path("link.mrk"), &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(Path("link.mrk")).isSymLink());
+    EXPECT_EQ(Read(Path("own.mrk")), Store(doc.m_data));
+    struct stat st {};
+    ASSERT_EQ(stat(Path("own.mrk").toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2)
+        << "no temporary file left";
+}
+
+TEST_F(DocumentFiles, SaveIntoAPipeWritesTheBytesAndKeepsThePipe) {
+    const QByteArray fifo = Path("rohr").toLocal8Bit();
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    const int fd = open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    doc.m_data = Sheet("ABC", "ABD", "");
+    QString error;
+    EXPECT_TRUE(doc.OnSaveDocument(Path("rohr"), &error)) << error.toStdString();
+    char bytes[64];
+    const ssize_t n = read(fd, bytes, sizeof bytes); // small enough to sit in the pipe
+    close(fd);
+    EXPECT_EQ(QByteArray(bytes, static_cast<int>(std::max<ssize_t>(n, 0))), Store(doc.m_data));
+    struct stat st {};
+    ASSERT_EQ(stat(fifo.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(FileCauses, EachCauseHasItsOwnSentence) {
+    struct Case {
+        int nErrno;
+        FileCause cause;
+        const char* part;
+    };
+    const Case cases[] = {
+        {EACCES, FileCause::NoPermission, "keine Berechtigung"},
+        {EPERM, FileCause::NoPermission, "keine Berechtigung"},
+        {EROFS, FileCause::ReadOnlyFileSystem, "nur zum Lesen eingebunden"},
+        {ENOSPC, FileCause::NoSpace, "kein Platz mehr frei"},
+        {EDQUOT, FileCause::QuotaExceeded, "Speicherkontingent"},
+        {EFBIG, FileCause::FileTooLarge, "größer, als das System"},
+        {ENOENT, FileCause::MissingFolder, "Der Ordner existiert nicht."},
+        {ENOTDIR, FileCause::MissingFolder, "Der Ordner existiert nicht."},
+        {EISDIR, FileCause::IsFolder, "ein Ordner, keine Datei"},
+        {ENXIO, FileCause::NoReader, "liest niemand"},
+        {EPIPE, FileCause::ReaderGone, "aufgehört zu lesen"},
+        {EIO, FileCause::Other, "Fehler des Systems"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileCauseOf(c.nErrno), c.cause) << c.nErrno;
+        EXPECT_TRUE(FileCauseText(c.cause).contains(QString::fromUtf8(c.part))) << c.nErrno;
+    }
+    // The causes found before any write have their own sentences too.
+    EXPECT_TRUE(FileCauseText(FileCause::ReadOnlyFile).contains("schreibgeschützt"));
+    EXPECT_TRUE(FileCauseText(FileCause::SameAsInput).contains("aus der gelesen wird"));
+    EXPECT_TRUE(FileCauseText(FileCause::NotAFile).contains("keine gewöhnliche Datei"));
+    QStringList texts;
+    for (int c = static_cast<int>(FileCause::NoPermission); c <= static_cast<int>(FileCause::Other); ++c)
+        texts << FileCauseText(static_cast<FileCause>(c));
+    texts.removeDuplicates();
+    EXPECT_EQ(texts.size(), static_cast<int>(FileCause::Other));
+}
+
+// A write-protected file stays protected (root may write it anyway).
+TEST_F(DocumentFiles, AWriteProtectedFileIsNamedSo) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes protected files";
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    ASSERT_TRUE(doc.OnSaveDocument(Path("ro.mrk")));
+    const QByteArray before = Read(Path("ro.mrk"));
+    ASSERT_EQ(chmod(Path("ro.mrk").toLocal8Bit().constData(), 0444), 0);
+    doc.m_data = Sheet("A", "A", "");
+    doc.SetModifiedFlag();
+    QString error;
+    EXPECT_FALSE(doc.OnSaveDocument(Path("ro.mrk"), &error));
+    EXPECT_TRUE(error.contains("schreibgeschützt")) << error.toStdString();
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Read(Path("ro.mrk")), before);
 }
 } // namespace

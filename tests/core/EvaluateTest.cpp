@@ -125,4 +125,38 @@ TEST(Evaluate, PercentKeepsPointUnderGermanLocale) {
     EXPECT_EQ(r.astrLines.back(), "ERGEBNIS:   1 von   3 richtig (= 33.33%).");
     std::setlocale(LC_ALL, saved.c_str());
 }
+// Sheets from elsewhere can hold any number of questions: every line reads as printf would write
+// it, also where the number runs past three places.
+TEST(Evaluate, LongSheetsKeepTheLineFormat) {
+    std::string sol, ans;
+    const char kSol[] = "ABCD*";
+    const char kAns[] = "ABDD*C";
+    for (int i = 0; i < 12345; ++i) {
+        sol += kSol[i % 5];
+        ans += kAns[i % 6];
+    }
+    ans.resize(12000); // the last questions have no answer
+    EvaluationResult r = Evaluate(ans, sol);
+    ASSERT_EQ(r.astrLines.size(), 12346u);
+    int nCorrect = 0, nScored = 0;
+    for (size_t i = 0; i < sol.size(); ++i) {
+        const char s = sol[i];
+        const bool reached = i < ans.size();
+        const char a = reached ? ans[i] : ' ';
+        char expected[32];
+        if (reached && s != '*' && a == s)
+            std::snprintf(expected, sizeof expected, "r%3i  %c", static_cast<int>(i) + 1, a);
+        else
+            std::snprintf(expected, sizeof expected, "%c%3i  %c %c", reached && s != '*' ? 'f' : 'u',
+                          static_cast<int>(i) + 1, a, s);
+        ASSERT_EQ(r.astrLines[i], expected) << "line " << i;
+        nScored += s != '*';
+        nCorrect += reached && s != '*' && a == s;
+    }
+    EXPECT_EQ(r.nCorrect, nCorrect);
+    EXPECT_EQ(r.nScored, nScored);
+    EXPECT_EQ(r.astrLines.back().rfind("ERGEBNIS: ", 0), 0u);
+    const CEvaluationLines copy = r.astrLines;
+    EXPECT_TRUE(copy == r.astrLines.Lines());
+}
 } // namespace

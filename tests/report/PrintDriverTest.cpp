@@ -3,16 +3,23 @@
 #include "SheetHost.h"
 #include "framework/PrintDialogs.h"
 
+#include "core/Evaluate.h"
+
 #include <QAbstractPrintDialog>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -204,7 +211,7 @@ TEST_F(PrintDrivers, PdfToAnUnwritablePathFailsAndDrawsNothing) {
         const QString locked = m_dir.filePath(QStringLiteral("gesperrt"));
         QDir().mkdir(locked);
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        cases.push_back({locked + QStringLiteral("/aus.pdf"), QStringLiteral("nicht geschrieben")});
+        cases.push_back({locked + QStringLiteral("/aus.pdf"), QStringLiteral("keine Berechtigung")});
     }
     for (const Case& c : cases) {
         m_host.m_astrEvents.clear();
@@ -236,13 +243,176 @@ TEST_F(PrintDrivers, PdfReplacesAnOldFileWithTheWholeSheet) {
     EXPECT_TRUE(m_requests.empty());
 }
 
-TEST(PrintInfo, PageNumbersAreSixteenBit) {
+TEST(PrintInfo, PageCountsPastSixteenBitsAreKeptWhole) {
     CPrintInfo info;
     EXPECT_EQ(info.GetMinPage(), 1u);
     EXPECT_EQ(info.m_nCurPage, 1u);
+    EXPECT_FALSE(info.IsMaxPageKnown());
     info.SetMaxPage(7);
     EXPECT_EQ(info.GetMaxPage(), 7u);
     info.SetMaxPage(0x10003);
-    EXPECT_EQ(info.GetMaxPage(), 3u);
+    EXPECT_EQ(info.GetMaxPage(), 0x10003u);
+    EXPECT_TRUE(info.IsMaxPageKnown());
+}
+
+// 65,536 pages of 7 x 35 questions and the summary line alone on page 65,537.
+TEST_F(PrintDrivers, ARunOfMorePagesThanARunCanNumberIsRefusedWhole) {
+    m_host.m_astrLines = Evaluate(std::string(), std::string(65536u * 245u, 'A')).astrLines;
+    m_dialog = [](PrintDialogRequest&) { return IDOK; };
+    const QString pdf = m_dir.filePath(QStringLiteral("riesig.pdf"));
+    const std::function<PrintOutcome()> runs[] = {
+        [&] { return PrintToPdf(m_host, pdf); },
+        [&] { return PrintDirect(m_host); },
+        [&] { return PrintWithDialog(m_host, nullptr); },
+        [&] { return PrintPreview(m_host, nullptr, QStringLiteral("Vorschau")); },
+    };
+    for (const auto& run : runs) {
+        m_host.m_astrEvents.clear();
+        PrintOutcome outcome = run();
+        EXPECT_FALSE(outcome.bOk);
+        EXPECT_FALSE(outcome.bCancelled);
+        EXPECT_TRUE(outcome.strError.contains(QStringLiteral("65537 Seiten")))
+            << outcome.strError.toStdString();
+        EXPECT_TRUE(outcome.strError.contains(QStringLiteral("höchstens 65535")))
+            << outcome.strError.toStdString();
+        EXPECT_EQ(m_host.m_astrEvents, Events{"prepare"});
+    }
+    EXPECT_TRUE(m_requests.empty()) << "refused before any dialog";
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(QFile::exists(m_strOut));
+}
+
+// Reads a pipe to its end on a thread of its own, as another program would: a named pipe is opened
+// there (waiting for the writer), a descriptor is read as it is.
+class CPipeReader {
+public:
+    explicit CPipeReader(int fd) : m_fd(fd), m_thread([this] { Drain(); }) {}
+    explicit CPipeReader(const QString& fifo)
+        : m_thread([this, path = QFile::encodeName(fifo)] {
+              m_fd = ::open(path.constData(), O_RDONLY);
+              Drain();
+          }) {}
+    ~CPipeReader() { Join(); }
+    QByteArray Join() {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_bytes;
+    }
+
+private:
+    void Drain() {
+        if (m_fd < 0)
+            return;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
+            m_bytes.append(buffer, n);
+        ::close(m_fd);
+    }
+    int m_fd = -1;
+    QByteArray m_bytes;
+    std::thread m_thread;
+};
+
+TEST_F(PrintDrivers, PdfIntoAPipeReachesItsReaderAndLeavesThePipe) {
+    const QString fifo = m_dir.filePath(QStringLiteral("rohr"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    CPipeReader reader(fifo);
+    PrintOutcome outcome = PrintToPdf(m_host, fifo, QStringLiteral("Klausur.mrk"));
+    EXPECT_TRUE(outcome.bOk) << outcome.strError.toStdString();
+    if (!outcome.bOk) // let the reader go
+        ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK));
+    const QByteArray bytes = reader.Join();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile()) << "still the pipe";
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    const QString copy = m_dir.filePath(QStringLiteral("kopie.pdf"));
+    QFile out(copy);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    EXPECT_EQ(PdfPages(copy), 2);
+}
+
+TEST_F(PrintDrivers, PdfIntoADescriptorNamedByPathWritesAtItsPlace) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    CPipeReader reader(fds[0]);
+    PrintOutcome outcome = PrintToPdf(m_host, QStringLiteral("/dev/fd/%1").arg(fds[1]));
+    ::close(fds[1]);
+    EXPECT_TRUE(outcome.bOk) << outcome.strError.toStdString();
+    EXPECT_TRUE(reader.Join().startsWith("%PDF-"));
+}
+
+// A reader that has gone fails the run; it does not end the program with a signal.
+TEST_F(PrintDrivers, PdfIntoAPipeWhoseReaderHasGoneFails) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    PrintOutcome outcome = PrintToPdf(m_host, QStringLiteral("/proc/self/fd/%1").arg(fds[1]));
+    ::close(fds[1]);
+    EXPECT_FALSE(outcome.bOk);
+    EXPECT_TRUE(outcome.strError.contains(QStringLiteral("aufgehört zu lesen")))
+        << outcome.strError.toStdString();
+}
+
+TEST_F(PrintDrivers, PdfWithoutAReaderOfThePipeFailsInsteadOfHanging) {
+    const QString fifo = m_dir.filePath(QStringLiteral("leer"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    PrintOutcome outcome = PrintToPdf(m_host, fifo);
+    EXPECT_FALSE(outcome.bOk);
+    EXPECT_TRUE(outcome.strError.contains(QStringLiteral("Aus dieser Pipe liest niemand.")))
+        << outcome.strError.toStdString();
+}
+
+// A device node is written into and stays a device node; as root, where a rename could replace it.
+TEST_F(PrintDrivers, PdfOntoADeviceNodeLeavesTheNode) {
+    const QString node = m_dir.filePath(QStringLiteral("null"));
+    if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no permission to make a device node";
+    PrintOutcome outcome = PrintToPdf(m_host, node, QStringLiteral("Klausur.mrk"));
+    EXPECT_TRUE(outcome.bOk) << outcome.strError.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(node).constData(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(st.st_rdev, makedev(1, 3));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList{"null"})
+        << "no temporary file left beside it";
+}
+
+TEST_F(PrintDrivers, PdfOverTheDocumentsOwnFileIsRefused) {
+    const QString sheet = m_dir.filePath(QStringLiteral("bogen.mrk"));
+    const QByteArray original("\x01"
+                              "A"
+                              "\x01"
+                              "A"
+                              "\x00",
+                              5);
+    {
+        QFile f(sheet);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(original);
+    }
+    const QString symlink = m_dir.filePath(QStringLiteral("verweis.pdf"));
+    const QString hardlink = m_dir.filePath(QStringLiteral("zweitname.pdf"));
+    ASSERT_TRUE(QFile::link(sheet, symlink));
+    ASSERT_EQ(::link(QFile::encodeName(sheet).constData(), QFile::encodeName(hardlink).constData()), 0);
+    for (const QString& out : {sheet, symlink, hardlink, m_dir.filePath(QStringLiteral("./bogen.mrk"))}) {
+        m_host.m_astrEvents.clear();
+        PrintOutcome outcome = PrintToPdf(m_host, out, QStringLiteral("bogen.mrk"), sheet);
+        EXPECT_FALSE(outcome.bOk) << out.toStdString();
+        EXPECT_TRUE(outcome.strError.contains(QStringLiteral("Datei, aus der gelesen wird")))
+            << outcome.strError.toStdString();
+        EXPECT_EQ(std::count(m_host.m_astrEvents.begin(), m_host.m_astrEvents.end(), "begin"), 0);
+        QFile f(sheet);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), original);
+    }
+    EXPECT_TRUE(QFileInfo(symlink).isSymLink());
+    // Another name is no problem.
+    EXPECT_TRUE(PrintToPdf(m_host, m_dir.filePath(QStringLiteral("bogen.pdf")), {}, sheet).bOk);
 }
 } // namespace

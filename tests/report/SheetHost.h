@@ -8,7 +8,7 @@
 // A small print host over the report, as the view is one: records what the framework called.
 class CSheetHost : public CPrintHost {
 public:
-    std::vector<std::string> m_astrLines;
+    CEvaluationLines m_astrLines;
     std::string m_strTitle = "Klausur.mrk";
     int m_nColumns = 7;
     int m_nRows = 35;
