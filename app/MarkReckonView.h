@@ -3,11 +3,13 @@
 #include "framework/AnswerEdit.h"
 #include "framework/FormView.h"
 #include "framework/Print.h"
+#include "grades/TotalScoreMemory.h"
 
 #include <string>
 
-// The program's only view: the form with answers, solutions, comment and layout settings.
-class CMarkReckonView : public CFormView, public CPrintHost {
+// The program's only view: the form with answers, solutions, comment and layout settings. It
+// holds the total score memory (m_anPartCorrect, m_anPartQuestions, m_nEvalCount).
+class CMarkReckonView : public CFormView, public CPrintHost, public CTotalScoreMemory {
     Q_OBJECT
 public:
     explicit CMarkReckonView(QWidget* parent = nullptr);
@@ -65,9 +67,6 @@ public:
     int m_nColumns = 7;
     int m_nRows = 35;
     int m_nCurrentPage = 0;
-    int m_anPartQuestions[4] = {0, 0, 0, 0};
-    int m_anPartCorrect[4] = {0, 0, 0, 0};
-    int m_nEvalCount = 0;
     int m_nPoints = 0;
     int m_nScoredQuestions = 320;
     int m_nPassLimit = 192;
