@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/LazyIcon.h"
+#include "app/LockStates.h"
 
 #include "framework/PrintDialogs.h"
 
@@ -31,40 +32,7 @@
 #include <QTimer>
 #include <QToolBar>
 
-#if defined(MARKRECKON_HAVE_XCB) && QT_CONFIG(xcb)
-#include <QGuiApplication>
-#include <xcb/xcb.h>
-#define MARKRECKON_LOCK_STATES 1
-#endif
-
 namespace {
-// Caps, num and scroll lock as the platform reports them.
-struct LockStates {
-    bool known = false;
-    bool caps = false, num = false, scroll = false;
-};
-
-LockStates QueryLockStates() {
-    LockStates s;
-#ifdef MARKRECKON_LOCK_STATES
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
-        return s;
-    xcb_connection_t* c = x11->connection();
-    xcb_get_keyboard_control_reply_t* reply =
-        xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr);
-    if (!reply)
-        return s;
-    // The keyboard's LEDs 1, 2 and 3 are caps, num and scroll lock.
-    s.known = true;
-    s.caps = reply->led_mask & 1u;
-    s.num = reply->led_mask & 2u;
-    s.scroll = reply->led_mask & 4u;
-    free(reply);
-#endif
-    return s;
-}
-
 QString TemplateField(int index) {
     return LoadQString(IDR_MAINFRAME, "MarkReckon\n\nMarkReckon\nMarkReckon-Dokument (*.mrk)\n.mrk\n"
                                       "MarkReckon.Document\nMarkReckon Document")
