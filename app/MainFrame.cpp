@@ -6,11 +6,13 @@
 #include "framework/PrintDialogs.h"
 
 #include "app/Commands.h"
+#include "app/ErrorBox.h"
 #include "app/MarkReckonApp.h"
 #include "app/MarkReckonView.h"
 #include "app/Resource.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
+#include "framework/ProgramInfo.h"
 #include "framework/Settings.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
@@ -39,10 +41,6 @@ QString TemplateField(int index) {
         .section(QLatin1Char('\n'), index, index);
 }
 
-QString AppTitle() {
-    return LoadQString(AFX_IDS_APP_TITLE, "MarkReckon");
-}
-
 // "MarkReckon-Dokument (*.mrk)|*.mrk|Alle Dateien (*.*)|*.*||"
 QString DocumentFilter() {
     QString ext = TemplateField(4);
@@ -51,10 +49,6 @@ QString DocumentFilter() {
 
 QString DefaultExt() {
     return TemplateField(4).mid(1);
-}
-
-void ShowError(const QString& text, QWidget* owner) {
-    MessageBox(ToAnsi(text), LoadString(61446, "Fehler"), MB_ICONSTOP | MB_OK, owner);
 }
 
 QStringList LocalFiles(const QMimeData* mime) {
@@ -416,7 +410,7 @@ void CMainFrame::UpdateFrameTitle() {
     QString name = m_doc.GetTitle().isEmpty() ? CDocument::UntitledName() : m_doc.GetTitle();
     // A literal "[*]" in a file name must not become the modified marker.
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(name + QStringLiteral("[*] - ") + AppTitle());
+    setWindowTitle(name + QStringLiteral("[*] - ") + FromAnsi(ProgramTitle()));
     setWindowModified(m_doc.IsModified() != FALSE);
 }
 
@@ -545,7 +539,7 @@ bool CMainFrame::SaveModified() {
         return true;
     QString name = m_doc.GetTitle().isEmpty() ? CDocument::UntitledName() : m_doc.GetTitle();
     QString text = QStringLiteral("Sollen die Änderungen in „%1“ gespeichert werden?").arg(name);
-    switch (MessageBox(ToAnsi(text), ToAnsi(AppTitle()), MB_YESNOCANCEL | MB_ICONEXCLAMATION, this)) {
+    switch (MessageBox(ToAnsi(text), ProgramTitle(), MB_YESNOCANCEL | MB_ICONEXCLAMATION, this)) {
     case IDYES:
         return OnFileSave() != FALSE;
     case IDNO:
@@ -577,5 +571,5 @@ void CMainFrame::OnFilePrintSetup() {
 
 void CMainFrame::ReportPrintOutcome(const PrintOutcome& outcome) {
     if (!outcome.bOk && !outcome.bCancelled)
-        MessageBox(ToAnsi(outcome.strError), LoadString(61446, "Fehler"), MB_ICONSTOP | MB_OK, this);
+        ShowError(outcome.strError, this);
 }

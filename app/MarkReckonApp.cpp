@@ -1,6 +1,7 @@
 #include "app/MarkReckonApp.h"
 
 #include "app/AboutDlg.h"
+#include "app/ErrorBox.h"
 #include "app/LazyIcon.h"
 #include "app/MainFrame.h"
 #include "app/PrintRun.h"
@@ -259,9 +260,7 @@ BOOL CMarkReckonApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
 
 // Every failure is a box (on the console when there is no screen); the exit status says the rest.
 void CMarkReckonApp::PrintFromCommandLine(const CCommandLineInfo& cmdInfo) {
-    m_nExitCode = RunPrintCommand(cmdInfo, [](const QString& text) {
-        MessageBox(ToAnsi(text), LoadString(61446, "Fehler"), MB_ICONSTOP | MB_OK);
-    });
+    m_nExitCode = RunPrintCommand(cmdInfo, [](const QString& text) { ShowError(text); });
 }
 
 void CMarkReckonApp::OnAppAbout() {

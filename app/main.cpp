@@ -1,4 +1,5 @@
 // MarkReckon: scores multiple-choice exam answer sheets.
+#include "app/ErrorBox.h"
 #include "app/MainFrame.h"
 #include "app/MarkReckonApp.h"
 #include "app/PrintRun.h"
@@ -58,7 +59,7 @@ int RunPdfPrint(int argc, char* argv[]) {
     SetUpApplication();
     CCommandLineInfo cmdInfo = ParseCommandLine(QCoreApplication::arguments().mid(1));
     return RunPrintCommand(cmdInfo, [](const QString& text) {
-        Print(stderr, LoadQString(61446, "Fehler") + QStringLiteral(": ") + text + QLatin1Char('\n'));
+        Print(stderr, ErrorCaption() + QStringLiteral(": ") + text + QLatin1Char('\n'));
     });
 }
 } // namespace
