@@ -1,0 +1,143 @@
+// The main frame's document lifecycle: New, Open, Save, Save As, the recent files and the
+// question whether to save changes.
+#include "app/MainFrame.h"
+
+#include "app/ErrorBox.h"
+#include "app/Resource.h"
+#include "framework/FileDialog.h"
+#include "framework/MessageBox.h"
+#include "framework/ProgramInfo.h"
+#include "framework/Settings.h"
+#include "framework/StringTable.h"
+#include "framework/Text.h"
+
+#include <QFileInfo>
+
+namespace {
+QString TemplateField(int index) {
+    return LoadQString(IDR_MAINFRAME, "MarkReckon\n\nMarkReckon\nMarkReckon-Dokument (*.mrk)\n.mrk\n"
+                                      "MarkReckon.Document\nMarkReckon Document")
+        .section(QLatin1Char('\n'), index, index);
+}
+
+// "MarkReckon-Dokument (*.mrk)|*.mrk|Alle Dateien (*.*)|*.*||"
+QString DocumentFilter() {
+    QString ext = TemplateField(4);
+    return TemplateField(3) + QLatin1String("|*") + ext + QLatin1String("|Alle Dateien (*.*)|*.*||");
+}
+
+QString DefaultExt() {
+    return TemplateField(4).mid(1);
+}
+} // namespace
+
+void CMainFrame::DocumentReplaced() {
+    if (m_pView) {
+        if (!m_bInitialUpdateDone) {
+            m_bInitialUpdateDone = true;
+            m_pView->OnInitialUpdate();
+        } else {
+            m_pView->OnUpdate();
+        }
+    }
+    UpdateFrameTitle();
+    RebuildRecentFiles();
+    UpdateCommandUI();
+}
+
+BOOL CMainFrame::OnNewDocumentAtStart() {
+    if (!m_doc.OnNewDocument())
+        return FALSE;
+    DocumentReplaced();
+    return TRUE;
+}
+
+void CMainFrame::OnFileNew() {
+    if (!SaveModified())
+        return;
+    if (!m_doc.OnNewDocument())
+        return;
+    DocumentReplaced();
+}
+
+void CMainFrame::OnFileOpen() {
+    CFileDialog dlg(TRUE, DefaultExt(), QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, DocumentFilter(),
+                    this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    OpenDocumentFile(dlg.GetPathName());
+}
+
+CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& path) {
+    if (!SaveModified())
+        return OpenResult::Cancelled;
+    QString error;
+    // On failure the document keeps what it held, modified or not.
+    if (!m_doc.OnOpenDocument(path, &error)) {
+        ShowError(error, this);
+        return OpenResult::Failed;
+    }
+    AddRecentFile(m_doc.GetPathName());
+    DocumentReplaced();
+    return OpenResult::Opened;
+}
+
+void CMainFrame::OnFileMru(int index) {
+    RebuildRecentFiles();
+    if (index < 0 || index >= m_mruPaths.size())
+        return;
+    QString path = m_mruPaths[index];
+    if (OpenDocumentFile(path) == OpenResult::Failed) {
+        RemoveRecentFile(path);
+        RebuildRecentFiles();
+    }
+}
+
+BOOL CMainFrame::OnFileSave() {
+    return DoSave(m_doc.GetPathName()) ? TRUE : FALSE;
+}
+
+BOOL CMainFrame::OnFileSaveAs() {
+    return DoSave(QString()) ? TRUE : FALSE;
+}
+
+bool CMainFrame::DoSave(QString path) {
+    if (path.isEmpty()) {
+        QString name = m_doc.GetPathName();
+        if (name.isEmpty()) {
+            name = m_doc.GetTitle().isEmpty() ? CDocument::UntitledName() : m_doc.GetTitle();
+            if (QFileInfo(name).suffix().isEmpty())
+                name += TemplateField(4);
+        }
+        CFileDialog dlg(FALSE, DefaultExt(), name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, DocumentFilter(),
+                        this);
+        if (dlg.DoModal() != IDOK)
+            return false;
+        path = dlg.GetPathName();
+    }
+    QString error;
+    if (!m_doc.OnSaveDocument(path, &error)) {
+        ShowError(error, this);
+        return false;
+    }
+    AddRecentFile(m_doc.GetPathName());
+    UpdateFrameTitle();
+    RebuildRecentFiles();
+    UpdateCommandUI();
+    return true;
+}
+
+bool CMainFrame::SaveModified() {
+    if (!m_doc.IsModified())
+        return true;
+    QString name = m_doc.GetTitle().isEmpty() ? CDocument::UntitledName() : m_doc.GetTitle();
+    QString text = QStringLiteral("Sollen die Änderungen in „%1“ gespeichert werden?").arg(name);
+    switch (MessageBox(ToAnsi(text), ProgramTitle(), MB_YESNOCANCEL | MB_ICONEXCLAMATION, this)) {
+    case IDYES:
+        return OnFileSave() != FALSE;
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
