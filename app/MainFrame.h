@@ -12,7 +12,8 @@ class QMenu;
 class QToolBar;
 
 // The main window: menu, toolbar, status bar and the form view. It also carries out the
-// single-document commands (New, Open, Save, Save As, recent files, Exit) for the one document.
+// single-document commands (New, Open, Save, Save As, recent files, Exit) for the one document;
+// those live in FrameDocument.cpp, the lock-key panes' query in LockStates.
 struct PrintOutcome;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -47,7 +48,6 @@ public:
     bool SaveModified();
     void OnAppExit();
 
-    // Printing is filled in by the report.
     virtual void OnFilePrint();
     virtual void OnFilePrintPreview();
     virtual void OnFilePrintSetup();

@@ -86,6 +86,11 @@ protected:
     void CreateControls(QWidget* surface, const DialogTemplate& tpl);
 
 private:
+    struct CBuildState;
+    void SetUpSurface(const DialogTemplate& tpl);
+    QWidget* CreateControl(const CtlSpec& c, CBuildState& state);
+    void PlaceControl(QWidget* w, const CtlSpec& c);
+    void ConnectNotifications(QWidget* w, int id);
     void NameControlsFromLabels(const DialogTemplate& tpl);
 
 private:
