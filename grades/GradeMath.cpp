@@ -64,8 +64,8 @@ GradeRows ComputeGradeRows(const GradeBoundaries& b, int nScored) {
 
 int GradeCalcPassLimit60(int nScored) {
     // Single-precision constants, as the calculator's button has them: 0.6f lies a hair above 0.6,
-    // so from 41945 on this is one more than PassLimit60 (core/Evaluate.cpp); keep both. The
-    // product is not rounded to single precision before the 0.999 is added.
+    // so for some counts from 41945 on this is one more than PassLimit60 (core/Evaluate.cpp):
+    // keep both. The product is not rounded to single precision before the 0.999 is added.
     return TruncToInt(static_cast<double>(nScored) * static_cast<double>(0.6f) + static_cast<double>(0.999f));
 }
 
