@@ -10,7 +10,9 @@
 #include "framework/Settings.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
+#include "import/ImportMemory.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -28,6 +30,12 @@ QString DocumentFilter() {
 
 QString DefaultExt() {
     return TemplateField(4).mid(1);
+}
+
+// Open and Save As start in the current sheet's folder, else in that of the last sheet opened.
+QString SheetFolder(const CDocument& doc) {
+    return doc.GetPathName().isEmpty() ? RememberedFolder(FolderOf::Sheets)
+                                       : QFileInfo(doc.GetPathName()).absolutePath();
 }
 } // namespace
 
@@ -63,9 +71,10 @@ void CMainFrame::OnFileNew() {
 void CMainFrame::OnFileOpen() {
     CFileDialog dlg(TRUE, DefaultExt(), QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, DocumentFilter(),
                     this);
+    dlg.SetInitialDir(SheetFolder(m_doc));
     if (dlg.DoModal() != IDOK)
         return;
-    OpenDocumentFile(dlg.GetPathName());
+    OpenDocumentFileForUser(dlg.GetPathName());
 }
 
 CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& path) {
@@ -78,8 +87,25 @@ CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& path) {
         return OpenResult::Failed;
     }
     AddRecentFile(m_doc.GetPathName());
+    RememberFolder(FolderOf::Sheets, m_doc.GetPathName());
     DocumentReplaced();
     return OpenResult::Opened;
+}
+
+CMainFrame::OpenResult CMainFrame::OpenDocumentFileForUser(const QString& path) {
+    const OpenResult result = OpenDocumentFile(path);
+    if (result != OpenResult::Opened || m_doc.GetForeignReason() == CMarkReckonDoc::foreignNone)
+        return result;
+    const QString why = m_doc.GetForeignReason() == CMarkReckonDoc::foreignTrailingBytes
+                            ? QStringLiteral("Hinter dem Kommentar stehen noch weitere Daten.")
+                            : QStringLiteral("Sie enthält Steuerzeichen.");
+    const QString text =
+        QStringLiteral("Die Datei „%1“ ist kein Antwortbogen, wie MarkReckon ihn speichert: %2\n"
+                       "Du siehst, was sich daraus lesen lässt. Damit die Datei nicht überschrieben "
+                       "wird, fragt dich das erste Speichern nach einem neuen Namen.")
+            .arg(QDir::toNativeSeparators(m_doc.GetPathName()), why);
+    MessageBox(ToAnsi(text), LoadString(61447, "Achtung!"), MB_OK | MB_ICONEXCLAMATION, this);
+    return result;
 }
 
 void CMainFrame::OnFileMru(int index) {
@@ -87,14 +113,16 @@ void CMainFrame::OnFileMru(int index) {
     if (index < 0 || index >= m_mruPaths.size())
         return;
     QString path = m_mruPaths[index];
-    if (OpenDocumentFile(path) == OpenResult::Failed) {
+    if (OpenDocumentFileForUser(path) == OpenResult::Failed) {
         RemoveRecentFile(path);
         RebuildRecentFiles();
     }
 }
 
 BOOL CMainFrame::OnFileSave() {
-    return DoSave(m_doc.GetPathName()) ? TRUE : FALSE;
+    // A file of another program keeps its contents until the user names where to save.
+    const bool askName = m_doc.GetForeignReason() != CMarkReckonDoc::foreignNone;
+    return DoSave(askName ? QString() : m_doc.GetPathName()) ? TRUE : FALSE;
 }
 
 BOOL CMainFrame::OnFileSaveAs() {
@@ -102,15 +130,39 @@ BOOL CMainFrame::OnFileSaveAs() {
 }
 
 bool CMainFrame::DoSave(QString path) {
+    if (!path.isEmpty() && path == m_doc.GetPathName() && m_doc.IsFileChangedOnDisk()) {
+        const QString question =
+            QStringLiteral("Die Datei „%1“ wurde seit dem Öffnen oder dem letzten Speichern von einem "
+                           "anderen Programm geändert.\nSoll sie trotzdem überschrieben werden?\n\n"
+                           "Ja: überschreiben\nNein: unter einem anderen Namen speichern\n"
+                           "Abbrechen: nicht speichern")
+                .arg(QDir::toNativeSeparators(path));
+        switch (MessageBox(ToAnsi(question), LoadString(61447, "Achtung!"), MB_YESNOCANCEL | MB_ICONQUESTION,
+                           this)) {
+        case IDYES:
+            break;
+        case IDNO:
+            path.clear();
+            break;
+        default:
+            return false;
+        }
+    }
     if (path.isEmpty()) {
         QString name = m_doc.GetPathName();
         if (name.isEmpty()) {
             name = m_doc.GetTitle().isEmpty() ? CDocument::UntitledName() : m_doc.GetTitle();
             if (QFileInfo(name).suffix().isEmpty())
                 name += TemplateField(4);
+        } else if (m_doc.GetForeignReason() != CMarkReckonDoc::foreignNone) {
+            // A text file read as a sheet becomes a sheet of its own beside it.
+            const QFileInfo foreign(name);
+            if (foreign.suffix().compare(DefaultExt(), Qt::CaseInsensitive) != 0)
+                name = foreign.dir().filePath(foreign.completeBaseName() + TemplateField(4));
         }
         CFileDialog dlg(FALSE, DefaultExt(), name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, DocumentFilter(),
                         this);
+        dlg.SetInitialDir(SheetFolder(m_doc));
         if (dlg.DoModal() != IDOK)
             return false;
         path = dlg.GetPathName();

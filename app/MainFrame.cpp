@@ -371,7 +371,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
                 QString path = files.first();
                 QTimer::singleShot(0, this, [this, path] {
                     activateWindow();
-                    OpenDocumentFile(path);
+                    OpenDocumentFileForUser(path);
                 });
                 return true;
             }

@@ -41,6 +41,9 @@ public:
     void OnFileNew();
     void OnFileOpen();
     OpenResult OpenDocumentFile(const QString& path);
+    // Open as the user asks for it (menu, recent files, a drop, the command line): a file that this
+    // program did not write is opened with a word about it.
+    OpenResult OpenDocumentFileForUser(const QString& path);
     BOOL OnFileSave();
     BOOL OnFileSaveAs();
     void OnFileMru(int index);

@@ -247,7 +247,7 @@ BOOL CMarkReckonApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
     case CCommandLineInfo::FileNew:
         return m_pMainWnd->OnNewDocumentAtStart();
     case CCommandLineInfo::FileOpen:
-        return m_pMainWnd->OpenDocumentFile(cmdInfo.m_strFileName) == CMainFrame::OpenResult::Opened;
+        return m_pMainWnd->OpenDocumentFileForUser(cmdInfo.m_strFileName) == CMainFrame::OpenResult::Opened;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
     case CCommandLineInfo::FilePrintPdf:

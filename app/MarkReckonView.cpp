@@ -11,6 +11,7 @@
 #include "grades/GradeCalcDlg.h"
 #include "grades/TotalScoreDlg.h"
 #include "import/AnswerImport.h"
+#include "import/CompareSolutionsDlg.h"
 #include "import/ImportSolutionsDlg.h"
 #include "report/Report.h"
 #include "report/SheetPrint.h"
@@ -70,7 +71,22 @@ void CMarkReckonView::DoDataExchange(CDataExchange* pDX) {
     DDV_MinMaxInt(pDX, m_nRows, 1, 40);
 }
 
+namespace {
+// Clipboard text in the answer fields' cleaned form; the text ends at its first zero byte.
+QString CleanedPaste(const QString& text) {
+    std::string bytes = ToAnsi(text);
+    if (size_t nul = bytes.find('\0'); nul != std::string::npos)
+        bytes.resize(nul);
+    return FromAnsi(CleanPasteText(bytes));
+}
+} // namespace
+
 void CMarkReckonView::OnInitialUpdate() {
+    // Text that reaches the answer fields by a middle-click, a drop or an input method is cleaned
+    // like the paste command's.
+    for (int id : {IDC_ANSWERS, IDC_SOLUTIONS})
+        if (auto* field = qobject_cast<CEdit*>(GetDlgItem(id)))
+            field->SetPasteFilter(CleanedPaste);
     if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_ROWS_SPIN)))
         spin->SetRange(1, 40);
     if (auto* spin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_COLUMNS_SPIN)))
@@ -117,6 +133,9 @@ void CMarkReckonView::OnCommand(int id) {
         break;
     case ID_TOOLS_TOTALSCORE:
         OnTotalScore();
+        break;
+    case ID_TOOLS_COMPARE_SOLUTIONS:
+        OnCompareSolutions();
         break;
     case ID_TOOLS_GRADE:
         OnGradeCalc();
@@ -251,6 +270,15 @@ void CMarkReckonView::OnImportSolutions() {
         field->SetWindowText(dlg.m_strImported);
 }
 
+void CMarkReckonView::OnCompareSolutions() {
+    CCompareSolutionsDlg dlg(nullptr, m_strAnswers, m_strSolutions);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // Taken over like an import: the field reports the change and the document follows.
+    if (auto* field = qobject_cast<CEdit*>(GetDlgItem(IDC_SOLUTIONS)))
+        field->SetWindowText(dlg.m_strNewKey);
+}
+
 void CMarkReckonView::OnGradeCalc() {
     CGradeCalcDlg dlg(nullptr, m_nPoints, m_nScoredQuestions, m_nPassLimit);
     dlg.DoModal();
@@ -315,10 +343,6 @@ void CMarkReckonView::OnEditPaste() {
         return;
     auto* edit = static_cast<CEdit*>(QApplication::focusWidget());
     QClipboard* clipboard = QGuiApplication::clipboard();
-    std::string text = ToAnsi(clipboard->text());
-    // Clipboard text ends at its first zero byte.
-    if (size_t nul = text.find('\0'); nul != std::string::npos)
-        text.resize(nul);
-    clipboard->setText(FromAnsi(CleanPasteText(text)));
+    clipboard->setText(CleanedPaste(clipboard->text()));
     edit->Paste();
 }

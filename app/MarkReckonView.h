@@ -26,6 +26,7 @@ public:
     void OnTotalScore();
     void OnImportAnswers();
     void OnImportSolutions();
+    void OnCompareSolutions();
     void OnGradeCalc();
     void OnEditPaste();
     // Update handlers: whether the command is enabled now.

@@ -32,8 +32,11 @@ deps_install "${DEPS_BUILD[@]}" libbenchmark-dev xvfb grep coreutils
 
 [ -f "$build/build.ninja" ] || cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j 6 --target markreckon bench_runner bench_ref_window bench_expose_exit \
-    bench_report_pdf_floor bench_report_sheet_pdf bench_scanner >/dev/null
+if ! cmake --build "$build" -j 6 --target markreckon bench_runner bench_ref_window bench_expose_exit \
+    bench_report_pdf_floor bench_report_sheet_pdf bench_scanner bench_scan >"$build/bench-build.log" 2>&1; then
+    tail -n 40 "$build/bench-build.log" >&2
+    exit 1
+fi
 app=$build/app/markreckon
 runner=$build/bench/runner/bench_runner
 
@@ -115,7 +118,7 @@ start_display() {
 
 # --- the groups ------------------------------------------------------------------------------------
 group_pdf() {
-    group pdf "--pdf of an evaluation sheet ÷ a one-line Qt PDF program" 15
+    group pdf "--pdf of an evaluation sheet ÷ a one-line Qt PDF program" 25
     local d=$work/pdf big=65533
     QT_QPA_PLATFORM=offscreen "$build/bench/report/bench_report_sheet_pdf" --mrk "$d/sheet255.mrk"
     make_mrk $big "$d/sheet$big.mrk"
@@ -130,7 +133,7 @@ group_pdf() {
 }
 
 group_startup() {
-    group startup "exec to the first mapped window, under Xvfb" 40
+    group startup "exec to the first mapped window, under Xvfb" 80
     start_display
     local d=$work/startup
     # Every program is ended by the same event: the plugin exits at the first expose.
@@ -155,15 +158,18 @@ group_startup() {
 }
 
 group_scanner() {
-    group scanner "HTML scanner on 64 MiB files, the whole process, per byte" 25
-    local d=$work/scanner mib=64 bin=$build/bench/scanner/bench_scanner
-    "$bin" gen table "$d/table.htm" $mib
+    group scanner "HTML scanner on 64 MiB files, the whole process, per byte" 40
+    local d=$work/scanner mib=64 gen=$build/bench/scanner/bench_scanner scan=$build/bench/scanner/bench_scan
+    "$gen" gen table "$d/table.htm" $mib
     # The same table with every line end removed: one line of 64 MiB.
     { tr -d '\n' <"$d/table.htm"; echo; } >"$d/oneline.htm"
     head -c $((mib << 20)) /dev/zero | tr '\0' '#' >"$d/hashes.htm"
-    local marker='<td bgcolor="#ebebe6" style="border-left:1px solid #ffffff;"' f size
+    # The default scheme, group A: the scanner and grep look for the same marker.
+    local scheme marker start stop f
+    mapfile -t scheme < <("$gen" scheme)
+    marker=${scheme[0]} start=${scheme[2]} stop=${scheme[3]}
     for f in table oneline hashes; do
-        cmd scan-$f "" "$bin" scan "$d/$f.htm"
+        cmd scan-$f "" "$scan" "$d/$f.htm" "$marker" "$start" "$stop"
     done
     cmd grep "" grep -F -c "$marker" "$d/table.htm"
     cmd grep-i "" grep -F -i -c "$marker" "$d/table.htm"
@@ -176,6 +182,7 @@ group_scanner() {
     ratio "scanner per byte: 64 MiB of '#' ÷ ordinary table (goal ≤ 2×)" scan-hashes scan-table "$hashes" "$table"
     ratio "scanner, ordinary table ÷ grep -F -c (stretch ≤ 1.0×)" scan-table grep
     ratio "scanner, ordinary table ÷ grep -F -i -c" scan-table grep-i
+    memory "scanner, peak memory on the one-line table" scan-oneline scan-table
     run_group 90
 }
 

@@ -1,5 +1,7 @@
 #include "core/MarkReckonDoc.h"
 
+#include <algorithm>
+
 BOOL CMarkReckonDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument())
         return FALSE;
@@ -9,6 +11,22 @@ BOOL CMarkReckonDoc::OnNewDocument() {
     return TRUE;
 }
 
+namespace {
+bool HoldsControlChar(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F;
+    });
+}
+} // namespace
+
 void CMarkReckonDoc::Serialize(CArchive& ar) {
     m_data.Serialize(ar);
+    if (!ar.IsLoading() || ar.Failed())
+        return;
+    if (!ar.AtEnd())
+        SetForeignReason(foreignTrailingBytes);
+    else if (HoldsControlChar(m_data.m_strAnswers) || HoldsControlChar(m_data.m_strSolutions) ||
+             HoldsControlChar(m_data.m_strComment))
+        SetForeignReason(foreignControlChars);
 }

@@ -11,7 +11,12 @@ public:
     CData m_data;
     CEvaluationLines m_astrEvaluation; // lines of the last evaluation, summary last
 
+    // Why a loaded file cannot be one this program wrote (GetForeignReason).
+    enum ForeignReason { foreignNone = 0, foreignTrailingBytes = 1, foreignControlChars = 2 };
+
     BOOL OnNewDocument() override;
+    // Loading also notes a file that this program never writes: bytes after the comment, or control
+    // characters in a string (its fields let none in). What is read is taken all the same.
     void Serialize(CArchive& ar) override;
     // Save is enabled exactly while the document is modified.
     bool OnUpdateFileSave() const { return IsModified() != FALSE; }

@@ -3,19 +3,29 @@
 #include "framework/MessageBox.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QSignalBlocker>
+#include <QStyleHints>
+#include <QStyleOptionFrame>
+#include <QTimer>
 
 namespace {
-// A solid block caret, 8 pixels wide, while the field has the focus.
-class BlockCaretStyle : public QProxyStyle {
+constexpr int kCaretWidth = 8;
+constexpr int kCaretHeight = 15;
+
+// The line edit's own caret is as high as the font's line; the field paints its block caret itself.
+class NoLineCaretStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         if (metric == PM_TextCursorWidth)
-            return 8;
+            return 0;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
@@ -27,9 +37,15 @@ bool IsAnswerChar(QChar c) {
 } // namespace
 
 CAnswerEdit::CAnswerEdit(DWORD style, QWidget* parent) : CEdit(style | ES_UPPERCASE, parent) {
-    auto* caret = new BlockCaretStyle();
+    auto* caret = new NoLineCaretStyle();
     caret->setParent(this);
     setStyle(caret);
+    m_pCaretBlink = new QTimer(this);
+    connect(m_pCaretBlink, &QTimer::timeout, this, [this] {
+        m_bCaretOn = !m_bCaretOn;
+        update();
+    });
+    connect(this, &QLineEdit::cursorPositionChanged, this, &CAnswerEdit::RestartCaretBlink);
     // The owner's data exchange sets the same limit; a field without one still stops at 255.
     SetLimitText(255);
     connect(this, &QLineEdit::textChanged, this, &CAnswerEdit::OnChange);
@@ -94,4 +110,55 @@ void CAnswerEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void CAnswerEdit::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
+}
+
+void CAnswerEdit::inputMethodEvent(QInputMethodEvent* event) {
+    // A single character from an input method is a typed key and beeps like one.
+    const QString commit = event->commitString();
+    if (!isReadOnly() && commit.toUcs4().size() == 1 && !IsAnswerChar(commit.at(0)))
+        MessageBeep();
+    CEdit::inputMethodEvent(event);
+}
+
+void CAnswerEdit::RestartCaretBlink() {
+    m_bCaretOn = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flash > 0)
+        m_pCaretBlink->start(flash / 2);
+    else
+        m_pCaretBlink->stop();
+    update();
+}
+
+void CAnswerEdit::focusInEvent(QFocusEvent* event) {
+    CEdit::focusInEvent(event);
+    RestartCaretBlink();
+}
+
+void CAnswerEdit::focusOutEvent(QFocusEvent* event) {
+    CEdit::focusOutEvent(event);
+    m_pCaretBlink->stop();
+    update();
+}
+
+void CAnswerEdit::paintEvent(QPaintEvent* event) {
+    CEdit::paintEvent(event);
+    if (!hasFocus() || !m_bCaretOn || isReadOnly())
+        return;
+    // The line edit's caret rectangle starts 5 pixels left of the caret and is one pixel higher
+    // than the text line; the block stands centred on that line and inverts what it covers.
+    const QRect line = cursorRect();
+    const int lineHeight = line.height() - 1;
+    const QRect block(line.left() + 5, line.top() + (lineHeight - kCaretHeight) / 2, kCaretWidth,
+                      kCaretHeight);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    QPainter painter(this);
+    painter.setClipRect(style()->subElementRect(QStyle::SE_LineEditContents, &option, this));
+    if (painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes)) {
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        painter.fillRect(block, Qt::black);
+    } else {
+        painter.fillRect(block, palette().color(QPalette::Text));
+    }
 }

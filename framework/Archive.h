@@ -11,6 +11,9 @@ public:
     CArchive(QIODevice* device, Mode mode) : m_pDevice(device), m_mode(mode) {}
 
     bool IsStoring() const { return m_mode == store; }
+    bool IsLoading() const { return m_mode == load; }
+    // Whether a load has read every byte there is.
+    bool AtEnd() const { return m_pDevice->atEnd(); }
     bool Failed() const { return m_bFailed; }
     // Why it failed, in German, for the user.
     const char* FailureText() const { return m_pszFailure; }

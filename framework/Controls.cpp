@@ -1,10 +1,20 @@
 #include "framework/Controls.h"
 
+#include "framework/MessageBox.h"
 #include "framework/Text.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDragLeaveEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
@@ -64,16 +74,24 @@ void CEdit::SetLimitText(int nMax) {
     m_nLimit = nMax > 0 ? nMax : 0;
 }
 
-void CEdit::SetWindowText(const std::string& text) {
+QString CEdit::ShownForm(const std::string& text) const {
     // The control holds at most maxLength() characters; converting more of a huge string would
     // only cost memory.
     QString q = FromAnsi(std::string_view(text).substr(0, static_cast<size_t>(maxLength())));
     if (m_dwStyle & ES_UPPERCASE)
         q = UpperCaseAnsi(q);
-    if (q == QLineEdit::text())
-        return;
-    // Like a Win32 edit control, program-set text leaves the caret at the start; the change is
-    // reported once the caret stands there, so owners show question 1 of the new text.
+    return q;
+}
+
+bool CEdit::HoldsText(const std::string& text) const {
+    return ShownForm(text) == QLineEdit::text();
+}
+
+void CEdit::SetWindowText(const std::string& text) {
+    // Like a Win32 edit control, program-set text leaves the caret at the start and counts as a
+    // change even when it equals what the field holds; the change is reported once the caret
+    // stands there, so owners show question 1 of the new text.
+    const QString q = ShownForm(text);
     const bool wasBlocked = blockSignals(true);
     setText(q);
     setCursorPosition(0);
@@ -86,29 +104,119 @@ std::string CEdit::GetWindowText() const {
     return ToAnsi(text());
 }
 
-void CEdit::Paste() {
-    if (isReadOnly())
-        return;
-    QString clip = QApplication::clipboard()->text();
-    // A single-line edit takes the text up to the first line break.
-    qsizetype br = clip.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+void CEdit::SetPasteFilter(std::function<QString(const QString&)> filter) {
+    m_fnPasteFilter = std::move(filter);
+}
+
+QString CEdit::FitPasted(QString text, qsizetype replaced, bool bFiltered) const {
+    if (bFiltered && m_fnPasteFilter)
+        text = m_fnPasteFilter(text);
+    // A single-line edit takes the text up to the first line break. Other control characters would
+    // stand unseen in the field and in the file; a tab keeps its gap as a blank.
+    qsizetype br = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
     if (br >= 0)
-        clip.truncate(br);
+        text.truncate(br);
+    QString clean;
+    clean.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\t'))
+            clean += QLatin1Char(' ');
+        else if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+            clean += c;
+    }
     if (m_nLimit > 0) {
-        qsizetype room = m_nLimit - (text().size() - selectedText().size());
+        qsizetype room = m_nLimit - (QLineEdit::text().size() - replaced);
         if (room < 0)
             room = 0;
-        if (clip.size() > room)
-            clip.truncate(room);
+        if (clean.size() > room)
+            clean.truncate(room);
     }
+    return clean;
+}
+
+void CEdit::InsertPasted(const QString& text) {
+    if (isReadOnly())
+        return;
+    const QString fitted = FitPasted(text, selectedText().size(), true);
     if (m_dwStyle & ES_NUMBER) {
-        for (QChar c : clip)
+        for (QChar c : fitted)
             if (!c.isDigit()) {
                 QApplication::beep();
                 return;
             }
     }
-    insert(clip);
+    insert(fitted);
+}
+
+void CEdit::Paste() {
+    InsertPasted(QApplication::clipboard()->text());
+}
+
+void CEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // The line edit would paste the selection as it stands.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+        if (!isReadOnly()) {
+            deselect();
+            InsertPasted(clipboard->text(QClipboard::Selection));
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void CEdit::dropEvent(QDropEvent* event) {
+    // The line edit would insert the dropped text as it stands.
+    const QMimeData* mime = event->mimeData();
+    if (isReadOnly() || !mime || !mime->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    event->acceptProposedAction();
+    InsertPasted(mime->text());
+    // Ends the drop caret the line edit showed while the text hovered over it.
+    QDragLeaveEvent leave;
+    QLineEdit::dragLeaveEvent(&leave);
+}
+
+void CEdit::inputMethodEvent(QInputMethodEvent* event) {
+    const QString commit = event->commitString();
+    if (commit.isEmpty() || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // One character is a key of the input method, typed like any key; more at once is text from
+    // elsewhere and is cleaned like a paste. Either way it stops at the typing limit.
+    const bool typed = commit.toUcs4().size() <= 1;
+    const qsizetype replaced = hasSelectedText() ? selectedText().size() : event->replacementLength();
+    const QString fitted = FitPasted(commit, replaced, !typed);
+    if (fitted == commit) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent changed(event->preeditString(), event->attributes());
+    changed.setCommitString(fitted, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&changed);
+    event->accept();
+}
+
+void CEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    // Its paste would insert the clipboard text past the typing limit. The entry is known by the
+    // line edit's own (translated) text.
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == pasteText) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, &CEdit::Paste);
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 bool CEdit::event(QEvent* event) {
@@ -150,16 +258,25 @@ CSpinButtonCtrl::CSpinButtonCtrl(DWORD style, QWidget* parent)
     }
     setFocusPolicy(Qt::NoFocus);
     // Like the Win32 control: a step when the arrow goes down, repeated while it is held, and the
-    // end of the scroll when it is released.
+    // end of the scroll when it is released. A step that shows a box ends the click there: the box
+    // takes the release, so a repeat started or kept after it would never stop.
     m_pRepeat = new QTimer(this);
+    m_pRepeat->setSingleShot(true);
     connect(m_pRepeat, &QTimer::timeout, this, [this] {
-        m_pRepeat->setInterval(50);
-        Step(m_nRepeatDelta);
+        if (HeldArrow()) {
+            ArrowStep(50);
+            return;
+        }
+        // The release never reached the arrow (taken by some other window): the click ends here.
+        QToolButton* arrow = m_nRepeatDelta > 0 ? m_pUp : m_pDown;
+        if (arrow->isDown()) {
+            arrow->setDown(false);
+            EndScroll();
+        }
     });
     auto press = [this](int delta) {
         m_nRepeatDelta = delta;
-        Step(delta);
-        m_pRepeat->start(400);
+        ArrowStep(400);
     };
     auto release = [this] {
         m_pRepeat->stop();
@@ -213,6 +330,28 @@ void CSpinButtonCtrl::Step(int delta) {
     }
     if (onScroll)
         onScroll(SB_THUMBPOSITION, static_cast<UINT>(m_nPos), this);
+}
+
+QToolButton* CSpinButtonCtrl::HeldArrow() const {
+    QToolButton* arrow = m_nRepeatDelta > 0 ? m_pUp : m_pDown;
+    if (!arrow->isDown() || !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return nullptr;
+    return arrow;
+}
+
+void CSpinButtonCtrl::ArrowStep(int nextDelay) {
+    // Stopped before the step: a timer left running would fire inside a box's modal run.
+    m_pRepeat->stop();
+    const unsigned boxes = MessageBoxCount();
+    Step(m_nRepeatDelta);
+    if (MessageBoxCount() != boxes) {
+        // The release went to the box; the arrow comes up and the scroll ends here.
+        QToolButton* arrow = m_nRepeatDelta > 0 ? m_pUp : m_pDown;
+        arrow->setDown(false);
+        EndScroll();
+        return;
+    }
+    m_pRepeat->start(nextDelay);
 }
 
 void CSpinButtonCtrl::EndScroll() {

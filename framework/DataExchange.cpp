@@ -31,9 +31,11 @@ std::string GetText(QWidget* w) {
 }
 
 void SetText(QWidget* w, const std::string& text) {
-    if (auto* edit = qobject_cast<CEdit*>(w))
-        edit->SetWindowText(text);
-    else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+    // A control that already shows the value is not rewritten, so its caret stays where it is.
+    if (auto* edit = qobject_cast<CEdit*>(w)) {
+        if (!edit->HoldsText(text))
+            edit->SetWindowText(text);
+    } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
         QString q = FromAnsi(std::string_view(text).substr(0, static_cast<size_t>(line->maxLength())));
         if (line->text() != q)
             line->setText(q);

@@ -28,6 +28,7 @@ public:
 
     // Presses a button as a click would (tests and keyboard handling).
     void ClickButton(int id);
+    int Result() const { return m_nResult; }
 
 protected:
     void reject() override;

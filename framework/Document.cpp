@@ -13,6 +13,8 @@ QString CDocument::UntitledName() {
 
 BOOL CDocument::OnNewDocument() {
     m_strPathName.clear();
+    m_nForeignReason = 0;
+    NoteFileOnDisk(-1, QDateTime());
     SetTitle(UntitledName());
     SetModifiedFlag(FALSE);
     return TRUE;
@@ -32,6 +34,20 @@ void CDocument::SetTitle(const QString& title) {
 void CDocument::SetPathName(const QString& path) {
     m_strPathName = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
+}
+
+void CDocument::NoteFileOnDisk(qint64 nSize, const QDateTime& modified) {
+    m_nFileSize = nSize;
+    m_fileModified = modified;
+}
+
+BOOL CDocument::IsFileChangedOnDisk() const {
+    if (m_strPathName.isEmpty() || m_nFileSize < 0)
+        return FALSE;
+    const QFileInfo now(m_strPathName);
+    if (!now.exists())
+        return FALSE;
+    return now.size() != m_nFileSize || now.lastModified() != m_fileModified ? TRUE : FALSE;
 }
 
 namespace {
@@ -80,12 +96,18 @@ BOOL CDocument::OnOpenDocument(const QString& path, QString* errorText) {
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Sie kann nicht gelesen werden: ") + GermanError(file, path));
     CArchive ar(&file, CArchive::load);
+    const int oldReason = m_nForeignReason;
+    m_nForeignReason = 0;
     Serialize(ar);
-    if (ar.Failed())
-        return fail(QString::fromUtf8(ar.FailureText()) +
-                    QStringLiteral("\nSie ist kein gültiges MarkReckon-Dokument."));
-    if (file.error() != QFileDevice::NoError)
+    if (ar.Failed() || file.error() != QFileDevice::NoError) {
+        m_nForeignReason = oldReason;
+        if (ar.Failed())
+            return fail(QString::fromUtf8(ar.FailureText()) +
+                        QStringLiteral("\nSie ist kein gültiges MarkReckon-Dokument."));
         return fail(GermanError(file, path));
+    }
+    // Taken from the open file, so a change after the read shows as one.
+    NoteFileOnDisk(file.size(), file.fileTime(QFileDevice::FileModificationTime));
     SetPathName(path);
     SetModifiedFlag(FALSE);
     return TRUE;
@@ -117,6 +139,9 @@ BOOL CDocument::OnSaveDocument(const QString& path, QString* errorText) {
     }
     if (!file.Commit())
         return fail(file.ErrorText());
+    const QFileInfo written(path);
+    NoteFileOnDisk(written.size(), written.lastModified());
+    m_nForeignReason = 0;
     SetPathName(path);
     SetModifiedFlag(FALSE);
     return TRUE;

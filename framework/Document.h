@@ -2,6 +2,7 @@
 #include "framework/Archive.h"
 #include "framework/Types.h"
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -30,11 +31,29 @@ public:
     // Untitled name of a new document.
     static QString UntitledName();
 
+    // Non-zero (a reason of the derived document) when the last load found that the file was not
+    // written by this program; such a file is never overwritten unasked, its first save asks for
+    // a name. New, a load that finds nothing of the kind and a successful save clear it.
+    int GetForeignReason() const { return m_nForeignReason; }
+    // Whether another writer changed the file (size or modification time) since this document
+    // read or saved it; a file that is gone counts as unchanged, nothing of it can be lost.
+    BOOL IsFileChangedOnDisk() const;
+
     // The frame hears here when the modified flag changed.
     std::function<void()> onModifiedChanged;
 
+protected:
+    // For Serialize while it loads.
+    void SetForeignReason(int nReason) { m_nForeignReason = nReason; }
+
 private:
+    void NoteFileOnDisk(qint64 nSize, const QDateTime& modified);
+
     BOOL m_bModified = FALSE;
+    int m_nForeignReason = 0;
+    // The file as this document last read or wrote it; a size below 0 means none.
+    qint64 m_nFileSize = -1;
+    QDateTime m_fileModified;
     QString m_strTitle;
     QString m_strPathName;
 };

@@ -23,6 +23,8 @@ std::optional<QString> ShowReal(const FileDialogRequest& r) {
         dialog.setDefaultSuffix(ext);
     if (!r.open && !(r.flags & OFN_OVERWRITEPROMPT))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!r.initialDir.isEmpty())
+        dialog.setDirectory(r.initialDir);
     if (!r.fileName.isEmpty() && !r.fileName.contains(QLatin1Char('*')))
         dialog.selectFile(r.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -33,7 +35,7 @@ std::optional<QString> ShowReal(const FileDialogRequest& r) {
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, const QString& defExt, const QString& fileName, DWORD flags,
                          const QString& filter, QWidget* parent)
-    : m_request{bOpenFileDialog != FALSE, defExt, fileName, flags, filter, parent} {}
+    : m_request{bOpenFileDialog != FALSE, defExt, fileName, flags, filter, parent, {}} {}
 
 int CFileDialog::DoModal() {
     std::optional<QString> chosen = Handler() ? Handler()(m_request) : ShowReal(m_request);
@@ -43,6 +45,10 @@ int CFileDialog::DoModal() {
     }
     m_strPath = QFileInfo(*chosen).absoluteFilePath();
     return IDOK;
+}
+
+void CFileDialog::SetInitialDir(const QString& dir) {
+    m_request.initialDir = !dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QString();
 }
 
 QString CFileDialog::GetFileExt() const {

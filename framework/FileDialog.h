@@ -16,6 +16,7 @@ struct FileDialogRequest {
     DWORD flags = 0;
     QString filter; // "Name|pattern|Name|pattern||"
     QWidget* parent = nullptr;
+    QString initialDir; // folder to start in; empty: the platform's choice
 };
 
 // A CFileDialog-like file chooser; the real one is a Qt dialog, tests replace it.
@@ -25,6 +26,8 @@ public:
                 DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const QString& filter = {},
                 QWidget* parent = nullptr);
     int DoModal();
+    // The folder the dialog starts in, when it still exists.
+    void SetInitialDir(const QString& dir);
     QString GetPathName() const { return m_strPath; }
     QString GetFileExt() const; // without the dot
 

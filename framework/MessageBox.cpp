@@ -65,9 +65,19 @@ int ShowReal(const MessageBoxRequest& r) {
                                                    : ((r.style & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL);
     }
 }
+
+unsigned& BoxCount() {
+    static unsigned count = 0;
+    return count;
+}
 } // namespace
 
+unsigned MessageBoxCount() {
+    return BoxCount();
+}
+
 int MessageBox(const std::string& text, const std::string& caption, UINT style, QWidget* owner) {
+    ++BoxCount();
     MessageBoxRequest request{text, caption, style, owner};
     if (Handler())
         return Handler()(request);

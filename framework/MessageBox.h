@@ -18,6 +18,10 @@ struct MessageBoxRequest {
 int MessageBox(const std::string& text, const std::string& caption, UINT style = MB_OK,
                QWidget* owner = nullptr);
 
+// How many boxes were asked for so far, real or scripted: a control can tell that a step of its
+// own ran into a box (whose modal run swallows the mouse release).
+unsigned MessageBoxCount();
+
 // Replaces the real box (tests script the answers); an empty function restores it.
 using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);

@@ -51,6 +51,16 @@ int RecentFileCount() {
     return std::max(0, GetProgramInfo().nRecentFiles);
 }
 
+QString GetProfilePath(const std::string& section, const std::string& key) {
+    std::unique_ptr<QSettings> store = Open();
+    return store ? store->value(Key(section, key)).toString() : QString();
+}
+
+void WriteProfilePath(const std::string& section, const std::string& key, const QString& path) {
+    if (std::unique_ptr<QSettings> store = Open())
+        store->setValue(Key(section, key), path);
+}
+
 QStringList GetRecentFiles() {
     std::unique_ptr<QSettings> store = Open();
     if (!store)

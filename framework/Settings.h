@@ -9,6 +9,10 @@
 std::string GetProfileString(const std::string& section, const std::string& key, const std::string& deflt);
 void WriteProfileString(const std::string& section, const std::string& key, const std::string& value);
 
+// A path kept as it is spelled (not limited to Windows-1252); empty when there is none.
+QString GetProfilePath(const std::string& section, const std::string& key);
+void WriteProfilePath(const std::string& section, const std::string& key, const QString& path);
+
 // Recent-file list, newest first, at most RecentFileCount() entries (the program's choice).
 int RecentFileCount();
 QStringList GetRecentFiles();

@@ -2,6 +2,8 @@
 
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
+#include "grades/AverageDlg.h"
+#include "grades/AveragePassLimit.h"
 #include "grades/GradeMath.h"
 #include "grades/GradesResource.h"
 #include "grades/PastExamsDlg.h"
@@ -29,6 +31,7 @@ const DialogTemplate& CGradeCalcDlg::Template() {
             {IDC_STATIC, Ctl::GroupBox, "2. Schriftliche Note berechnen", 7, 78, 267, 140},
             {IDC_CALCULATE, Ctl::DefButton, "Berechnen", 16, 96, 74, 16, WS_TABSTOP},
             {IDC_PASSLIMIT_60, Ctl::Button, "Grenze = 60%", 16, 118, 74, 16, WS_TABSTOP},
+            {IDC_PASSLIMIT_AVERAGE, Ctl::Button, "Grenze aus\nDurchschnitt...", 16, 140, 74, 24, WS_TABSTOP},
             {IDC_STATIC, Ctl::GroupBox, "Notengrenzen:", 98, 90, 168, 120},
             {IDC_STATIC, Ctl::Static, "sehr gut (1)", 106, 108, 66, 10},
             {IDC_GRADE1_FROM, Ctl::Edit, "", 174, 105, 34, 14, kRange},
@@ -95,7 +98,7 @@ BOOL CGradeCalcDlg::OnInitDialog() {
 
 QString CGradeCalcDlg::OnToolTipText(int id) const {
     // Only the two buttons explain themselves; other ids may name unrelated strings.
-    if (id != IDC_PAST_EXAMS && id != IDC_PASSLIMIT_60)
+    if (id != IDC_PAST_EXAMS && id != IDC_PASSLIMIT_60 && id != IDC_PASSLIMIT_AVERAGE)
         return {};
     return CDialog::OnToolTipText(id);
 }
@@ -110,6 +113,9 @@ void CGradeCalcDlg::OnButton(int id) {
         break;
     case IDC_PAST_EXAMS:
         OnPastExams();
+        break;
+    case IDC_PASSLIMIT_AVERAGE:
+        OnPassLimitFromAverage();
         break;
     default:
         break;
@@ -144,6 +150,25 @@ void CGradeCalcDlg::OnPassLimit60() {
     m_nPassLimit = GradeCalcPassLimit60(m_nScoredQuestions);
     UpdateData(FALSE);
     CalculateGrade();
+}
+
+void CGradeCalcDlg::OnPassLimitFromAverage() {
+    CAverageDlg dlg(this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    UpdateData(TRUE); // the scored questions as they stand now, also when typed meanwhile
+    const AveragePassLimit limit = ComputeAveragePassLimit(m_nScoredQuestions, dlg.m_nAverageTenths);
+    m_nPassLimit = limit.nPassLimit;
+    UpdateData(FALSE);
+    CalculateGrade();
+    std::string text = AveragePassLimitText(dlg.m_nAverageTenths, limit) + "\n\n";
+    if (dlg.m_nAverageTenths > 10LL * m_nScoredQuestions)
+        text += LoadString(IDS_AVERAGE_ABOVE_SCORED,
+                           "Der Durchschnitt liegt über der Zahl der gewerteten Aufgaben; bitte prüfe "
+                           "deine Eingabe.") +
+                "\n\n";
+    MessageBox(text + GradeReportText(m_nPoints, m_nScoredQuestions, m_strGrade), "Ergebnis",
+               MB_OK | MB_ICONINFORMATION, this);
 }
 
 void CGradeCalcDlg::OnPastExams() {

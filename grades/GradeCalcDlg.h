@@ -36,6 +36,9 @@ public:
     void CalculateGrade();
     void OnCalculate();
     void OnPassLimit60();
+    // Asks for the average of the first-time candidates; the lower of the 60 % limit and the
+    // average's limit becomes the pass limit, then computes and reports as "Berechnen".
+    void OnPassLimitFromAverage();
     void OnPastExams();
     void OnVScroll(UINT nSBCode, UINT nPos, QWidget* pScrollBar) override;
 

@@ -4,6 +4,7 @@
 constexpr int IDD_GRADECALC = 102;
 constexpr int IDD_PASTEXAMS = 130;
 constexpr int IDD_TOTALSCORE = 131;
+constexpr int IDD_AVERAGE = 134;
 
 // Grade calculator.
 constexpr int IDC_CALCULATE = 1001;
@@ -24,6 +25,13 @@ constexpr int IDC_GRADE5_FROM = 1029;
 constexpr int IDC_GRADE5_TO = 1031;
 constexpr int IDC_PAST_EXAMS = 1042;
 constexpr int IDC_PASSLIMIT_60 = 1077;
+constexpr int IDC_PASSLIMIT_AVERAGE = 1078;
+
+// Average for the pass limit.
+constexpr int IDC_AVERAGE = 1079;
+constexpr unsigned IDS_AVERAGE_INVALID = 61520;
+constexpr unsigned IDS_AVERAGE_ERROR_CAPTION = 61446;
+constexpr unsigned IDS_AVERAGE_ABOVE_SCORED = 61521;
 
 // Past exams.
 constexpr int IDC_EXAM_HAMMEREXAMEN = 1037;

@@ -5,6 +5,7 @@
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
+#include "import/ImportMemory.h"
 #include "import/ImportResource.h"
 
 QString GetAnswerFileName(QWidget* parent) {
@@ -14,6 +15,7 @@ QString GetAnswerFileName(QWidget* parent) {
             IDS_ANSWER_FILTER,
             "Text-Dateien (*.txt)|*.txt|Komma-separierte Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*||"),
         parent);
+    dlg.SetInitialDir(RememberedFolder(FolderOf::Answers));
     return dlg.DoModal() == IDOK ? dlg.GetPathName() : QString();
 }
 
@@ -33,6 +35,8 @@ void ImportAnswerFile(const QString& strPath, CEdit* pField, QWidget* owner) {
     std::string caption = LoadString(IDS_SURE_CAPTION, "Sind Sie sicher?");
     if (MessageBox(Sprintf(question, {static_cast<int>(letters.size())}), caption, MB_ICONQUESTION | MB_YESNO,
                    owner) == IDYES &&
-        pField)
+        pField) {
         pField->SetWindowText(letters);
+        RememberFolder(FolderOf::Answers, strPath);
+    }
 }

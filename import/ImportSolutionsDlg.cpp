@@ -4,10 +4,15 @@
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
+#include "import/ImportMemory.h"
 #include "import/ImportResource.h"
-#include "import/SolutionScanner.h"
+#include "import/KeyReader.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <filesystem>
 
@@ -75,9 +80,15 @@ std::filesystem::path NativePath(const QString& path) {
 }
 } // namespace
 
-CImportSolutionsDlg::CImportSolutionsDlg(QWidget* pParent) : CDialog(ImportTemplate(), pParent) {}
+CImportSolutionsDlg::CImportSolutionsDlg(QWidget* pParent) : CDialog(ImportTemplate(), pParent) {
+    if (QWidget* file = GetDlgItem(IDC_IMPORT_FILE))
+        file->installEventFilter(this);
+}
 
-CImportSolutionsDlg::~CImportSolutionsDlg() = default;
+CImportSolutionsDlg::~CImportSolutionsDlg() {
+    if (QWidget* file = GetDlgItem(IDC_IMPORT_FILE))
+        file->removeEventFilter(this);
+}
 
 void CImportSolutionsDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -119,8 +130,71 @@ BOOL CImportSolutionsDlg::OnInitDialog() {
     m_bColumnwise = TRUE;
     m_nTableRows = 18;
     m_nTableColumns = 6;
+    // After the first accepted import the dialog opens with its choices.
+    if (std::optional<ImportChoices> last = LoadImportChoices()) {
+        m_nFileType = last->nFileType;
+        m_nGroup = last->key.nGroup;
+        m_bPreliminary = last->key.bPreliminary;
+        m_bColumnwise = last->key.bColumnwise;
+        m_nTableRows = last->key.nTableRows;
+        m_nTableColumns = last->key.nTableColumns;
+        m_strGroupMarker = m_nGroup == 0 ? m_scheme.strGroupA : m_scheme.strGroupB;
+        EnableHtmlSettings(m_nFileType == 0 ? TRUE : FALSE);
+    }
     UpdateData(FALSE);
     return TRUE;
+}
+
+bool CImportSolutionsDlg::eventFilter(QObject* watched, QEvent* event) {
+    // A name typed or pasted into the file field decides the type once the field is left.
+    if (event->type() == QEvent::FocusOut && watched == GetDlgItem(IDC_IMPORT_FILE) && !InExchange()) {
+        if (auto* file = qobject_cast<CEdit*>(GetDlgItem(IDC_IMPORT_FILE))) {
+            std::string typed = file->GetWindowText();
+            if (typed != m_strTypeDecidedFor && typed.size() <= 1024) {
+                m_strFile = typed;
+                // Only the mode is shown: what was typed into the other fields stays.
+                SetTypeByExtension(FromAnsi(m_strFile), false);
+            }
+        }
+    }
+    return CDialog::eventFilter(watched, event);
+}
+
+void CImportSolutionsDlg::SetTypeByExtension(const QString& path, bool bShowAll) {
+    m_strTypeDecidedFor = m_strFile;
+    const QString ext = QFileInfo(path).suffix();
+    if (ext.compare(QLatin1String("HTM"), Qt::CaseInsensitive) == 0 ||
+        ext.compare(QLatin1String("HTML"), Qt::CaseInsensitive) == 0) {
+        EnableHtmlSettings(TRUE);
+        m_nFileType = 0;
+        m_strGroupMarker = m_nGroup == 0 ? m_scheme.strGroupA : m_scheme.strGroupB;
+        m_strStartCodon = m_scheme.strStartCodon;
+        m_strStopCodon = m_scheme.strStopCodon;
+    } else {
+        EnableHtmlSettings(FALSE);
+        m_nFileType = 1;
+        m_strGroupMarker.clear();
+    }
+    if (bShowAll) {
+        UpdateData(FALSE);
+        return;
+    }
+    if (auto* radio =
+            qobject_cast<QAbstractButton*>(GetDlgItem(m_nFileType == 0 ? IDC_IMPORT_HTML : IDC_IMPORT_TEXT)))
+        radio->setChecked(true);
+    for (auto [id, text] :
+         {std::pair{IDC_GROUP_MARKER, &m_strGroupMarker}, std::pair{IDC_START_CODON, &m_strStartCodon},
+          std::pair{IDC_STOP_CODON, &m_strStopCodon}})
+        if (auto* edit = qobject_cast<CEdit*>(GetDlgItem(id))) {
+            const QSignalBlocker quiet(edit); // not a change the user made
+            edit->SetWindowText(*text);
+        }
+}
+
+QString CImportSolutionsDlg::FilePath() const {
+    // The chosen file keeps its own spelling while the field still names it.
+    return !m_strChosenPath.isEmpty() && ToAnsi(m_strChosenPath) == m_strFile ? m_strChosenPath
+                                                                              : FromAnsi(m_strFile);
 }
 
 void CImportSolutionsDlg::GetSearchSchemeKeys(std::string& strSection, std::string& strKeyGroupA,
@@ -194,28 +268,15 @@ void CImportSolutionsDlg::OnBrowse() {
                                  "Komma-separierte Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*||");
     CFileDialog dlg(TRUE, QStringLiteral("htm;html"), QStringLiteral("*.htm;*.html"),
                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, nullptr);
-    QString ext;
+    dlg.SetInitialDir(RememberedFolder(FolderOf::Solutions));
     if (dlg.DoModal() == IDOK) {
         m_strChosenPath = dlg.GetPathName();
         m_strFile = ToAnsi(m_strChosenPath);
-        ext = dlg.GetFileExt();
     } else {
         m_strChosenPath.clear();
         m_strFile.clear();
     }
-    if (ext.compare(QLatin1String("HTM"), Qt::CaseInsensitive) == 0 ||
-        ext.compare(QLatin1String("HTML"), Qt::CaseInsensitive) == 0) {
-        EnableHtmlSettings(TRUE);
-        m_nFileType = 0;
-        m_strGroupMarker = m_nGroup == 0 ? m_scheme.strGroupA : m_scheme.strGroupB;
-        m_strStartCodon = m_scheme.strStartCodon;
-        m_strStopCodon = m_scheme.strStopCodon;
-    } else {
-        EnableHtmlSettings(FALSE);
-        m_nFileType = 1;
-        m_strGroupMarker.clear();
-    }
-    UpdateData(FALSE);
+    SetTypeByExtension(m_strChosenPath);
 }
 
 void CImportSolutionsDlg::OnHtml() {
@@ -270,6 +331,8 @@ void CImportSolutionsDlg::OnImport() {
     std::string noFile = LoadString(IDS_NO_FILE_CHOSEN, "Keine Datei ausgewählt.");
     std::string errorCaption = LoadString(IDS_ERROR_CAPTION, "Fehler");
     UpdateData(TRUE);
+    if (m_strFile != m_strTypeDecidedFor)
+        SetTypeByExtension(FromAnsi(m_strFile));
     if (m_strFile.empty())
         MessageBox(noFile, errorCaption, MB_ICONSTOP | MB_OK, this);
     else
@@ -277,17 +340,8 @@ void CImportSolutionsDlg::OnImport() {
 }
 
 void CImportSolutionsDlg::ImportFile(const std::string& strPath, CAnswerEdit* pField, int nFileType) {
-    std::string cannotOpen = LoadString(IDS_CANNOT_OPEN, "Kann '%s' nicht öffnen.");
     std::string errorCaption = LoadString(IDS_ERROR_CAPTION, "Fehler");
-    std::string noData =
-        LoadString(IDS_NO_DATA_FOUND, "Es wurden keine Daten gefunden, die importiert werden könnten.");
     std::string attention = LoadString(IDS_ATTENTION_CAPTION, "Achtung!");
-    std::string preliminary = LoadString(
-        IDS_PRELIMINARY_NOTICE,
-        "Sie haben die vorläufigen Ergebnisse importiert.\nDabei werden meist zu viele Lösungen als \"*\" "
-        "gefunden.\nBitte löschen Sie die überzähligen Fragen (beim Physikum sind das: alle ab 160),\nbevor "
-        "sie "
-        "auf \"Übernehmen\" klicken.");
 
     SolutionScanOptions options;
     options.textFile = nFileType != 0 ? TRUE : FALSE;
@@ -299,12 +353,10 @@ void CImportSolutionsDlg::ImportFile(const std::string& strPath, CAnswerEdit* pF
     options.tableRows = m_nTableRows;
     options.tableColumns = m_nTableColumns;
 
-    // The chosen file keeps its own spelling while the field still names it.
-    QString path = !m_strChosenPath.isEmpty() && ToAnsi(m_strChosenPath) == strPath ? m_strChosenPath
-                                                                                    : FromAnsi(strPath);
-    SolutionScanResult scan = ScanSolutionFile(NativePath(path), options);
-    if (!scan.opened)
-        MessageBox(Sprintf(cannotOpen, {strPath}), errorCaption, MB_ICONSTOP | MB_OK, this);
+    QString path = strPath == m_strFile ? FilePath() : FromAnsi(strPath);
+    KeyReading scan = ReadSolutionKey(NativePath(path), strPath, options);
+    if (!scan.bOpened)
+        MessageBox(scan.strError, errorCaption, MB_ICONSTOP | MB_OK, this);
 
     if (pField) {
         // The field cannot hold more than its widget's capacity; no need to build a longer text.
@@ -315,9 +367,9 @@ void CImportSolutionsDlg::ImportFile(const std::string& strPath, CAnswerEdit* pF
     }
 
     if (scan.letters.empty())
-        MessageBox(noData, attention, MB_ICONINFORMATION | MB_OK, this);
+        MessageBox(NoKeyDataText(), attention, MB_ICONINFORMATION | MB_OK, this);
     else if (m_bPreliminary)
-        MessageBox(preliminary, attention, MB_ICONINFORMATION | MB_OK, this);
+        MessageBox(PreliminaryNoticeText(), attention, MB_ICONINFORMATION | MB_OK, this);
     UpdateData(TRUE);
 }
 
@@ -357,8 +409,15 @@ void CImportSolutionsDlg::OnAccept() {
     UpdateData(TRUE);
     int n = static_cast<int>(m_strImported.size());
     if (n > 0) {
-        if (MessageBox(Sprintf(question, {n}), caption, MB_ICONQUESTION | MB_YESNO, this) == IDYES)
+        if (MessageBox(Sprintf(question, {n}), caption, MB_ICONQUESTION | MB_YESNO, this) == IDYES) {
             CDialog::OnOK();
+            if (Result() == IDOK) {
+                SaveImportChoices(
+                    {m_nFileType, {m_nGroup, m_bPreliminary, m_bColumnwise, m_nTableRows, m_nTableColumns}});
+                if (!m_strFile.empty())
+                    RememberFolder(FolderOf::Solutions, FilePath());
+            }
+        }
     } else {
         MessageBox(LoadString(IDS_NOTHING_TO_ACCEPT, "Keine Daten vorhanden."),
                    LoadString(IDS_ERROR_CAPTION, "Fehler"), MB_ICONINFORMATION | MB_OK, this);

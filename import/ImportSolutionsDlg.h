@@ -54,12 +54,20 @@ public:
     void OnColumnwise();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void OnButton(int id) override;
     void OnEditChange(int id) override;
     void OnAnswerEditNotify(int wParam, QWidget* field) override;
     QString OnToolTipText(int id) const override;
 
 private:
+    // HTML mode for .htm and .html, text mode for anything else, as a chosen file sets it.
+    // bShowAll: show every member afterwards, as "..." does; else only the mode and its fields.
+    void SetTypeByExtension(const QString& path, bool bShowAll = true);
+    QString FilePath() const;
+
     // The path as the file dialog gave it, for names that Windows-1252 cannot spell.
     QString m_strChosenPath;
+    // The file name the type was last set for; a name typed since then sets it again.
+    std::string m_strTypeDecidedFor;
 };

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 constexpr size_t npos = std::string::npos;
@@ -40,15 +45,40 @@ inline size_t SkipTo(const char* data, size_t pos, size_t n, char c) {
     return hit ? static_cast<size_t>(static_cast<const char*>(hit) - data) : n;
 }
 
-// Rarer in HTML than the tag punctuation, so the anchor skips further between candidates.
-bool IsCommonHtmlByte(char c) {
-    return std::strchr("<>/ =\"'", c) != nullptr && c != '\0';
+// How often a byte turns up in HTML and German text, roughly (higher: more often). The search tests
+// the two rarest bytes of the sought text first, so that ordinary pages give few candidates.
+int ByteRank(unsigned char c) {
+    if (c >= 'A' && c <= 'Z')
+        c = static_cast<unsigned char>(c - 'A' + 'a');
+    if (std::strchr(" <>/=\"'\n\t", c) && c != '\0')
+        return 250;
+    if (std::strchr("etaoinsrhldcum", c) && c != '\0')
+        return 230;
+    if (c >= 'a' && c <= 'z')
+        return std::strchr("qxjz", c) ? 120 : 190;
+    if (c >= '0' && c <= '9')
+        return 130;
+    if (std::strchr("&;.,-:_\r", c) && c != '\0')
+        return 140;
+    if (c == '#' || c == '%' || c == '(' || c == ')')
+        return 110;
+    if (c >= 128)
+        return 60;
+    return c < 32 ? 20 : 90;
+}
+
+inline bool SameFolded(char c, char folded, bool letter) {
+    return (letter ? (c | 0x20) : c) == folded;
 }
 } // namespace
 
-CNoCaseNeedle::CNoCaseNeedle(std::string_view sought) : m_folded(sought), m_border(sought.size(), 0) {
-    for (char& c : m_folded)
-        c = Fold(c);
+CNoCaseNeedle::CNoCaseNeedle(std::string_view sought)
+    : m_folded(sought), m_foldMask(sought.size(), '\0'), m_border(sought.size(), 0) {
+    for (size_t i = 0; i < m_folded.size(); ++i) {
+        m_folded[i] = Fold(m_folded[i]);
+        if (IsLetter(m_folded[i]))
+            m_foldMask[i] = 0x20;
+    }
     for (size_t i = 1, k = 0; i < m_folded.size(); ++i) {
         while (k > 0 && m_folded[i] != m_folded[k])
             k = m_border[k - 1];
@@ -56,16 +86,54 @@ CNoCaseNeedle::CNoCaseNeedle(std::string_view sought) : m_folded(sought), m_bord
             ++k;
         m_border[i] = k;
     }
-    for (size_t i = 0; i < m_folded.size(); ++i) {
-        if (IsLetter(m_folded[i]))
+    // The rarest byte, then the rarest other byte value; of equals the first. In a cell's tag that is
+    // the '#' of its colour and a digit of it, which is what tells the groups apart.
+    const size_t m = m_folded.size();
+    auto rank = [&](size_t i) { return ByteRank(static_cast<unsigned char>(m_folded[i])); };
+    for (size_t i = 0; i < m; ++i)
+        if (rank(i) < rank(m_rare1))
+            m_rare1 = i;
+    m_rare2 = m_rare1 == 0 ? m - 1 : 0;
+    bool other = false;
+    for (size_t i = 0; i < m; ++i) {
+        if (i == m_rare1)
             continue;
-        if (m_anchor == npos)
-            m_anchor = i;
-        if (!IsCommonHtmlByte(m_folded[i])) {
-            m_anchor = i;
-            break;
+        bool differs = m_folded[i] != m_folded[m_rare1];
+        if ((differs && !other) || (differs == other && rank(i) < rank(m_rare2))) {
+            m_rare2 = i;
+            other = other || differs;
         }
     }
+    if (m > 0) {
+        std::memset(m_splat[0], m_folded[m_rare1], 16);
+        std::memset(m_splat[1], m_folded[m_rare2], 16);
+        std::memset(m_splat[2], m_foldMask[m_rare1], 16);
+        std::memset(m_splat[3], m_foldMask[m_rare2], 16);
+    }
+}
+
+inline bool CNoCaseNeedle::MatchesAt(const char* p) const {
+    const size_t m = m_folded.size();
+    const char* folded = m_folded.data();
+    const char* mask = m_foldMask.data();
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= m; i += 16) {
+        __m128i x = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i)));
+        __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(folded + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(x, f)) != 0xFFFF)
+            return false;
+    }
+#endif
+    for (; i < m; ++i)
+        if ((p[i] | mask[i]) != folded[i])
+            return false;
+    return true;
+}
+
+bool CNoCaseNeedle::At(std::string_view text, size_t pos) const {
+    return pos <= text.size() && text.size() - pos >= m_folded.size() && MatchesAt(text.data() + pos);
 }
 
 size_t CNoCaseNeedle::FindKmp(std::string_view text, size_t from) const {
@@ -89,107 +157,74 @@ size_t CNoCaseNeedle::Find(std::string_view text, size_t from) const {
         return from;
     if (text.size() - from < m)
         return npos;
-    if (m_anchor == npos)
-        return FindKmp(text, from);
-    // Jump between occurrences of the anchor byte and compare there; if the comparisons cost more
-    // than the text skipped, finish with KMP so that no text makes this quadratic.
-    const char anchor = m_folded[m_anchor];
     const char* data = text.data();
-    size_t pos = from + m_anchor;
+    const size_t last = text.size() - m; // the last position where the sought text fits
+    if (m == 1 && !IsLetter(m_folded[0])) {
+        size_t at = SkipTo(data, from, text.size(), m_folded[0]);
+        return at == text.size() ? npos : at;
+    }
+    // Candidates are the positions where both rare bytes fit; the whole text is compared only there.
+    // Should the comparisons cost more than the text passed, KMP finishes, so nothing is quadratic.
+    const size_t o1 = m_rare1, o2 = m_rare2;
+    const char c1 = m_folded[o1], c2 = m_folded[o2];
+    const bool l1 = m_foldMask[o1] != 0, l2 = m_foldMask[o2] != 0;
     size_t work = 0;
-    const size_t n = text.size();
-    while (pos < n) {
-        size_t hit = SkipTo(data, pos, n, anchor);
-        if (hit == n)
-            return npos;
-        size_t start = hit - m_anchor;
-        if (start + m > n)
-            return npos;
-        // The last byte first: near misses of a long marker mostly differ at its end.
-        size_t i = 0;
-        if (Fold(data[start + m - 1]) == m_folded[m - 1])
-            while (i < m && Fold(data[start + i]) == m_folded[i])
-                ++i;
-        if (i == m)
-            return start;
-        work += i + 1;
-        pos = hit + 1;
-        if (work > pos - from + 64)
-            return FindKmp(text, start + 1);
+    size_t pos = from;
+#if defined(__SSE2__)
+    if (pos + 16 <= last + 1) {
+        const __m128i v1 = _mm_load_si128(reinterpret_cast<const __m128i*>(m_splat[0]));
+        const __m128i v2 = _mm_load_si128(reinterpret_cast<const __m128i*>(m_splat[1]));
+        const __m128i f1 = _mm_load_si128(reinterpret_cast<const __m128i*>(m_splat[2]));
+        const __m128i f2 = _mm_load_si128(reinterpret_cast<const __m128i*>(m_splat[3]));
+        while (pos + 16 <= last + 1) {
+            __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + o1)), f1);
+            __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + o2)), f2);
+            unsigned bits = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, v1), _mm_cmpeq_epi8(b, v2))));
+            while (bits) {
+                size_t at = pos + static_cast<size_t>(std::countr_zero(bits));
+                if (MatchesAt(data + at))
+                    return at;
+                work += m;
+                bits &= bits - 1;
+            }
+            pos += 16;
+            if (work > 2 * (pos - from) + 256)
+                return FindKmp(text, pos);
+        }
+    }
+#endif
+    for (; pos <= last; ++pos) {
+        if (SameFolded(data[pos + o1], c1, l1) && SameFolded(data[pos + o2], c2, l2)) {
+            if (MatchesAt(data + pos))
+                return pos;
+            work += m;
+            if (work > 2 * (pos + 1 - from) + 256)
+                return FindKmp(text, pos + 1);
+        }
     }
     return npos;
 }
 
-// Occurrences of one needle in one text, asked for at non-decreasing positions: the text is fed
-// through the KMP automaton once, whatever the number of questions.
-class CNoCaseStream {
-public:
-    CNoCaseStream(const CNoCaseNeedle& needle, std::string_view text) : m_needle(needle), m_text(text) {
-        const std::string& p = needle.m_folded;
-        if (!p.empty() && !IsLetter(p[0]))
-            m_firstExact = true;
+namespace {
+// The first solution character at or after `pos`, or `n`.
+inline size_t FindSolutionChar(const char* data, size_t pos, size_t n) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi8('A'), four = _mm_set1_epi8(4), star = _mm_set1_epi8('*');
+    for (; pos + 16 <= n; pos += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        __m128i d = _mm_sub_epi8(x, a);
+        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, four), d), _mm_cmpeq_epi8(x, star));
+        if (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit)))
+            return pos + static_cast<size_t>(std::countr_zero(bits));
     }
-
-    size_t AtOrAfter(size_t from) {
-        const std::string& p = m_needle.m_folded;
-        const size_t m = p.size();
-        if (m == 0)
-            return from <= m_text.size() ? from : npos;
-        if (m_found != npos && m_found >= from)
-            return m_found;
-        if (m_exhausted)
-            return npos;
-        if (from >= m_pos) {
-            m_pos = from;
-            m_k = 0;
-        }
-        // Locals, not members, in the loop: the text's bytes could alias them as far as the compiler knows.
-        const char* data = m_text.data();
-        const char* folded = p.data();
-        const size_t* border = m_needle.m_border.data();
-        const size_t n = m_text.size();
-        size_t pos = m_pos, k = m_k;
-        while (pos < n) {
-            if (k == 0) {
-                // Nothing matched yet: skip to the next byte that can begin the needle.
-                if (m_firstExact) {
-                    pos = SkipTo(data, pos, n, folded[0]);
-                } else {
-                    while (pos < n && Fold(data[pos]) != folded[0])
-                        ++pos;
-                }
-                if (pos == n)
-                    break;
-            }
-            char c = Fold(data[pos++]);
-            while (k > 0 && c != folded[k])
-                k = border[k - 1];
-            if (c == folded[k] && ++k == m) {
-                size_t start = pos - m;
-                k = border[m - 1];
-                if (start >= from) {
-                    m_pos = pos;
-                    m_k = k;
-                    m_found = start;
-                    return start;
-                }
-            }
-        }
-        m_pos = n;
-        m_exhausted = true;
-        m_found = npos;
-        return npos;
-    }
-
-private:
-    const CNoCaseNeedle& m_needle;
-    std::string_view m_text;
-    size_t m_pos = 0;
-    size_t m_k = 0;
-    size_t m_found = npos;
-    bool m_exhausted = false;
-    bool m_firstExact = false;
-};
+#endif
+    for (; pos < n; ++pos)
+        if (IsSolutionChar(data[pos]))
+            return pos;
+    return n;
+}
+} // namespace
 
 int FindNoCase(std::string_view text, std::string_view sought) {
     size_t at = CNoCaseNeedle(sought).Find(text);
@@ -204,38 +239,6 @@ char GetSolutionLetter(std::string_view cell, BOOL preliminary) {
 }
 
 namespace {
-// The stop codon at or after positions that only grow: the fast search, remembered between cells.
-// Searches that keep starting just behind the last find re-read up to a stop codon each time; once
-// they have read twice the text, the automaton takes over, which reads every byte once.
-class CStopFinder {
-public:
-    CStopFinder(const CNoCaseNeedle& needle, std::string_view text)
-        : m_needle(needle), m_text(text), m_stream(needle, text) {}
-
-    size_t AtOrAfter(size_t from) {
-        if (m_searched && (m_last == npos || m_last >= from))
-            return m_last; // none after an earlier position means none after this one
-        if (m_streaming)
-            return m_last = m_stream.AtOrAfter(from);
-        m_last = m_needle.Find(m_text, from);
-        m_searched = true;
-        m_read += (m_last == npos ? m_text.size() - std::min(from, m_text.size()) : m_last - from) +
-                  m_needle.size();
-        if (m_read > 2 * m_text.size() + 1024)
-            m_streaming = true;
-        return m_last;
-    }
-
-private:
-    const CNoCaseNeedle& m_needle;
-    std::string_view m_text;
-    CNoCaseStream m_stream;
-    size_t m_last = npos;
-    size_t m_read = 0;
-    bool m_searched = false;
-    bool m_streaming = false;
-};
-
 size_t CountFolded(std::string_view text, char folded) {
     size_t count = 0;
     if (folded >= 'a' && folded <= 'z') {
@@ -248,52 +251,202 @@ size_t CountFolded(std::string_view text, char folded) {
     return count;
 }
 
-// Every start codon in the text opens a cell that ends at the next stop codon after it. Returns
-// whether the text held a start codon at all.
-bool ScanCells(std::string_view text, const CNoCaseNeedle& start, const CNoCaseNeedle& stop, BOOL preliminary,
-               std::string& out) {
-    CNoCaseStream starts(start, text);
-    CStopFinder stops(stop, text);
-    bool any = false;
-    size_t cur = 0;
-    size_t sol = npos; // first solution character at or after the last cell start
-    bool solKnown = false;
-    for (;;) {
-        size_t t = starts.AtOrAfter(cur);
-        if (t == npos)
-            break;
-        any = true;
-        size_t q = t + start.size();
-        size_t s = stops.AtOrAfter(q);
-        if (s == npos)
-            break; // no later cell can find a stop codon either
-        if (!solKnown || (sol != npos && sol < q)) {
-            sol = npos;
-            for (size_t i = q; i < text.size(); ++i)
-                if (IsSolutionChar(text[i])) {
-                    sol = i;
-                    break;
-                }
-            solKnown = true;
+// The codons of one reading, with what a single byte can tell about them.
+struct SCellCodons {
+    SCellCodons(std::string_view startCodon, std::string_view stopCodon, BOOL bPreliminary)
+        : start(startCodon), stop(stopCodon), preliminary(bPreliminary),
+          startByte(start.size() == 1 && !IsLetter(start.First())) {
+        for (int c = 0; c < 256; ++c) {
+            const char f = Fold(static_cast<char>(c));
+            byteKind[c] = static_cast<unsigned char>((start.size() == 1 && f == start.First() ? kStart : 0) |
+                                                     (!stop.empty() && f == stop.First() ? kStop : 0) |
+                                                     (IsSolutionChar(static_cast<char>(c)) ? kLetter : 0));
         }
-        char letter = sol != npos && sol < s ? text[sol] : (preliminary ? '*' : ' ');
-        if (letter != ' ')
-            out += letter;
-        cur = q;
-        if (start.size() == 1) {
-            // Every later cell that opens before both `sol` and `s` has the same letter: count those
-            // start codons at once instead of taking them one by one.
-            size_t bound = sol == npos ? s : std::min(sol, s);
-            if (bound > q) {
-                size_t count = CountFolded(text.substr(q, bound - q), start.First());
-                if (letter != ' ')
-                    out.append(count, letter);
-                cur = bound;
+        std::memset(splat[0], start.First(), 16);
+        std::memset(splat[1], IsLetter(start.First()) ? 0x20 : 0, 16);
+        std::memset(splat[2], stop.First(), 16);
+        std::memset(splat[3], IsLetter(stop.First()) ? 0x20 : 0, 16);
+    }
+    static constexpr unsigned char kStart = 1, kStop = 2, kLetter = 4;
+    alignas(16) char splat[4][16] = {}; // start codon, its case mask, first byte of the stop codon, its mask
+    const CNoCaseNeedle start, stop;
+    const BOOL preliminary;
+    const bool startByte; // the usual one-byte start codon, looked for without the general search
+    std::array<unsigned char, 256> byteKind{};
+};
+
+// The cells of one line, read in one pass and in pieces, so that a line is never held whole. Every
+// start codon opens a cell that ends at the next stop codon after it; its letter is the first solution
+// character in between. Read in order of position, a stop codon closes every open cell, a solution
+// character gives its letter to every open cell without one, and a start codon opens a cell. Letters
+// of cells still open are written ahead and taken back if the line ends before a stop codon.
+class CCellScan {
+public:
+    CCellScan(const SCellCodons& codons, std::string& out)
+        : m_codons(codons), m_start(codons.start), m_stop(codons.stop), m_preliminary(codons.preliminary),
+          m_out(out), m_committed(out.size()), m_startByte(codons.startByte) {}
+
+    bool Any() const { return m_any; }
+
+    // Reads the next piece of the line; unless it is the last, only as far as its bytes decide.
+    // Returns how many leading bytes are not needed again: the next piece begins with the rest.
+    size_t Feed(std::string_view text, bool last) {
+        const size_t n = text.size(), ls = m_start.size();
+        const char* data = text.data();
+        // Below the horizon everything is known: a stop codon beginning there lies within the piece.
+        const size_t need = std::max<size_t>(m_stop.size(), 1);
+        const size_t horizon = last ? n + 1 : (n + 1 >= need ? n + 1 - need : 0);
+        if (ls == 1 && !m_stop.empty())
+            return FeedByBytes(text, last);
+        size_t stopAt = 0, solAt = 0, startEnd = 0; // next events; npos: none in this piece
+        bool stopKnown = false, solKnown = false, startKnown = false;
+        while (m_pos < horizon) {
+            if (!startKnown || (startEnd != npos && startEnd < m_pos)) {
+                size_t from = std::max(m_lastQ, m_pos + 1 >= ls ? m_pos + 1 - ls : 0), t;
+                if (m_startByte) {
+                    t = SkipTo(data, std::min(from, n), n, m_start.First());
+                    t = t == n ? npos : t;
+                } else {
+                    t = m_start.Find(text, from);
+                }
+                startEnd = t == npos ? npos : t + ls - 1;
+                startKnown = true;
             }
+            if (m_open == 0 && m_out.size() == m_committed) {
+                // No cell open: stop codons and letters change nothing until the next start codon.
+                if (startEnd == npos || startEnd >= horizon)
+                    break;
+                m_pos = startEnd;
+            }
+            if (!stopKnown || (stopAt != npos && stopAt < m_pos)) {
+                stopAt = m_stop.Find(text, m_pos);
+                stopKnown = true;
+            }
+            if (!solKnown || (solAt != npos && solAt < m_pos)) {
+                solAt = FindSolutionChar(data, m_pos, n);
+                if (solAt >= n)
+                    solAt = npos;
+                solKnown = true;
+            }
+            const size_t e = std::min({stopAt, solAt, startEnd});
+            if (e == npos || e >= horizon)
+                break;
+            if (last && stopAt == npos && m_any)
+                break; // no cell can close any more, and the line is known to hold a start codon
+            if (ls == 1 && e == startEnd && e < stopAt && e < solAt) {
+                // Start codons alone up to the next event: counted at once.
+                size_t bound = std::min({stopAt, solAt, horizon, n});
+                m_open += CountFolded(text.substr(e, bound - e), m_start.First());
+                m_any = true;
+                m_pos = m_lastQ = bound;
+                continue;
+            }
+            if (e == stopAt) {
+                if (m_open && m_preliminary)
+                    m_out.append(m_open, '*');
+                m_open = 0;
+                m_committed = m_out.size();
+            }
+            if (e == solAt && m_open) {
+                m_out.append(m_open, data[e]);
+                m_open = 0;
+            }
+            if (e == startEnd) {
+                ++m_open;
+                m_any = true;
+                m_lastQ = e + 1;
+            }
+            m_pos = e + 1;
+        }
+        if (last) {
+            m_out.resize(m_committed); // cells without a stop codon give nothing
+            m_open = 0;
+            return n;
+        }
+        m_pos = std::max(m_pos, horizon);
+        const size_t drop = m_pos - std::min(m_pos, ls - 1); // a start codon may end at m_pos
+        m_pos -= drop;
+        m_lastQ = m_lastQ > drop ? m_lastQ - drop : 0;
+        return drop;
+    }
+
+private:
+    // The usual codons, a start codon of one byte and a stop codon: the bytes that can be an event
+    // are picked out sixteen at a time and taken in order, as above; runs of start codons alone are
+    // counted at once.
+    size_t FeedByBytes(std::string_view text, bool last) {
+        const char* data = text.data();
+        const size_t n = text.size();
+        const size_t limit = last ? n : n + 1 - std::min(n + 1, m_stop.size()); // a stop codon fits
+        size_t x = std::min(m_pos, limit);
+#if defined(__SSE2__)
+        auto splat = [&](int i) {
+            return _mm_load_si128(reinterpret_cast<const __m128i*>(m_codons.splat[i]));
+        };
+        const __m128i start = splat(0), startCase = splat(1), stop = splat(2), stopCase = splat(3);
+        const __m128i a = _mm_set1_epi8('A'), four = _mm_set1_epi8(4), star = _mm_set1_epi8('*');
+        for (; x + 16 <= limit; x += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + x));
+            const __m128i d = _mm_sub_epi8(v, a);
+            const unsigned starts =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, startCase), start)));
+            const unsigned others = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                _mm_cmpeq_epi8(_mm_or_si128(v, stopCase), stop),
+                _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, four), d), _mm_cmpeq_epi8(v, star)))));
+            if (others == 0) {
+                if (starts) {
+                    m_open += static_cast<size_t>(std::popcount(starts));
+                    m_any = true;
+                }
+                continue;
+            }
+            for (unsigned bits = starts | others; bits; bits &= bits - 1)
+                OnByte(text, x + static_cast<size_t>(std::countr_zero(bits)));
+        }
+#endif
+        for (; x < limit; ++x)
+            if (m_codons.byteKind[static_cast<unsigned char>(data[x])])
+                OnByte(text, x);
+        if (last) {
+            m_out.resize(m_committed); // cells without a stop codon give nothing
+            m_open = 0;
+            return n;
+        }
+        m_pos = 0;
+        return limit;
+    }
+
+    // The events at one position, in their order: a stop codon begins, a letter, a start codon.
+    void OnByte(std::string_view text, size_t x) {
+        const unsigned kind = m_codons.byteKind[static_cast<unsigned char>(text[x])];
+        if ((kind & SCellCodons::kStop) && m_stop.At(text, x)) {
+            if (m_open && m_preliminary)
+                m_out.append(m_open, '*');
+            m_open = 0;
+            m_committed = m_out.size();
+        }
+        if ((kind & SCellCodons::kLetter) && m_open) {
+            m_out.append(m_open, text[x]);
+            m_open = 0;
+        }
+        if (kind & SCellCodons::kStart) {
+            ++m_open;
+            m_any = true;
         }
     }
-    return any;
-}
+
+    const SCellCodons& m_codons;
+    const CNoCaseNeedle& m_start;
+    const CNoCaseNeedle& m_stop;
+    const BOOL m_preliminary;
+    std::string& m_out;
+    size_t m_committed;
+    size_t m_pos = 0;   // the next position not read
+    size_t m_lastQ = 0; // the next start codon begins here or later
+    size_t m_open = 0;  // open cells without a letter yet
+    bool m_any = false;
+    const bool m_startByte;
+};
 
 // Lines of a text file: CR LF and LF end a line, the last line may lack its end.
 class CMemoryLines {
@@ -302,13 +455,28 @@ public:
     bool Next(std::string_view& line) {
         if (m_pos >= m_bytes.size())
             return false;
-        const char* data = m_bytes.data();
-        const void* nl = std::memchr(data + m_pos, '\n', m_bytes.size() - m_pos);
-        size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - data) : m_bytes.size();
+        const size_t end = SkipTo(m_bytes.data(), m_pos, m_bytes.size(), '\n');
+        const bool nl = end < m_bytes.size();
         line = m_bytes.substr(m_pos, end - m_pos);
         if (nl && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         m_pos = nl ? end + 1 : end;
+        return true;
+    }
+
+    // Passes the lines before the next marker and the marker itself; the rest of its line comes next.
+    bool SkipToMarker(const CNoCaseNeedle& marker) {
+        size_t hit = marker.Find(m_bytes, m_pos);
+        m_pos = hit == npos ? m_bytes.size() : hit + marker.size();
+        return hit != npos;
+    }
+
+    // Reads the cells of the next line (or of the rest of the line); false at the end of the file.
+    bool ScanLine(CCellScan& scan) {
+        std::string_view line;
+        if (!Next(line))
+            return false;
+        scan.Feed(line, true);
         return true;
     }
 
@@ -317,14 +485,73 @@ private:
     size_t m_pos = 0;
 };
 
-// The same over a file read in bounded chunks; only a line longer than a chunk is held whole.
+// The same over a file read in bounded chunks; a line is held whole only where a group marker with
+// a line end in it makes lines be read one by one.
 class CFileLines {
 public:
-    CFileLines(std::istream& in, std::uintmax_t sizeHint) : m_in(in), m_sizeHint(sizeHint) {
-        m_cap = kChunk;
+    CFileLines(std::istream& in, std::uintmax_t sizeHint, size_t chunk)
+        : m_in(in), m_sizeHint(sizeHint), m_chunk(std::max<size_t>(chunk, 1)) {
+        m_cap = m_chunk;
         m_buf.reset(new char[m_cap]);
     }
     bool Failed() const { return m_failed; }
+
+    // As above, over the chunks: lines before the marker are never held whole, only the bytes that a
+    // marker across the chunk's end could begin with.
+    bool SkipToMarker(const CNoCaseNeedle& marker) {
+        const size_t m = marker.size();
+        for (;;) {
+            size_t hit = marker.Find(std::string_view(m_buf.get(), m_end), m_begin);
+            if (hit != npos) {
+                m_begin = hit + m;
+                m_scan = std::max(m_scan, m_begin); // the marker holds no line end
+                return true;
+            }
+            if (m_eof || m_failed) {
+                m_begin = m_scan = m_end;
+                return false;
+            }
+            m_begin = m_end - std::min(m_end - m_begin, m - 1);
+            m_scan = std::max(m_scan, m_begin);
+            Fill();
+        }
+    }
+
+    // Reads the cells of the next line in pieces of a chunk; false at the end of the file or on an error.
+    bool ScanLine(CCellScan& scan) {
+        bool begun = false;
+        for (;;) {
+            if (m_scan < m_end) {
+                size_t end = SkipTo(m_buf.get(), m_scan, m_end, '\n'); // the rest of a cell's line is short
+                if (end < m_end) {
+                    std::string_view piece(m_buf.get() + m_begin, end - m_begin);
+                    if (!piece.empty() && piece.back() == '\r')
+                        piece.remove_suffix(1);
+                    scan.Feed(piece, true);
+                    m_begin = m_scan = end + 1;
+                    return true;
+                }
+                m_scan = m_end;
+            }
+            if (m_failed)
+                return false;
+            if (m_eof) {
+                if (m_begin == m_end && !begun)
+                    return false;
+                scan.Feed(std::string_view(m_buf.get() + m_begin, m_end - m_begin), true);
+                m_begin = m_scan = m_end;
+                return true;
+            }
+            // The line goes on: what is decided is read, the rest kept. A CR at the end waits for
+            // the next byte, which may make it part of the line end.
+            size_t piece = m_end - m_begin;
+            if (piece > 0 && m_buf[m_end - 1] == '\r')
+                --piece;
+            m_begin += scan.Feed(std::string_view(m_buf.get() + m_begin, piece), false);
+            begun = true;
+            Fill();
+        }
+    }
 
     bool Next(std::string_view& line) {
         for (;;) {
@@ -352,8 +579,6 @@ public:
     }
 
 private:
-    static constexpr size_t kChunk = 256 * 1024;
-
     void Fill() {
         if (m_begin > 0) {
             std::memmove(m_buf.get(), m_buf.get() + m_begin, m_end - m_begin);
@@ -370,7 +595,7 @@ private:
             }
             Grow();
         }
-        m_in.read(m_buf.get() + m_end, static_cast<std::streamsize>(std::min(kChunk, m_cap - m_end)));
+        m_in.read(m_buf.get() + m_end, static_cast<std::streamsize>(std::min(m_chunk, m_cap - m_end)));
         size_t got = static_cast<size_t>(m_in.gcount());
         m_end += got;
         m_read += got;
@@ -397,6 +622,7 @@ private:
 
     std::istream& m_in;
     std::uintmax_t m_sizeHint;
+    size_t m_chunk;
     std::unique_ptr<char[]> m_buf;
     size_t m_cap = 0, m_begin = 0, m_end = 0, m_scan = 0;
     std::uintmax_t m_read = 0;
@@ -408,17 +634,30 @@ template <class Lines> std::string ReadHtml(Lines& lines, const SolutionScanOpti
     // An empty start codon would open a cell at the same place forever; it finds nothing.
     if (o.startCodon.empty())
         return out;
-    const CNoCaseNeedle marker(o.groupMarker), start(o.startCodon), stop(o.stopCodon);
-    std::string_view line;
-    while (lines.Next(line)) {
-        size_t at = marker.Find(line);
-        if (at == npos)
-            continue;
-        if (!ScanCells(line.substr(at + marker.size()), start, stop, o.preliminary, out)) {
+    const CNoCaseNeedle marker(o.groupMarker);
+    const SCellCodons codons(o.startCodon, o.stopCodon, o.preliminary);
+    // A marker without line ends is searched across lines, as one text; one with them cannot match
+    // across the line ends taken away, so it is searched line by line.
+    const bool acrossLines = !marker.empty() && o.groupMarker.find_first_of("\r\n") == std::string::npos;
+    for (;;) {
+        CCellScan scan(codons, out);
+        if (acrossLines) {
+            if (!lines.SkipToMarker(marker))
+                break;
+            lines.ScanLine(scan);
+        } else {
+            std::string_view line;
+            if (!lines.Next(line))
+                break;
+            size_t at = marker.Find(line);
+            if (at == npos)
+                continue;
+            scan.Feed(line.substr(at + marker.size()), true);
+        }
+        if (!scan.Any()) {
             // The cell's text may begin on the next line; that line is consumed either way.
-            std::string_view next;
-            if (lines.Next(next))
-                ScanCells(next, start, stop, o.preliminary, out);
+            CCellScan next(codons, out);
+            lines.ScanLine(next);
         }
     }
     if (o.columnwise)
@@ -465,6 +704,11 @@ std::string ScanSolutionHtml(std::string_view bytes, const SolutionScanOptions& 
 }
 
 SolutionScanResult ScanSolutionFile(const std::filesystem::path& path, const SolutionScanOptions& options) {
+    return ScanSolutionFileInChunks(path, options, kHtmlReadChunk);
+}
+
+SolutionScanResult ScanSolutionFileInChunks(const std::filesystem::path& path,
+                                            const SolutionScanOptions& options, size_t chunkBytes) {
     SolutionScanResult result;
     // Only regular files: a folder, a pipe or a device would fail, block or never end.
     std::error_code ec;
@@ -488,7 +732,7 @@ SolutionScanResult ScanSolutionFile(const std::filesystem::path& path, const Sol
         // A line is held whole; one too long for the memory left is reported like a file that
         // cannot be read, not allowed to end the program.
         try {
-            CFileLines lines(in, size);
+            CFileLines lines(in, size, chunkBytes);
             std::string letters = ReadHtml(lines, options);
             if (lines.Failed())
                 return result;

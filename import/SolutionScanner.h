@@ -49,15 +49,18 @@ public:
     char First() const { return m_folded.empty() ? '\0' : m_folded[0]; }
     // First occurrence starting at or after `from`, or npos.
     size_t Find(std::string_view text, size_t from = 0) const;
+    // Whether it occurs at `pos`.
+    bool At(std::string_view text, size_t pos) const;
 
 private:
-    friend class CNoCaseStream;
     size_t FindKmp(std::string_view text, size_t from) const;
+    inline bool MatchesAt(const char* p) const;
     std::string m_folded;
-    std::vector<size_t> m_border;        // KMP failure function
-    size_t m_anchor = std::string::npos; // offset of a byte that case folding leaves alone
+    std::string m_foldMask;          // 0x20 where the sought text has a letter: (byte | mask) == folded
+    std::vector<size_t> m_border;    // KMP failure function
+    size_t m_rare1 = 0, m_rare2 = 0; // offsets of two rare bytes, tested before the whole text is compared
+    alignas(16) char m_splat[4][16] = {}; // those two bytes and their case masks, sixteen times each
 };
-
 // Text reading of raw file bytes: line-end translation, the first 2048 bytes, at most 255 letters.
 std::string ScanSolutionText(std::string_view bytes);
 // HTML reading of a whole file's bytes, the column-wise rearrangement included.
@@ -66,3 +69,10 @@ std::string ScanSolutionHtml(std::string_view bytes, const SolutionScanOptions& 
 void RearrangeColumnwise(std::string& letters, int tableRows, int tableColumns);
 
 SolutionScanResult ScanSolutionFile(const std::filesystem::path& path, const SolutionScanOptions& options);
+
+// HTML is read in chunks of this size; a line is held whole only when the group marker holds a line
+// end. The same reading with any chunk
+// size, for tests that put every border of a chunk between the bytes of a cell.
+constexpr size_t kHtmlReadChunk = 256 * 1024;
+SolutionScanResult ScanSolutionFileInChunks(const std::filesystem::path& path,
+                                            const SolutionScanOptions& options, size_t chunkBytes);

@@ -16,6 +16,7 @@ const StringResource kStrings[] = {
     // Tooltips of the grade calculator.
     {1042, "Daten aus vergangenen Examina übernehmen"},
     {1077, "Bestehensgrenze auf 60 Prozent setzen"},
+    {1078, "Bestehensgrenze aus dem Durchschnitt der Erstteilnehmer berechnen"},
     // Tooltips of the solution import dialog.
     {1052, "Sind die Lösungen spaltenweise angeordnet?"},
     {1053, "Datei auswählen"},
@@ -31,6 +32,7 @@ const StringResource kStrings[] = {
     {32772, "Importiert die gegebenen Antworten aus einer externen Textdatei.\nAntworten importieren"},
     {32773, "Importiert die Lösungen aus einer externen HTML- oder Textdatei.\nLösungen importieren"},
     {32774, "Berechnet die erzielte schriftliche Note.\nNote berechnen"},
+    {32775, "Vergleicht die Lösungen mit einem zweiten Schlüssel und zeigt, was sich für dein Ergebnis ändert.\nLösungen vergleichen"},
     {57344, "MarkReckon"},
     {57345, "Bereit"},
     {57600, "Erstellt ein neues Dokument.\nNeu"},
@@ -89,6 +91,36 @@ const StringResource kStrings[] = {
     {61467, "Startcodon"},
     {61468, "Stopcodon"},
     {61469, "Soll das Such-Schema gespeichert werden?\n(Das bisherige wird dabei überschrieben!)"},
+
+    // Pass limit from the average.
+    {61520, "Bitte gib den Durchschnitt in Punkten ein, mit höchstens einer Nachkommastelle (z.B. 230,4), zwischen 0 und 32000."},
+    {61521, "Der Durchschnitt liegt über der Zahl der gewerteten Aufgaben; bitte prüfe deine Eingabe."},
+
+    // Comparing the solutions with a second key.
+    {61530, "Lösungsschlüssel (*.htm; *.html; *.txt; *.mrk)|*.htm;*.html;*.txt;*.mrk|HTML-Dateien (*.htm; *.html)|*.htm;*.html|Text-Dateien (*.txt)|*.txt|MarkReckon-Dokumente (*.mrk)|*.mrk|Alle Dateien (*.*)|*.*||"},
+    {61531, "Die beiden Schlüssel sind gleich."},
+    {61532, "Fragen mit Unterschied: %i."},
+    {61533, " Nur im neuen Schlüssel: Frage %i bis %i."},
+    {61534, " Nur im bisherigen Schlüssel: Frage %i bis %i."},
+    {61535, " Nur im neuen Schlüssel: Frage %i."},
+    {61536, " Nur im bisherigen Schlüssel: Frage %i."},
+    {61537, "bisher: %s"},
+    {61538, "neu: %s"},
+    {61539, "Unterschied: %s %s, %s %s"},
+    {61551, "Der zweite Schlüssel hat %i Fragen; verglichen werden die ersten 255."},
+
+    // What the import dialogs remember: section, folders per dialog, choices of the last import.
+    {61540, "Zuletzt"},
+    {61541, "OrdnerLoesungen"},
+    {61542, "OrdnerAntworten"},
+    {61543, "OrdnerVergleich"},
+    {61544, "OrdnerBoegen"},
+    {61545, "Dateityp"},
+    {61546, "Gruppe"},
+    {61547, "Vorlaeufig"},
+    {61548, "Spaltenweise"},
+    {61549, "Zeilen"},
+    {61550, "Spalten"},
 };
 } // namespace
 

@@ -300,17 +300,20 @@ int main(int argc, char** argv) {
                 std::snprintf(min, sizeof min, "%+.1f ms", dMin * 1e3);
             }
         } else {
-            // Memory has no spread worth a second figure: the peak over all runs.
+            // Memory has no spread worth a second figure: the peak over all runs, and over B's.
             double mib = static_cast<double>(a.peakKiB) / 1024;
-            std::snprintf(med, sizeof med, "%.1f MiB", mib);
             if (r.args.size() >= 2)
-                std::snprintf(min, sizeof min, "%.2f× %s",
+                std::snprintf(med, sizeof med, "%.1f MiB (%.2f× %s)", mib,
                               mib / (static_cast<double>(byName[r.args[1]]->peakKiB) / 1024),
                               r.args[1].c_str());
             else
-                min[0] = '\0';
+                std::snprintf(med, sizeof med, "%.1f MiB", mib);
+            min[0] = '\0';
         }
-        std::printf("  %s: %s (%s %s)\n", r.label.c_str(), med, r.kind == "memory" ? "peak," : "min", min);
+        if (r.kind == "memory")
+            std::printf("  %s: %s\n", r.label.c_str(), med);
+        else
+            std::printf("  %s: %s (min %s)\n", r.label.c_str(), med, min);
         if (summary)
             std::fprintf(summary, "%s\t%s\t%s\n", r.label.c_str(), med, min);
     }

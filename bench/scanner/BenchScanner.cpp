@@ -1,7 +1,10 @@
 // bench_scanner gen KIND FILE [MiB]   writes a test file (table, starts, cells, nearmiss, stops)
 // bench_scanner scan FILE [b]         reads it as the import dialog does with the default scheme
-#include "import/SearchScheme.h"
+// bench_scanner scheme                prints the default scheme: group A, group B, start, stop
+#include "framework/ProgramInfo.h"
+#include "import/SearchSchemeStore.h"
 #include "import/SolutionScanner.h"
+#include "strings/MarkReckonInfo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -82,10 +85,17 @@ int Scan(const char* path, bool groupB) {
 } // namespace
 
 int main(int argc, char** argv) {
+    SetProgramInfo(MarkReckonProgramInfo()); // the scheme's defaults come from the program's strings
     if (argc >= 4 && std::strcmp(argv[1], "gen") == 0)
         return Generate(argv[2], argv[3], argc >= 5 ? std::stoul(argv[4]) : 64);
+    if (argc >= 2 && std::strcmp(argv[1], "scheme") == 0) {
+        const SearchScheme s = GetDefaultSearchScheme();
+        std::printf("%s\n%s\n%s\n%s\n", s.strGroupA.c_str(), s.strGroupB.c_str(), s.strStartCodon.c_str(),
+                    s.strStopCodon.c_str());
+        return 0;
+    }
     if (argc >= 3 && std::strcmp(argv[1], "scan") == 0)
         return Scan(argv[2], argc >= 4 && argv[3][0] == 'b');
-    std::fprintf(stderr, "usage: bench_scanner gen KIND FILE [MiB] | scan FILE [b]\n");
+    std::fprintf(stderr, "usage: bench_scanner gen KIND FILE [MiB] | scan FILE [b] | scheme\n");
     return 2;
 }

@@ -1,6 +1,6 @@
 // HTML reading of solution tables: the input carries its own scheme, so short markers and codons
 // meet the file often. Checks the letters against the step-by-step reading and the file reader
-// against the in-memory one.
+// against the in-memory one, also in small read chunks.
 #include "ReferenceScanner.h"
 #include "import/SolutionScanner.h"
 
@@ -57,8 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(in.data(), static_cast<std::streamsize>(in.size()));
     }
     SolutionScanResult file = ScanSolutionFile(TempPath(), o);
+    // Small chunks put the chunk borders inside markers, codons and line ends.
+    SolutionScanResult small = ScanSolutionFileInChunks(TempPath(), o, 1 + in.size() % 7);
+    SolutionScanResult medium = ScanSolutionFileInChunks(TempPath(), o, 16 + in.size() % 61);
     std::remove(TempPath().c_str()); // libFuzzer ends without running exit handlers
-    if (!file.opened || file.letters != letters)
+    if (!file.opened || file.letters != letters || small.letters != letters || medium.letters != letters)
         std::abort();
     return 0;
 }

@@ -231,6 +231,119 @@ TEST_F(DocumentFiles, FailedOpenKeepsDocument) {
     }
 }
 
+// "1. A\n2. B\n..." as a text file of answers holds them.
+QByteArray AnswerList(int questions) {
+    QByteArray text;
+    for (int q = 1; q <= questions; ++q)
+        text += QByteArray::number(q) + ". " + "ABCDE"[(q - 1) % 5] + "\n";
+    return text;
+}
+
+// What a load reads is taken as it stands; a file this program cannot have written is noted.
+TEST_F(DocumentFiles, FileOfAnotherWriterIsNoted) {
+    using D = CMarkReckonDoc;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int reason;
+    } files[] = {
+        {"empty", QByteArray("\x00\x00\x00", 3), D::foreignNone},
+        {"sheet",
+         QByteArray("\x03"
+                    "ABC"
+                    "\x03"
+                    "ABD"
+                    "\x04"
+                    "Test",
+                    13),
+         D::foreignNone},
+        {"high bytes", QByteArray("\x01\xC4\x01\x80\x01\xFF", 6), D::foreignNone},
+        {"wide",
+         QByteArray("\xFF\xFE\xFF\x02"
+                    "A\x00"
+                    "B\x00"
+                    "\x00\x00",
+                    10),
+         D::foreignNone},
+        {"one byte more", QByteArray("\x00\x00\x00\x00", 4), D::foreignTrailingBytes},
+        {"text file", AnswerList(108), D::foreignTrailingBytes}, // 648 bytes, read as three strings
+        {"line feed",
+         QByteArray("\x03"
+                    "A\nB"
+                    "\x00\x00",
+                    6),
+         D::foreignControlChars},
+        {"tab in comment",
+         QByteArray("\x00\x00\x03"
+                    "a\tb",
+                    6),
+         D::foreignControlChars},
+        {"delete", QByteArray("\x00\x01\x7F\x00", 4), D::foreignControlChars},
+    };
+    for (const auto& f : files) {
+        QFile out(Path(f.name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f.bytes);
+        out.close();
+        CMarkReckonDoc doc;
+        doc.OnNewDocument();
+        ASSERT_TRUE(doc.OnOpenDocument(Path(f.name))) << f.name;
+        EXPECT_EQ(doc.GetForeignReason(), f.reason) << f.name;
+    }
+}
+
+// The note lasts until the file is one this program wrote, and a failed load keeps it.
+TEST_F(DocumentFiles, ForeignNoteEndsWithASaveOrNew) {
+    QFile out(Path("longer.mrk"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("\x01"
+              "A\x00\x00"
+              "rest",
+              8);
+    out.close();
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    ASSERT_TRUE(doc.OnOpenDocument(Path("longer.mrk")));
+    EXPECT_EQ(doc.m_data.m_strAnswers, "A");
+    EXPECT_EQ(doc.GetForeignReason(), CMarkReckonDoc::foreignTrailingBytes);
+    EXPECT_FALSE(doc.OnOpenDocument(Path("missing.mrk")));
+    EXPECT_EQ(doc.GetForeignReason(), CMarkReckonDoc::foreignTrailingBytes);
+    ASSERT_TRUE(doc.OnSaveDocument(Path("own.mrk")));
+    EXPECT_EQ(doc.GetForeignReason(), CMarkReckonDoc::foreignNone);
+    ASSERT_TRUE(doc.OnOpenDocument(Path("longer.mrk")));
+    doc.OnNewDocument();
+    EXPECT_EQ(doc.GetForeignReason(), CMarkReckonDoc::foreignNone);
+}
+
+// Size or modification time changed by another writer since the read or the last save.
+TEST_F(DocumentFiles, ChangeOnDiskIsSeen) {
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    EXPECT_FALSE(doc.IsFileChangedOnDisk());
+    doc.m_data = Sheet("AB", "AB", "");
+    ASSERT_TRUE(doc.OnSaveDocument(Path("s.mrk")));
+    EXPECT_FALSE(doc.IsFileChangedOnDisk());
+    {
+        QFile f(Path("s.mrk"));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("x");
+    }
+    EXPECT_TRUE(doc.IsFileChangedOnDisk()) << "longer";
+    ASSERT_TRUE(doc.OnOpenDocument(Path("s.mrk")));
+    EXPECT_FALSE(doc.IsFileChangedOnDisk()) << "read again";
+    {
+        QFile f(Path("s.mrk"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QDateTime later = f.fileTime(QFileDevice::FileModificationTime).addSecs(5);
+        ASSERT_TRUE(f.setFileTime(later, QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(doc.IsFileChangedOnDisk()) << "same size, other time";
+    ASSERT_TRUE(doc.OnSaveDocument(Path("s.mrk")));
+    EXPECT_FALSE(doc.IsFileChangedOnDisk()) << "saved over";
+    QFile::remove(Path("s.mrk"));
+    EXPECT_FALSE(doc.IsFileChangedOnDisk()) << "gone";
+}
+
 TEST_F(DocumentFiles, FailedSaveLeavesOldFileAndModifiedFlag) {
     CMarkReckonDoc doc;
     doc.OnNewDocument();

@@ -235,6 +235,49 @@ TEST(GradeCalcDlg, UpDownStepsRecomputeAndEndOfScrollDoesNot) {
     EXPECT_TRUE(Scripted::Boxes().empty());
 }
 
+// A step whose computation shows a box is the whole click: the box's modal run takes the mouse
+// release, so the arrow is held down here (never released) while the event loop runs on.
+TEST(GradeCalcDlg, StepThatShowsABoxIsOneStepAndNoRepeat) {
+    for (const char* points : {"40000", ""}) {
+        CGradeCalcDlg dlg(nullptr, 200, 320, 192);
+        RunModal<CGradeCalcDlg>(dlg, [&](CGradeCalcDlg& d) {
+            SetField(d, IDC_POINTS, points);
+            QToolButton* up = Arrow(d, IDC_SCORED_SPIN, Qt::UpArrow);
+            ASSERT_NE(up, nullptr);
+            Scripted::ExpectBox(IDOK); // the points field's message, once
+            QTest::mousePress(up, Qt::LeftButton);
+            QTest::qWait(1200);
+            EXPECT_EQ(Scripted::Boxes().size(), 1u) << "points '" << points << "'";
+            EXPECT_EQ(FieldText(d, IDC_SCORED), "321") << "points '" << points << "'";
+            EXPECT_FALSE(up->isDown());
+            QTest::mouseRelease(up, Qt::LeftButton);
+            QTest::qWait(100);
+            EXPECT_EQ(FieldText(d, IDC_SCORED), "321");
+            d.ClickButton(IDCANCEL);
+        });
+        Scripted::TakeBoxes();
+    }
+}
+
+// Without a box, holding the arrow repeats until the release.
+TEST(GradeCalcDlg, HeldArrowRepeatsUntilReleased) {
+    CGradeCalcDlg dlg(nullptr, 200, 320, 192);
+    RunModal<CGradeCalcDlg>(dlg, [](CGradeCalcDlg& d) {
+        QToolButton* up = Arrow(d, IDC_SCORED_SPIN, Qt::UpArrow);
+        ASSERT_NE(up, nullptr);
+        QTest::mousePress(up, Qt::LeftButton);
+        QTest::qWait(800);
+        QTest::mouseRelease(up, Qt::LeftButton);
+        const int reached = std::stoi(FieldText(d, IDC_SCORED));
+        EXPECT_GT(reached, 322);
+        QTest::qWait(300);
+        EXPECT_EQ(std::stoi(FieldText(d, IDC_SCORED)), reached);
+        EXPECT_EQ(FieldText(d, IDC_GRADE1_TO), FieldText(d, IDC_SCORED));
+        d.ClickButton(IDCANCEL);
+    });
+    EXPECT_TRUE(Scripted::Boxes().empty());
+}
+
 TEST(GradeCalcDlg, UpDownStopsAtTheRangeEnds) {
     CGradeCalcDlg dlg(nullptr, 0, 32000, 0);
     RunModal<CGradeCalcDlg>(dlg, [](CGradeCalcDlg& d) {
@@ -273,13 +316,16 @@ TEST(GradeCalcDlg, EveryWayOfClosingCancels) {
     EXPECT_TRUE(Scripted::Boxes().empty());
 }
 
-TEST(GradeCalcDlg, OnlyTheTwoButtonsShowTooltips) {
+TEST(GradeCalcDlg, OnlyTheThreeButtonsShowTooltips) {
     CGradeCalcDlg dlg(nullptr, 200, 320, 192);
     RunModal<CGradeCalcDlg>(dlg, [](CGradeCalcDlg& d) {
         EXPECT_EQ(d.GetDlgItem(IDC_PAST_EXAMS)->toolTip(), "Daten aus vergangenen Examina übernehmen");
         EXPECT_EQ(d.GetDlgItem(IDC_PASSLIMIT_60)->toolTip(), "Bestehensgrenze auf 60 Prozent setzen");
+        EXPECT_EQ(d.GetDlgItem(IDC_PASSLIMIT_AVERAGE)->toolTip(),
+                  "Bestehensgrenze aus dem Durchschnitt der Erstteilnehmer berechnen");
         for (QWidget* w : d.Controls()) {
-            if (w != d.GetDlgItem(IDC_PAST_EXAMS) && w != d.GetDlgItem(IDC_PASSLIMIT_60)) {
+            if (w != d.GetDlgItem(IDC_PAST_EXAMS) && w != d.GetDlgItem(IDC_PASSLIMIT_60) &&
+                w != d.GetDlgItem(IDC_PASSLIMIT_AVERAGE)) {
                 EXPECT_EQ(w->toolTip(), "") << d.GetDlgCtrlID(w);
             }
         }

@@ -2,6 +2,7 @@
 //   grades_screenshots <output folder>
 #include "framework/Dialog.h"
 #include "framework/MessageBox.h"
+#include "grades/AverageDlg.h"
 #include "grades/GradeCalcDlg.h"
 #include "grades/GradesResource.h"
 #include "grades/PastExamsDlg.h"
@@ -41,6 +42,11 @@ int main(int argc, char** argv) {
     total.OnInitDialog();
     total.OnCalculateTotal();
     ok &= Save(total, out.filePath("total-score.png"));
+
+    CAverageDlg average(nullptr);
+    average.m_strAverage = "230,4";
+    average.OnInitDialog();
+    ok &= Save(average, out.filePath("average-dialog.png"));
 
     CPastExamsDlg past(nullptr, 0, 0);
     past.OnInitDialog();

@@ -21,6 +21,7 @@ public:
         s.beginGroup(QStringLiteral("Suchschema"));
         return s.childKeys();
     }
+    const QString& Path() const { return m_path; }
     QString Value(const QString& key) const {
         return QSettings(m_path, QSettings::IniFormat).value(key).toString();
     }

@@ -205,6 +205,10 @@ std::vector<HtmlCase> HtmlCases() {
         {"EmptyStartCodonFindsNothing", CellA("A") + CellA("B"),
          With(Html(false, true), [](SolutionScanOptions& o) { o.startCodon.clear(); }), ""},
         {"CodonsIgnoreCase", a + ">A&NBSP;</td>\n", Html(), "A"},
+        {"CrOfTheLineEndIsNoStopCodon", a + ">A\r\n" + a + ">B\rC\n",
+         With(Html(), [](SolutionScanOptions& o) { o.stopCodon = "\r"; }), "B"},
+        {"CrOfTheLineEndIsNoStartCodon", a + "x\r\n>C&nbsp;\n" + a + "\r>D&nbsp;\n",
+         With(Html(), [](SolutionScanOptions& o) { o.startCodon = "\r>"; }), "D"},
     };
 }
 } // namespace
@@ -213,6 +217,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, HtmlReading, ::testing::ValuesIn(HtmlCases()),
                          [](const ::testing::TestParamInfo<HtmlCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The file is read in chunks; with tiny ones every marker, codon and line end of the cases above
+// lies across a chunk border somewhere.
+TEST(ScanSolutionFile, EveryChunkBorderGivesTheSameLetters) {
+    TempFiles files;
+    for (const HtmlCase& c : HtmlCases()) {
+        QString path = files.Write("t.htm", c.html);
+        for (size_t chunk : {1, 2, 3, 4, 5, 7, 8, 13, 16, 31, 64}) {
+            SolutionScanResult r = ScanSolutionFileInChunks(path.toStdString(), c.options, chunk);
+            EXPECT_TRUE(r.opened);
+            EXPECT_EQ(r.letters, c.expected) << c.name << ", chunks of " << chunk;
+        }
+    }
+}
+
+// One line of many chunks, read in pieces, gives the letters of the line read at once.
+TEST(ScanSolutionFile, ALineInPiecesGivesTheLettersOfTheWholeLine) {
+    std::mt19937 rng(1218);
+    const std::string units[] = {">", ">A", "&nbsp;", "&nb", "sp;", "b", "*", "<td>", "\r", " "};
+    TempFiles files;
+    for (int round = 0; round < 6; ++round) {
+        SolutionScanOptions o = Html(false, round % 2 == 1);
+        if (round >= 4) {
+            o.startCodon = "<td>";
+            o.stopCodon = round == 4 ? "sp;" : "";
+        }
+        std::string html = "x" + o.groupMarker;
+        while (html.size() < 300000)
+            html += units[std::uniform_int_distribution<size_t>(0, std::size(units) - 1)(rng)];
+        html += round % 3 == 0 ? "\r\n" : "\n";
+        const std::string whole = ScanSolutionHtml(html, o);
+        ASSERT_FALSE(whole.empty());
+        QString path = files.Write("long.htm", html);
+        for (size_t chunk : {7, 64, 4096, 65536})
+            EXPECT_EQ(ScanSolutionFileInChunks(path.toStdString(), o, chunk).letters, whole)
+                << "round " << round << ", chunks of " << chunk;
+    }
+}
 
 TEST(HtmlReading, FullTableNumberedDownTheColumns) {
     std::string key;
@@ -370,8 +412,13 @@ TEST(HtmlReading, AgreesWithTheStepByStepReading) {
         ASSERT_EQ(ScanSolutionHtml(html, o), reference::ScanHtml(html, o))
             << "file [" << html << "] marker [" << o.groupMarker << "] start [" << o.startCodon << "] stop ["
             << o.stopCodon << "]";
-        if (round % 50 == 0) {
-            ASSERT_EQ(ScanFile(files.Write("r.htm", html), o), reference::ScanHtml(html, o));
+        if (round % 20 == 0) {
+            QString path = files.Write("r.htm", html);
+            ASSERT_EQ(ScanFile(path, o), reference::ScanHtml(html, o));
+            size_t chunk = 1 + static_cast<size_t>(round / 20) % 9;
+            ASSERT_EQ(ScanSolutionFileInChunks(path.toStdString(), o, chunk).letters,
+                      reference::ScanHtml(html, o))
+                << "file [" << html << "] in chunks of " << chunk;
         }
     }
 }

@@ -62,6 +62,35 @@ TEST(App, OpensTheFileOfTheCommandLine) {
     EXPECT_EQ(GetRecentFiles().value(0), path);
 }
 
+// A file of another program named on the command line: the window start says so, a print only prints.
+TEST(App, FileOfAnotherProgramIsSaidOnlyWhenTheWindowStarts) {
+    QTemporaryDir dir;
+    QString path = dir.filePath("liste.txt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\x02"
+            "AB"
+            "\x00\x00 und mehr",
+            14);
+    f.close();
+    {
+        CMarkReckonApp app;
+        app.m_bRegisterShell = false;
+        Scripted::ExpectBox(IDOK);
+        ASSERT_TRUE(app.InitInstance(Command(CCommandLineInfo::FileOpen, path)));
+        ASSERT_EQ(Scripted::TakeBoxes().size(), 1u);
+        EXPECT_EQ(app.GetMainFrame()->GetActiveDocument()->m_data.m_strAnswers, "AB");
+        app.GetMainFrame()->GetActiveDocument()->SetModifiedFlag(FALSE);
+    }
+    CMarkReckonApp app;
+    app.m_bRegisterShell = false;
+    CCommandLineInfo info = Command(CCommandLineInfo::FilePrintPdf, path);
+    info.m_strPdfPath = dir.filePath("out.pdf");
+    EXPECT_FALSE(app.InitInstance(info));
+    EXPECT_EQ(app.m_nExitCode, 0);
+    EXPECT_TRUE(Scripted::Boxes().empty());
+}
+
 TEST(App, AFileThatCannotBeOpenedEndsTheStart) {
     QTemporaryDir dir;
     CMarkReckonApp app;

@@ -95,6 +95,141 @@ TEST_F(FrameTest, SaveAsWritesANewFileAndKeepsTheOld) {
     EXPECT_TRUE(Scripted::Boxes().empty());
 }
 
+// A text file of answers, "1. A\n2. B\n...": 648 bytes that read as three strings and more.
+QByteArray AnswerList(int questions) {
+    QByteArray text;
+    for (int q = 1; q <= questions; ++q)
+        text += QByteArray::number(q) + ". " + "ABCDE"[(q - 1) % 5] + "\n";
+    return text;
+}
+
+// A file this program did not write is shown as read, said so once, and never saved over unasked.
+TEST_F(FrameTest, FileOfAnotherProgramIsSaidOnceAndItsFirstSaveAsksForAName) {
+    const QByteArray text = AnswerList(108);
+    ASSERT_EQ(text.size(), 648);
+    const QString path = WriteFile("loesungen.txt", text);
+    Scripted::ExpectFileDialog(path);
+    Scripted::ExpectBox(IDOK);
+    QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Scripted::Boxes().size(), 1u);
+    EXPECT_EQ(
+        Scripted::Boxes()[0].text,
+        "Die Datei „" + path.toStdString() +
+            "“ ist kein Antwortbogen, wie MarkReckon ihn speichert: Hinter dem Kommentar stehen noch "
+            "weitere Daten.\nDu siehst, was sich daraus lesen lässt. Damit die Datei nicht überschrieben "
+            "wird, fragt dich das erste Speichern nach einem neuen Namen.");
+    EXPECT_EQ(Doc()->m_data.m_strAnswers.size(), 49u);
+
+    // One typed letter, then Ctrl+S: the name is asked for; cancelled, nothing is written.
+    Field(IDC_ANSWERS)->setFocus();
+    QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_A);
+    ASSERT_TRUE(Doc()->IsModified());
+    Scripted::ExpectFileDialog(std::nullopt);
+    QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Read(path), text);
+    EXPECT_TRUE(Doc()->IsModified());
+
+    EXPECT_EQ(Scripted::FileDialogs().back().fileName, Path("loesungen.mrk")) << "a sheet beside it";
+    Scripted::ExpectFileDialog(Path("bogen.mrk"));
+    QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Read(path), text);
+    EXPECT_EQ(Read(Path("bogen.mrk")).size(), 3 + 50 + 10 + 66);
+    EXPECT_EQ(Title(), "bogen.mrk - MarkReckon");
+    // From now on the file is the program's own: Save asks nothing.
+    QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_B);
+    QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Read(Path("bogen.mrk")).size(), 3 + 51 + 10 + 66);
+    EXPECT_EQ(Scripted::Boxes().size(), 1u);
+}
+
+// Control characters in a string: said the same way; the other roads of opening say it too.
+TEST_F(FrameTest, ControlCharactersAreSaidOnEveryRoadOfOpening) {
+    const QString path = WriteFile("tab.mrk", QByteArray("\x00\x00\x03"
+                                                         "a\tb",
+                                                         6));
+    ASSERT_EQ(frame->OpenDocumentFile(path), CMainFrame::OpenResult::Opened) << "no word when printing";
+    EXPECT_TRUE(Scripted::Boxes().empty());
+    Scripted::ExpectBox(IDOK);
+    ASSERT_EQ(frame->OpenDocumentFileForUser(path), CMainFrame::OpenResult::Opened);
+    ASSERT_EQ(Scripted::Boxes().size(), 1u);
+    EXPECT_NE(Scripted::Boxes()[0].text.find("Sie enthält Steuerzeichen."), std::string::npos);
+    Scripted::ExpectBox(IDOK);
+    frame->OnFileMru(0);
+    EXPECT_EQ(Scripted::Boxes().size(), 2u);
+    // A sheet of this program's own says nothing.
+    ASSERT_EQ(frame->OpenDocumentFileForUser(WriteFile("own.mrk", kSheetABC)),
+              CMainFrame::OpenResult::Opened);
+    EXPECT_EQ(Scripted::Boxes().size(), 2u);
+}
+
+// Another program changed the file since it was read: Save asks before it writes over it.
+TEST_F(FrameTest, FileChangedOnDiskIsNotOverwrittenUnasked) {
+    const QByteArray theirs("\x02"
+                            "EE"
+                            "\x00\x05"
+                            "fremd",
+                            10);
+    const QByteArray ours("\x04"
+                          "ABCD"
+                          "\x03"
+                          "ABD"
+                          "\x04"
+                          "Test",
+                          14);
+    const struct {
+        int answer;
+        bool overwritten;
+        bool savedElsewhere;
+    } cases[] = {{IDYES, true, false}, {IDNO, false, true}, {IDCANCEL, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const QString path = WriteFile("bogen.mrk", kSheetABC);
+        QFile::remove(Path("anders.mrk"));
+        ASSERT_EQ(frame->OpenDocumentFile(path), CMainFrame::OpenResult::Opened);
+        Change("ABCD");
+        WriteFile("bogen.mrk", theirs); // the other program
+        Scripted::ExpectBox(c.answer);
+        if (c.savedElsewhere)
+            Scripted::ExpectFileDialog(Path("anders.mrk"));
+        const BOOL saved = frame->OnFileSave();
+        ASSERT_EQ(Scripted::Boxes().size(), 1u);
+        EXPECT_EQ(Scripted::Boxes()[0].style, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
+        EXPECT_NE(Scripted::Boxes()[0].text.find("von einem anderen Programm geändert"), std::string::npos);
+        EXPECT_EQ(Read(path), c.overwritten ? ours : theirs);
+        EXPECT_EQ(Read(Path("anders.mrk")), c.savedElsewhere ? ours : QByteArray());
+        EXPECT_EQ(saved != FALSE, c.answer != IDCANCEL);
+        EXPECT_EQ(Doc()->IsModified() != FALSE, c.answer == IDCANCEL);
+        Scripted::TakeBoxes();
+        if (c.answer != IDCANCEL) {
+            // What was just saved is the file as it stands: the next save asks nothing.
+            Change("ABCD");
+            EXPECT_TRUE(frame->OnFileSave());
+            EXPECT_TRUE(Scripted::Boxes().empty());
+        }
+    }
+}
+
+// Same size, another modification time: still another writer's file.
+TEST_F(FrameTest, NewerFileOfTheSameSizeIsAskedAbout) {
+    const QString path = WriteFile("bogen.mrk", kSheetABC);
+    ASSERT_EQ(frame->OpenDocumentFile(path), CMainFrame::OpenResult::Opened);
+    Change("ABC");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(3),
+                                  QFileDevice::FileModificationTime));
+    }
+    Scripted::ExpectBox(IDCANCEL);
+    EXPECT_FALSE(frame->OnFileSave());
+    EXPECT_TRUE(Doc()->IsModified());
+    // Closing still asks, and keeps the window when that save is cancelled.
+    Scripted::ExpectBox(IDYES);
+    Scripted::ExpectBox(IDCANCEL);
+    EXPECT_FALSE(frame->SaveModified());
+    EXPECT_EQ(Scripted::Boxes().size(), 3u);
+}
+
 TEST_F(FrameTest, OpenShowsTheSheetInTheForm) {
     QString path = WriteFile("bogen.mrk", kSheetABC);
     Scripted::ExpectFileDialog(path);

@@ -33,8 +33,8 @@ TEST_F(FrameTest, MenusReadAsTheResource) {
                            "Letzte Datei", "-", "&Beenden"}));
     EXPECT_EQ(Entries(frame->GetMenu(1)),
               (QStringList{"&Gesamtpunkte berechnen\tF2", "&Antworten importieren...\tF3",
-                           "&Lösungen importieren...\tF4", "&Note berechnen...\tF5", "-",
-                           "Text ein&fügen\tStrg+V"}));
+                           "&Lösungen importieren...\tF4", "Lösungen &vergleichen...",
+                           "&Note berechnen...\tF5", "-", "Text ein&fügen\tStrg+V"}));
     EXPECT_EQ(Entries(frame->GetMenu(2)), (QStringList{"&Symbolleiste", "S&tatusleiste"}));
     EXPECT_EQ(Entries(frame->GetMenu(3)), (QStringList{"Inf&o über MarkReckon..."}));
 }
@@ -166,6 +166,7 @@ TEST_F(FrameTest, ToolbarHoldsTheButtonsInOrderWithTooltipsAndPrompts) {
         {ID_TOOLS_TOTALSCORE, "Gesamtpunktzahl berechnen"},
         {ID_TOOLS_IMPORT_ANSWERS, "Antworten importieren"},
         {ID_TOOLS_IMPORT_SOLUTIONS, "Lösungen importieren"},
+        {ID_TOOLS_COMPARE_SOLUTIONS, "Lösungen vergleichen"},
         {ID_TOOLS_GRADE, "Note berechnen"},
         {0, ""},
         {ID_FILE_PRINT, "Auswertung drucken"},
@@ -175,6 +176,9 @@ TEST_F(FrameTest, ToolbarHoldsTheButtonsInOrderWithTooltipsAndPrompts) {
     EXPECT_EQ(got, want);
     EXPECT_EQ(Action(ID_FILE_OPEN)->statusTip(), "Öffnet ein bestehendes Dokument.");
     EXPECT_EQ(Action(ID_TOOLS_GRADE)->statusTip(), "Berechnet die erzielte schriftliche Note.");
+    EXPECT_EQ(
+        Action(ID_TOOLS_COMPARE_SOLUTIONS)->statusTip(),
+        "Vergleicht die Lösungen mit einem zweiten Schlüssel und zeigt, was sich für dein Ergebnis ändert.");
     for (QAction* a : frame->GetToolBar()->actions())
         if (!a->isSeparator()) {
             EXPECT_FALSE(a->icon().pixmap(16, 16).isNull()) << a->toolTip().toStdString();

@@ -12,11 +12,21 @@
 
 namespace {
 class ResetBetweenTests : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { Scripted::Reset(); }
+public:
+    explicit ResetBetweenTests(QString dir) : m_dir(std::move(dir)) {}
+
+private:
+    // Each test starts on an empty settings store of its own, also when one process runs them all.
+    void OnTestStart(const ::testing::TestInfo&) override {
+        Scripted::Reset();
+        SetSettingsFileForTests(m_dir + QStringLiteral("/settings-%1.ini").arg(++m_nTests));
+    }
     void OnTestEnd(const ::testing::TestInfo&) override {
         Scripted::VerifyAllUsed();
         Scripted::Reset();
     }
+    QString m_dir;
+    int m_nTests = 0;
 };
 } // namespace
 
@@ -30,6 +40,6 @@ int main(int argc, char** argv) {
     SetProgramInfo(MarkReckonProgramInfo());
     SetSettingsFileForTests(home.filePath("settings.ini"));
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests(home.path()));
     return RUN_ALL_TESTS();
 }

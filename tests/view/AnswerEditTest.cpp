@@ -43,16 +43,6 @@ public:
     std::vector<int> changes;
 };
 
-// Exposes the caret rectangle the line edit paints.
-class CaretProbe : public CAnswerEdit {
-public:
-    using QLineEdit::cursorRect;
-};
-class PlainProbe : public QLineEdit {
-public:
-    using QLineEdit::cursorRect;
-};
-
 class AnswerEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -183,19 +173,44 @@ TEST_F(AnswerEditTest, NoContextMenu) {
     EXPECT_TRUE(mouse.isAccepted());
 }
 
-TEST(AnswerEditCaret, BlockEightPixelsWide) {
-    CaretProbe probe;
-    probe.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe));
-    probe.setFocus();
-    probe.repaint();
-    PlainProbe plain;
-    plain.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
-    plain.repaint();
-    // The caret rectangle is the caret's width plus the same margins in both fields.
-    const int plainCaret = plain.style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, &plain);
-    EXPECT_EQ(probe.cursorRect().width() - plain.cursorRect().width(), 8 - plainCaret);
+// The caret's pixels are those that differ between the caret at the start and at the end of the
+// same text; the first run of differing columns is the caret at the start.
+QRect CaretAtStart(CAnswerEdit& field) {
+    field.setCursorPosition(0);
+    const QImage atStart = field.grab().toImage();
+    field.setCursorPosition(static_cast<int>(field.text().size()));
+    const QImage atEnd = field.grab().toImage();
+    QRect box;
+    bool inRun = false;
+    for (int x = 0; x < atStart.width(); ++x) {
+        bool column = false;
+        for (int y = 0; y < atStart.height(); ++y)
+            if (atStart.pixel(x, y) != atEnd.pixel(x, y)) {
+                box |= QRect(x, y, 1, 1);
+                column = true;
+            }
+        if (inRun && !column)
+            break;
+        inRun = column;
+    }
+    return box;
+}
+
+TEST(AnswerEditCaret, SolidBlockEightByFifteenWhileFocused) {
+    QWidget window;
+    auto* field = new CAnswerEdit(ES_UPPERCASE | ES_AUTOHSCROLL, &window);
+    field->setGeometry(10, 10, 300, 24);
+    field->setText("AAAAAAAAAA");
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    const QRect caret = CaretAtStart(*field);
+    EXPECT_EQ(caret.size(), QSize(8, 15));
+    // Leaving the field removes it.
+    field->clearFocus();
+    EXPECT_TRUE(CaretAtStart(*field).isNull());
 }
 
 // The window's paste command, not the line edit's own paste, gets the paste keys.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 QLineEdit* DlgField(CDialog* dlg, int id) {
@@ -83,6 +84,39 @@ TEST_F(ToolsTest, AnswerImportYesFillsTheFieldNoLeavesIt) {
 
     Scripted::ExpectFileDialog(std::nullopt); // cancelled: nothing else happens
     view.OnImportAnswers();
+}
+
+// An import that brings exactly the text already in the field is still a change: the old
+// evaluation is withdrawn and the sheet counts as edited.
+TEST_F(ToolsTest, ImportOfTheSameTextAgainWithdrawsTheEvaluation) {
+    const QString key = WriteFile("key.txt", "1 A\n2 *\n3 E\n");
+    const QString answers = WriteFile("answers.txt", "1. A\n2. B\n3. E\n");
+    const std::function<void()> imports[] = {
+        [&] {
+            PushModalHook([&](CDialog* dlg) {
+                DlgField(dlg, IDC_IMPORT_FILE)->setText(key);
+                dlg->ClickButton(IDC_IMPORT);
+                Scripted::ExpectBox(IDYES);
+                dlg->ClickButton(IDC_ACCEPT);
+            });
+            view.OnImportSolutions();
+        },
+        [&] {
+            Scripted::ExpectFileDialog(answers);
+            Scripted::ExpectBox(IDYES);
+            view.OnImportAnswers();
+        },
+    };
+    for (const auto& import : imports) {
+        EvaluateSheet("ABE", "A*E");
+        doc.SetModifiedFlag(FALSE);
+        import();
+        EXPECT_EQ(Text(IDC_ANSWERS), "ABE");
+        EXPECT_EQ(Text(IDC_SOLUTIONS), "A*E");
+        EXPECT_FALSE(view.m_bEvaluated);
+        EXPECT_FALSE(view.OnUpdateFilePrint());
+        EXPECT_TRUE(doc.IsModified());
+    }
 }
 
 // Two partial exams, 150 of 160 and 140 of 158: the total reaches the grade calculator.

@@ -4,7 +4,11 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QToolButton>
@@ -351,6 +355,24 @@ TEST_F(ViewTest, RowsSpinArrowButtons) {
     EXPECT_FALSE(doc.IsModified());
 }
 
+// With 0 in "Spalten" a step of "Zeilen" shows the columns' message; that box takes the mouse
+// release, so the arrow stays held here: one click is still one step and one box.
+TEST_F(ViewTest, RowsStepThatShowsABoxIsOneStep) {
+    Retype(IDC_COLUMNS, "0");
+    QToolButton* up = nullptr;
+    for (QToolButton* b : view.GetDlgItem(IDC_ROWS_SPIN)->findChildren<QToolButton*>())
+        if (b->arrowType() == Qt::UpArrow)
+            up = b;
+    ASSERT_NE(up, nullptr);
+    Scripted::ExpectBox(IDOK);
+    QTest::mousePress(up, Qt::LeftButton);
+    QTest::qWait(1200);
+    EXPECT_EQ(Scripted::Boxes().size(), 1u);
+    EXPECT_EQ(Text(IDC_ROWS), "36");
+    QTest::mouseRelease(up, Qt::LeftButton);
+    EXPECT_EQ(Text(IDC_ROWS), "36");
+}
+
 TEST_F(ViewTest, OutOfRangeColumnsGetTheMessageAtEachAnswerChange) {
     Retype(IDC_COLUMNS, "9");
     EXPECT_EQ(Text(IDC_COLUMNS), "9") << "an out-of-range number can be typed";
@@ -526,6 +548,129 @@ TEST_F(ViewPasteTest, LimitCutsTheInsertion) {
     EXPECT_EQ(Text(IDC_ANSWERS), QString(253, QLatin1Char('A')) + "BC");
     EXPECT_EQ(doc.m_data.m_strAnswers.size(), 255u);
     EXPECT_TRUE(Scripted::Boxes().empty());
+}
+
+// Text reaching a field another way than the paste command: a middle-click on the primary
+// selection, a drop, an input method's commit. The offscreen platform has no selection; there the
+// middle-click's own insertion is driven directly.
+enum class Road { MiddleClick, Drop, InputMethod };
+
+void Bring(QLineEdit* field, Road road, const QString& text) {
+    const QPoint end(field->width() - 3, field->height() / 2);
+    switch (road) {
+    case Road::MiddleClick:
+        if (QGuiApplication::clipboard()->supportsSelection()) {
+            QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+            QTest::mouseClick(field, Qt::MiddleButton, Qt::NoModifier, end);
+        } else {
+            field->end(false);
+            static_cast<CEdit*>(field)->InsertPasted(text);
+        }
+        break;
+    case Road::Drop: {
+        QMimeData mime;
+        mime.setText(text);
+        // A drop goes to the widget that took the drag when it entered.
+        QDragEnterEvent enter(end, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(end, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        break;
+    }
+    case Road::InputMethod: {
+        field->end(false);
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(field, &commit);
+        break;
+    }
+    }
+}
+
+TEST_F(ViewPasteTest, EveryOtherRoadIsCleanedAndStopsAt255) {
+    const struct {
+        const char* brought;
+        const char* added;                                    // what joins the 250 letters
+    } texts[] = {{"1. b\n2. c\ndddddddddddddddddddd", "***"}, // lower case: nothing kept per line
+                 {"1. B\n2. C\nDDDDDDDDDDDDDDDDDDDD", "BCDDD"}};
+    for (Road road : {Road::MiddleClick, Road::Drop, Road::InputMethod}) {
+        for (const auto& t : texts) {
+            for (int id : {IDC_ANSWERS, IDC_SOLUTIONS}) {
+                SCOPED_TRACE(testing::Message()
+                             << "road " << int(road) << ", field " << id << ", " << t.brought);
+                QLineEdit* field = Field(id);
+                static_cast<CEdit*>(field)->SetWindowText(std::string(250, 'A'));
+                field->setFocus();
+                Bring(field, road, QString::fromUtf8(t.brought));
+                QString added = Text(id);
+                added.remove(QLatin1Char('A'));
+                EXPECT_EQ(added, QString::fromUtf8(t.added));
+                EXPECT_LE(Text(id).size(), 255);
+                const std::string& inDocument =
+                    id == IDC_ANSWERS ? doc.m_data.m_strAnswers : doc.m_data.m_strSolutions;
+                EXPECT_EQ(inDocument, Text(id).toStdString());
+                // The form takes the field on every Return without a message.
+                KeyAsUser(id, Qt::Key_Return);
+                EXPECT_TRUE(Scripted::Boxes().empty());
+            }
+        }
+    }
+}
+
+// The comment keeps its text as it is, but only its first line, no control characters, and 80
+// characters at most, whichever way the text comes.
+TEST_F(ViewPasteTest, CommentTakesOneLineWithinItsLimit) {
+    for (Road road : {Road::MiddleClick, Road::Drop, Road::InputMethod}) {
+        SCOPED_TRACE(int(road));
+        static_cast<CEdit*>(Field(IDC_COMMENT))->SetWindowText(std::string(70, 'k'));
+        Field(IDC_COMMENT)->setFocus();
+        Bring(Field(IDC_COMMENT), road,
+              QStringLiteral("a\tb\x01"
+                             "c 1234567890\nzweite Zeile"));
+        EXPECT_EQ(Text(IDC_COMMENT).toStdString(), std::string(70, 'k') + "a bc 12345");
+        EXPECT_EQ(doc.m_data.m_strComment, Text(IDC_COMMENT).toStdString());
+    }
+}
+
+// The comment's own menu pastes within the limit too.
+TEST_F(ViewPasteTest, CommentMenuPasteStopsAtItsLimit) {
+    static_cast<CEdit*>(Field(IDC_COMMENT))->SetWindowText(std::string(78, 'k'));
+    Field(IDC_COMMENT)->setFocus();
+    Field(IDC_COMMENT)->end(false);
+    clip->setText("abcdef");
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                              Field(IDC_COMMENT)->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(Field(IDC_COMMENT), &menuKey);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))
+            paste = action;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    EXPECT_EQ(Text(IDC_COMMENT).toStdString(), std::string(78, 'k') + "ab");
+}
+
+// One character from an input method is a key: upper-cased, a beep for what is no answer.
+TEST_F(ViewPasteTest, InputMethodKeyIsTyped) {
+    Field(IDC_ANSWERS)->setFocus();
+    for (const char* key : {"b", "x"}) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(key));
+        QApplication::sendEvent(Field(IDC_ANSWERS), &commit);
+    }
+    EXPECT_EQ(Text(IDC_ANSWERS), "BX");
+    EXPECT_EQ(Scripted::Beeps(), 1);
+    static_cast<CEdit*>(Field(IDC_ANSWERS))->SetWindowText(std::string(255, 'A'));
+    Field(IDC_ANSWERS)->end(false);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("c"));
+    QApplication::sendEvent(Field(IDC_ANSWERS), &commit);
+    EXPECT_EQ(Text(IDC_ANSWERS).size(), 255);
 }
 
 TEST_F(ViewPasteTest, DisabledPlacesPasteNothing) {

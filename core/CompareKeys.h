@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// What one question gives an answer under one key.
+enum class KeyVerdict {
+    Correct,   // richtig
+    Wrong,     // falsch (also no answer: it counts as scored and not correct)
+    NotScored, // nicht gewertet ('*')
+    Missing    // the key has no such question
+};
+
+// A question where the two keys differ, or that only one of them has.
+struct KeyDifference {
+    int nQuestion = 0; // 1-based
+    char cAnswer = ' ';
+    bool bAnswered = false;
+    char cOld = ' '; // meaningful while vOld is not Missing
+    char cNew = ' ';
+    KeyVerdict vOld = KeyVerdict::Missing;
+    KeyVerdict vNew = KeyVerdict::Missing;
+};
+
+struct KeyComparison {
+    std::vector<KeyDifference> aDifferences; // in question order
+    int nOldLength = 0;
+    int nNewLength = 0;
+    // The evaluation under each key, as the summary line and box count it.
+    int nOldCorrect = 0, nOldScored = 0;
+    int nNewCorrect = 0, nNewScored = 0;
+    std::string strOldSummary; // "ERGEBNIS: ..."
+    std::string strNewSummary;
+    int PointsDelta() const { return nNewCorrect - nOldCorrect; }
+    int ScoredDelta() const { return nNewScored - nOldScored; }
+};
+
+// Compares the answers under the sheet's key and a second key, question by question.
+KeyComparison CompareKeys(const std::string& answers, const std::string& oldKey, const std::string& newKey);
+
+// "richtig", "falsch", "nicht gewertet", "-" (Windows-1252).
+std::string KeyVerdictText(KeyVerdict v);
