@@ -324,26 +324,14 @@ bool CMainFrame::BelongsToThisWindow(QObject* object) const {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    bool taken = false;
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (BelongsToThisWindow(watched)) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            // A field pastes Ctrl+V itself; while our cleaning paste is enabled it goes first.
-            if (KeysOf(ID_EDIT_PASTE).contains(KeyOf(key))) {
-                UpdateCommandUI();
-                if (m_actions[ID_EDIT_PASTE]->isEnabled()) {
-                    OnCommand(ID_EDIT_PASTE);
-                    return true;
-                }
-            }
-        }
+        taken = BelongsToThisWindow(watched) && PasteKeyPressed(static_cast<QKeyEvent*>(event));
         break;
     case QEvent::KeyRelease:
-        if (BelongsToThisWindow(watched)) {
-            int k = static_cast<QKeyEvent*>(event)->key();
-            if (k == Qt::Key_CapsLock || k == Qt::Key_NumLock || k == Qt::Key_ScrollLock)
-                UpdateIndicators();
-        }
+        if (BelongsToThisWindow(watched))
+            LockKeyReleased(static_cast<QKeyEvent*>(event));
         break;
     case QEvent::WindowActivate:
         if (watched == this)
@@ -351,36 +339,55 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::DragEnter:
     case QEvent::DragMove:
-        if (BelongsToThisWindow(watched)) {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (!LocalFiles(drag->mimeData()).isEmpty()) {
-                drag->setDropAction(Qt::CopyAction);
-                drag->accept();
-                return true;
-            }
-        }
+        taken = BelongsToThisWindow(watched) && AcceptFileDrag(static_cast<QDragMoveEvent*>(event));
         break;
     case QEvent::Drop:
-        if (BelongsToThisWindow(watched)) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            QStringList files = LocalFiles(drop->mimeData());
-            if (!files.isEmpty()) {
-                drop->setDropAction(Qt::CopyAction);
-                drop->accept();
-                // Opened after the drop has finished, so the source is not kept waiting by a box.
-                QString path = files.first();
-                QTimer::singleShot(0, this, [this, path] {
-                    activateWindow();
-                    OpenDocumentFileForUser(path);
-                });
-                return true;
-            }
-        }
+        taken = BelongsToThisWindow(watched) && OpenDroppedFile(static_cast<QDropEvent*>(event));
         break;
     default:
         break;
     }
-    return QMainWindow::eventFilter(watched, event);
+    return taken || QMainWindow::eventFilter(watched, event);
+}
+
+// A field pastes Ctrl+V itself; while our cleaning paste is enabled it goes first.
+bool CMainFrame::PasteKeyPressed(const QKeyEvent* key) {
+    if (!KeysOf(ID_EDIT_PASTE).contains(KeyOf(key)))
+        return false;
+    UpdateCommandUI();
+    if (!m_actions[ID_EDIT_PASTE]->isEnabled())
+        return false;
+    OnCommand(ID_EDIT_PASTE);
+    return true;
+}
+
+void CMainFrame::LockKeyReleased(const QKeyEvent* key) {
+    const int k = key->key();
+    if (k == Qt::Key_CapsLock || k == Qt::Key_NumLock || k == Qt::Key_ScrollLock)
+        UpdateIndicators();
+}
+
+bool CMainFrame::AcceptFileDrag(QDragMoveEvent* drag) {
+    if (LocalFiles(drag->mimeData()).isEmpty())
+        return false;
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    return true;
+}
+
+bool CMainFrame::OpenDroppedFile(QDropEvent* drop) {
+    const QStringList files = LocalFiles(drop->mimeData());
+    if (files.isEmpty())
+        return false;
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    // Opened after the drop has finished, so the source is not kept waiting by a box.
+    const QString path = files.first();
+    QTimer::singleShot(0, this, [this, path] {
+        activateWindow();
+        OpenDocumentFileForUser(path);
+    });
+    return true;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -7,6 +7,9 @@
 #include <map>
 
 class QAction;
+class QDragMoveEvent;
+class QDropEvent;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -75,6 +78,11 @@ private:
     bool DoSave(QString path);
     void ForwardToFocusEdit(int nID);
     bool BelongsToThisWindow(QObject* object) const;
+    // The window's share of the events of its widgets; true when the event was taken.
+    bool PasteKeyPressed(const QKeyEvent* key);
+    void LockKeyReleased(const QKeyEvent* key);
+    bool AcceptFileDrag(QDragMoveEvent* drag);
+    bool OpenDroppedFile(QDropEvent* drop);
 
     CMarkReckonDoc m_doc;
     QPointer<CMarkReckonView> m_pView;
