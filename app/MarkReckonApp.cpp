@@ -16,10 +16,6 @@
 #include <clocale>
 #include <optional>
 
-#ifndef MARKRECKON_VERSION
-#define MARKRECKON_VERSION "2.5.0.1"
-#endif
-
 void InitProgramResources() {
     static bool done = false;
     if (!done) {

@@ -1,5 +1,6 @@
 #include "framework/Text.h"
 
+#include <QDir>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -216,4 +217,8 @@ std::string Sprintf(std::string_view format, std::initializer_list<FmtArg> args)
         }
     }
     return out;
+}
+
+QString ShownPath(const QString& path) {
+    return QDir::toNativeSeparators(path);
 }
