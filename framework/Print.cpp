@@ -71,6 +71,7 @@ bool DrawPrintPages(CPrintHost& host, CPrintInfo& info, QPainter& painter, QPage
         // No painter.save()/restore() around the page: the surface keeps its own font and
         // colours, and restoring the painter behind its back would part the two.
         host.OnPrint(&dc, &info);
+        dc.Flush(); // before the device turns the page
     }
     host.OnEndPrinting(&dc, &info);
     return bOk;

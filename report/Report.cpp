@@ -6,9 +6,7 @@
 
 #include <QString>
 #include <cstdint>
-#if __has_include(<langinfo.h>)
-#include <langinfo.h>
-#endif
+#include <cwchar>
 
 namespace {
 constexpr int kLeft = 720; // first column, summary line, header
@@ -55,17 +53,13 @@ std::tm LocalTime(std::time_t time) {
     return tm;
 }
 
-// strftime speaks the C library's time locale; its month names may be UTF-8 ("Mär").
-std::string FormatTime(const char* format, const std::tm& tm) {
-    char buffer[128];
-    size_t n = std::strftime(buffer, sizeof buffer, format, &tm);
-    std::string text(buffer, n);
-#if __has_include(<langinfo.h>)
-    const char* codeset = nl_langinfo(CODESET);
-    if (codeset && QString::fromLatin1(codeset).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
-        return ToAnsi(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-#endif
-    return text;
+// The month name comes from the time locale, in that locale's own encoding, which need not be
+// the encoding of the character locale (a German time locale in a "C" process); the wide form
+// carries the characters themselves.
+std::string FormatTime(const wchar_t* format, const std::tm& tm) {
+    wchar_t buffer[128];
+    size_t n = std::wcsftime(buffer, sizeof buffer / sizeof buffer[0], format, &tm);
+    return ToAnsi(QString::fromWCharArray(buffer, static_cast<qsizetype>(n)));
 }
 } // namespace
 
@@ -145,7 +139,7 @@ void PrintPageHeader(CDC& dc, const std::string& strTitle) {
 
 std::string FooterDateTimeText(std::time_t time) {
     const std::tm tm = LocalTime(time);
-    return "Datum: " + FormatTime("%d. %b. %Y", tm) + "  Zeit: " + FormatTime("%H:%M:%S", tm);
+    return "Datum: " + FormatTime(L"%d. %b. %Y", tm) + "  Zeit: " + FormatTime(L"%H:%M:%S", tm);
 }
 
 void PrintPageFooter(CDC& dc, int nCurrentPage) {

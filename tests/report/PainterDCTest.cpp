@@ -1,15 +1,19 @@
 // The QPainter surface: twips mapping, font heights and fallbacks, metrics from the device, and
 // the opaque background of a text.
 #include "framework/DCPainter.h"
+#include "framework/Text.h"
 #include "report/Report.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 constexpr int kDpi = 288; // 5 twips a pixel
@@ -85,6 +89,7 @@ TEST(PainterDC, OpaqueBackgroundCoversTextWidthAndCellHeight) {
     const int nWidth = dc.GetTextExtent("  1 ").cx;
     dc.SetBkColor(RGB(0, 255, 0));
     dc.TextOut(720, -1390, "  1 ");
+    dc.Flush();
     painter.end();
 
     QRect green = Box(image, qRgb(0, 255, 0));
@@ -124,6 +129,118 @@ TEST(PainterDC, PageNumbersEndAtTheSameEdgeInTheRealFont) {
         EXPECT_GE(nEdge, 2050);
     }
     EXPECT_NEAR(nOne, nTwelve, 2);
+}
+
+// Texts drawn from the surface's own glyph table look exactly like Qt's layout of the same text
+// in the same font, and measure the same; bytes Qt lays out differently (controls, a soft hyphen,
+// unassigned bytes) take Qt's layout.
+TEST(PainterDC, TextLooksAndMeasuresLikeQtsLayout) {
+    const std::string texts[] = {
+        "  1 ",
+        " D C",
+        "Seite 12",
+        "Auswertung von 'Pr\xFC"
+        "fung.mrk' (bei falscher Antwort ist die L\xF6sung RECHTS daneben angegeben)",
+        "\x80 \x84\x85\x96\x97 \xA9\xB5\xDF\xFF",
+        "a\tb\xAD"
+        "c\x81"
+        "d",
+        "x\x01y"};
+    for (const char* face : {"Courier New", "Arial"}) {
+        for (const std::string& text : texts) {
+            CFont font;
+            font.CreateFont(-220, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_MODERN, face);
+            QImage ours = Page();
+            QImage qts = Page();
+            QFont qfont;
+            int nExtent = 0;
+            {
+                QPainter painter(&ours);
+                CPainterDC dc(painter, ours);
+                dc.SetMapMode(MM_TWIPS);
+                dc.SelectObject(&font);
+                qfont = dc.MakeFont(font.Spec());
+                nExtent = dc.GetTextExtent(text).cx;
+                dc.SetBkColor(RGB(255, 255, 0));
+                dc.TextOut(720, -1390, text);
+            }
+            {
+                QPainter painter(&qts);
+                painter.setFont(qfont);
+                const QFontMetricsF fm(qfont, &qts);
+                const QString str = FromAnsi(text);
+                const QPointF topLeft(720 / 5.0, 1390 / 5.0);
+                painter.fillRect(
+                    QRectF(topLeft, QSizeF(fm.horizontalAdvance(str), fm.ascent() + fm.descent())),
+                    QColor(255, 255, 0));
+                painter.setPen(Qt::black);
+                painter.drawText(QPointF(topLeft.x(), topLeft.y() + fm.ascent()), str);
+                EXPECT_EQ(nExtent, std::lround(fm.horizontalAdvance(str) * 5)) << face << ": " << text;
+            }
+            EXPECT_TRUE(ours == qts) << face << ": " << text;
+        }
+    }
+}
+
+// Texts held back for one glyph run still stack as drawn: a later background covers an earlier
+// text where they meet, and a text in another font or on another line keeps its place.
+TEST(PainterDC, LaterBackgroundsCoverEarlierTextsAsDrawn) {
+    struct Out {
+        int x, y;
+        COLORREF bk;
+        std::string text;
+        bool bArial = false;
+    };
+    const std::vector<std::vector<Out>> sequences = {
+        // A cell: number on green, the answer's white over the number's last blank.
+        {{720, -1390, RGB(0, 255, 0), "245 "}, {1220, -1390, RGB(255, 255, 255), " D C"}},
+        // A background over the ink of the text before it, on the same line.
+        {{720, -1390, RGB(255, 255, 255), "WWWW"}, {800, -1390, RGB(255, 0, 0), "ii"}},
+        // The next line's background reaching up into a line above, and back again.
+        {{720, -1390, RGB(255, 255, 255), "Agj"},
+         {720, -1500, RGB(255, 255, 0), "AAA"},
+         {760, -1420, RGB(0, 255, 0), "x"}},
+        // Fonts taking turns over each other.
+        {{720, -1390, RGB(255, 255, 255), "MMMM"},
+         {760, -1390, RGB(255, 255, 0), "ll", true},
+         {800, -1390, RGB(0, 255, 0), "o"}},
+    };
+    for (size_t n = 0; n < sequences.size(); ++n) {
+        QImage ours = Page();
+        QImage qts = Page();
+        {
+            QPainter painter(&ours);
+            QPainter reference(&qts);
+            CPainterDC dc(painter, ours);
+            dc.SetMapMode(MM_TWIPS);
+            CFont courier, arial;
+            CreateCellFont(courier);
+            arial.CreateFont(-200, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_MODERN, "Arial");
+            const QFont qCourier = dc.MakeFont(courier.Spec()), qArial = dc.MakeFont(arial.Spec());
+            CFont* pSelected = nullptr;
+            for (const Out& out : sequences[n]) {
+                CFont* pFont = out.bArial ? &arial : &courier;
+                if (pFont != pSelected)
+                    dc.SelectObject(pFont);
+                pSelected = pFont;
+                dc.SetBkColor(out.bk);
+                dc.TextOut(out.x, out.y, out.text);
+
+                const QFont& qfont = out.bArial ? qArial : qCourier;
+                const QFontMetricsF fm(qfont, &qts);
+                const QString str = FromAnsi(out.text);
+                const QPointF topLeft(out.x / 5.0, -out.y / 5.0);
+                reference.fillRect(
+                    QRectF(topLeft, QSizeF(fm.horizontalAdvance(str), fm.ascent() + fm.descent())),
+                    QColor(GetRValue(out.bk), GetGValue(out.bk), GetBValue(out.bk)));
+                reference.setFont(qfont);
+                reference.setPen(Qt::black);
+                reference.drawText(QPointF(topLeft.x(), topLeft.y() + fm.ascent()), str);
+            }
+            dc.Flush();
+        }
+        EXPECT_TRUE(ours == qts) << "sequence " << n;
+    }
 }
 
 TEST(PainterDC, SelectObjectRefusesAFontNeverCreated) {

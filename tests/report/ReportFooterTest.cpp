@@ -3,7 +3,10 @@
 #include "support/DCRecording.h"
 #include "report/Report.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <clocale>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -66,6 +69,62 @@ TEST_F(ReportFooter, MonthIsGermanUnderAGermanLocale) {
         GTEST_SKIP() << "no German locale installed";
     // The sheet's texts are Windows-1252: "Mär" with a single byte E4.
     EXPECT_EQ(FooterDateTimeText(FixedTime()), "Datum: 05. M\xE4r. 2026  Zeit: 09:07:03");
+}
+
+// A German time locale in Latin-1, built for the test; empty when localedef cannot.
+QString BuildLatin1GermanLocale(const QTemporaryDir& dir) {
+    QProcess p;
+    p.start(QStringLiteral("localedef"),
+            {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+             QStringLiteral("ISO-8859-1"), dir.filePath(QStringLiteral("de_DE.ISO-8859-1"))});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return dir.path();
+}
+
+// The program sets a German time locale in whatever process locale it was started: the encoding
+// of the month names is then the time locale's, not the character locale's.
+TEST_F(ReportFooter, MarchReadsGermanUnderEveryCharacterLocale) {
+    const std::string strOldCtype = std::setlocale(LC_CTYPE, nullptr);
+    QTemporaryDir dir;
+    const QString strLatin1Path = dir.isValid() ? BuildLatin1GermanLocale(dir) : QString();
+    struct Case {
+        const char* ctype;
+        const char* time;
+        bool bLatin1; // the time locale is the one built above
+    };
+    const Case cases[] = {
+        {"C", "de_DE.UTF-8", false},
+        {"POSIX", "de_DE.UTF-8", false},
+        {"C.UTF-8", "de_DE.UTF-8", false},
+        {"de_DE.UTF-8", "de_DE.UTF-8", false},
+        {"xx_XX.UTF-8", "de_DE.UTF-8", false}, // not installed: the process stays in "C"
+        {"C", "de_DE.ISO-8859-1", true},
+        {"C.UTF-8", "de_DE.ISO-8859-1", true},
+        {"de_DE.ISO-8859-1", "de_DE.ISO-8859-1", true},
+    };
+    int nRun = 0;
+    for (const Case& c : cases) {
+        if (c.bLatin1 && strLatin1Path.isEmpty())
+            continue;
+        if (c.bLatin1)
+            setenv("LOCPATH", strLatin1Path.toLocal8Bit().constData(), 1);
+        else
+            unsetenv("LOCPATH");
+        if (!std::setlocale(LC_CTYPE, c.ctype))
+            std::setlocale(LC_CTYPE, "C");
+        const bool bTime = std::setlocale(LC_TIME, c.time) != nullptr;
+        if (bTime) {
+            ++nRun;
+            EXPECT_EQ(FooterDateTimeText(FixedTime()), "Datum: 05. M\xE4r. 2026  Zeit: 09:07:03")
+                << c.ctype << " / " << c.time;
+        }
+        std::setlocale(LC_TIME, "C");
+    }
+    unsetenv("LOCPATH");
+    std::setlocale(LC_CTYPE, strOldCtype.c_str());
+    if (nRun == 0)
+        GTEST_SKIP() << "no German locale installed";
 }
 
 TEST_F(ReportFooter, EachPageReadsTheClockAnew) {

@@ -1,0 +1,88 @@
+// The printed sheet on a system without the faces it asks for: Liberation hidden from fontconfig,
+// the header must still be set in a proportional face that keeps it on the page.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+struct ToolRun {
+    bool bOk = false;
+    QString out;
+};
+
+ToolRun Tool(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    ToolRun r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.bOk = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    return r;
+}
+
+TEST(SheetFonts, HeaderStaysWholeWithoutLiberation) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile conf(dir.filePath("fonts.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <selectfont><rejectfont>
+    <glob>*/liberation*</glob>
+    <glob>*/Liberation*</glob>
+    <pattern><patelt name="family"><string>Liberation Sans</string></patelt></pattern>
+    <pattern><patelt name="family"><string>Liberation Mono</string></patelt></pattern>
+  </rejectfont></selectfont>
+</fontconfig>
+)");
+    conf.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", dir.path());
+    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    env.insert("XDG_DATA_HOME", dir.filePath("data"));
+    env.insert("FONTCONFIG_FILE", conf.fileName());
+    const ToolRun families = Tool("fc-list", {":", "family"}, env);
+    ASSERT_TRUE(families.bOk) << "fc-list (fontconfig) is missing";
+    ASSERT_FALSE(families.out.contains("Liberation")) << "the rule did not hide Liberation";
+    if (families.out.trimmed().isEmpty())
+        GTEST_SKIP() << "no font but Liberation installed";
+
+    // Titles that fit on the line in Arial: a short one, and one that a plain system face of
+    // Arial's kind, wider than Arial, would push past the edge.
+    for (const QString& title :
+         {QStringLiteral("beispiel.mrk"), QStringLiteral("Physikum Herbst 2026.mrk")}) {
+        QFile sheet(dir.filePath(title));
+        ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+        sheet.write(QByteArray("\x05"
+                               "ABCDE"
+                               "\x05"
+                               "ABDD*"
+                               "\x00",
+                               13));
+        sheet.close();
+        const QString pdf = dir.filePath("sheet.pdf");
+        ASSERT_TRUE(Tool(MARKRECKON_BINARY, {"--pdf", pdf, sheet.fileName()}, env).bOk);
+        const ToolRun fonts = Tool("pdffonts", {pdf}, env);
+        ASSERT_TRUE(fonts.bOk);
+        EXPECT_FALSE(fonts.out.contains("Liberation")) << fonts.out.toStdString();
+        const ToolRun text = Tool("pdftotext", {"-layout", pdf, "-"}, env);
+        ASSERT_TRUE(text.bOk);
+        EXPECT_TRUE(text.out.contains("Auswertung von '" + title +
+                                      "' (bei falscher Antwort ist die Lösung RECHTS daneben angegeben)"))
+            << text.out.toStdString();
+        EXPECT_TRUE(text.out.contains("Seite 1"));
+        EXPECT_TRUE(text.out.contains(QRegularExpression(R"(3\s+C\s+D)"))) << text.out.toStdString();
+    }
+}
+} // namespace
