@@ -2,6 +2,7 @@
 // question whether to save changes.
 #include "app/MainFrame.h"
 
+#include "app/DesktopRecent.h"
 #include "app/ErrorBox.h"
 #include "app/Resource.h"
 #include "framework/FileDialog.h"
@@ -87,6 +88,7 @@ CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& path) {
         return OpenResult::Failed;
     }
     AddRecentFile(m_doc.GetPathName());
+    Shell::AddToRecentDocuments(m_doc.GetPathName());
     RememberFolder(FolderOf::Sheets, m_doc.GetPathName());
     DocumentReplaced();
     return OpenResult::Opened;
@@ -173,6 +175,7 @@ bool CMainFrame::DoSave(QString path) {
         return false;
     }
     AddRecentFile(m_doc.GetPathName());
+    Shell::AddToRecentDocuments(m_doc.GetPathName());
     UpdateFrameTitle();
     RebuildRecentFiles();
     UpdateCommandUI();

@@ -231,10 +231,9 @@ void CMarkReckonView::OnEvaluate() {
     doc->m_astrEvaluation = std::move(result.astrLines);
 
     const std::string summary = LoadString(
-        61455,
-        "Um eine ausführliche Auswertung zu erhalten, klicken Sie\nauf das Drucker-Symbol oder wählen Sie "
-        "'Datei->Drucken...'\nbzw. 'Datei->Auswertung ansehen' im Menü.\n\nZusammenfassung:\n"
-        "      %i richtige Antworten\n      %i gewertete Fragen (von %i)\n      %1.2f%% korrekt.");
+        61455, "Um eine ausführliche Auswertung zu erhalten, klicke\nauf das Drucker-Symbol oder wähle "
+               "'Datei->Drucken...'\nbzw. 'Datei->Auswertung ansehen' im Menü.\n\nZusammenfassung:\n"
+               "      %i richtige Antworten\n      %i gewertete Fragen (von %i)\n      %1.2f%% korrekt.");
     MessageBox(Sprintf(summary, {result.nCorrect, result.nScored, result.nQuestions,
                                  static_cast<double>(result.fPercent)}),
                LoadString(61454, "Auswertung"), MB_OK | MB_ICONINFORMATION, owner);

@@ -101,7 +101,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
     if (pDX->m_bSaveAndValidate) {
         long long v = 0;
         if (!ParseInt(GetText(w), v)) {
-            pDX->Fail("Bitte geben Sie eine ganze Zahl ein.");
+            pDX->Fail("Bitte gib eine ganze Zahl ein.");
             return;
         }
         value = static_cast<int>(v);
@@ -115,7 +115,7 @@ void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int nChars) {
         return;
     if (pDX->m_bSaveAndValidate) {
         if (static_cast<int>(value.size()) > nChars)
-            pDX->Fail(Sprintf("Bitte geben Sie nicht mehr als %d Zeichen ein.", {nChars}));
+            pDX->Fail(Sprintf("Bitte gib nicht mehr als %d Zeichen ein.", {nChars}));
     } else if (auto* edit = qobject_cast<CEdit*>(pDX->m_pHost->GetDlgItem(pDX->m_idLastControl))) {
         edit->SetLimitText(nChars);
     }
@@ -125,7 +125,7 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
     if (pDX->m_bFailed || !pDX->m_bSaveAndValidate)
         return;
     if (value < minVal || value > maxVal)
-        pDX->Fail(Sprintf("Bitte geben Sie eine ganze Zahl zwischen %d und %d ein.", {minVal, maxVal}));
+        pDX->Fail(Sprintf("Bitte gib eine ganze Zahl zwischen %d und %d ein.", {minVal, maxVal}));
 }
 
 void DDX_Check(CDataExchange* pDX, int nIDC, BOOL& value) {

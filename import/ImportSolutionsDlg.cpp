@@ -268,6 +268,7 @@ void CImportSolutionsDlg::OnBrowse() {
                                  "Komma-separierte Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*||");
     CFileDialog dlg(TRUE, QStringLiteral("htm;html"), QStringLiteral("*.htm;*.html"),
                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, nullptr);
+    dlg.SetTitle(QStringLiteral("Lösungen importieren"));
     dlg.SetInitialDir(RememberedFolder(FolderOf::Solutions));
     if (dlg.DoModal() == IDOK) {
         m_strChosenPath = dlg.GetPathName();
@@ -405,7 +406,7 @@ void CImportSolutionsDlg::OnAccept() {
     std::string question = LoadString(IDS_ACCEPT_QUESTION,
                                       "Es wurden %i Fragen importiert. Sollen diese jetzt übernommen werden "
                                       "(die bisherigen Daten werden dabei überschrieben)?");
-    std::string caption = LoadString(IDS_SURE_CAPTION, "Sind Sie sicher?");
+    std::string caption = LoadString(IDS_SURE_CAPTION, "Bist du sicher?");
     UpdateData(TRUE);
     int n = static_cast<int>(m_strImported.size());
     if (n > 0) {
