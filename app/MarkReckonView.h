@@ -37,6 +37,8 @@ public:
     // The evaluation sheet (drawing in report/).
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    // Stand for ::PrintPageHeader and ::PrintPageFooter (report/Report.h), through which
+    // PrintReportPage draws every page, from the window and without one alike.
     void PrintPageHeader(CDC* pDC);
     void PrintPageFooter(CDC* pDC);
 
@@ -52,6 +54,7 @@ public:
     void OnVScroll(UINT nSBCode, UINT nPos, QWidget* pScrollBar) override;
 
     static BOOL IsEditWindow(QWidget* pWnd);
+    // Stands for ::FilterPasteLine (app/Paste.h), which the cleaning paste applies to each line.
     static std::string FilterPasteLine(std::string line);
 
     // Members of the form and the values the tools take over.
