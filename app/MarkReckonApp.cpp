@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/PrintRun.h"
 #include "app/ShellRegistration.h"
+#include "cli/ScoringArgs.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
@@ -179,24 +180,28 @@ CCommandLineInfo ParseCommandLine(const QStringList& arguments) {
 
 QString CommandLineHelp() {
     return QStringLiteral(
-        "Aufruf: markreckon [DATEI]\n"
-        "  oder: markreckon /p DATEI\n"
-        "  oder: markreckon /pt DATEI DRUCKER [TREIBER ANSCHLUSS]\n"
-        "  oder: markreckon --pdf AUSGABE.pdf DATEI\n"
-        "Wertet Antwortbögen von Multiple-Choice-Prüfungen aus (IMPP-Prüfungen und Klausuren).\n"
-        "\n"
-        "Ohne DATEI beginnt ein neues, leeres Dokument; mit DATEI wird das MarkReckon-Dokument\n"
-        "(*.mrk) geöffnet.\n"
-        "\n"
-        "  /p DATEI            druckt die Auswertung von DATEI auf dem Standarddrucker\n"
-        "  /pt DATEI DRUCKER   druckt die Auswertung von DATEI auf DRUCKER\n"
-        "  --pdf AUSGABE.pdf   schreibt die Auswertung von DATEI als PDF-Datei\n"
-        "  --                  alles Folgende ist ein Dateiname\n"
-        "  -h, --help          zeigt diese Hilfe an und beendet das Programm\n"
-        "  -v, --version       zeigt die Versionsnummer an und beendet das Programm\n"
-        "\n"
-        "Beendigungsstatus: 0 bei Erfolg, 1 wenn die Datei nicht geöffnet werden konnte,\n"
-        "2 bei falschen Argumenten.\n");
+               "Aufruf: markreckon [DATEI]\n"
+               "  oder: markreckon /p DATEI\n"
+               "  oder: markreckon /pt DATEI DRUCKER [TREIBER ANSCHLUSS]\n"
+               "  oder: markreckon --pdf AUSGABE.pdf DATEI\n"
+               "  oder: markreckon --evaluate|--set-solutions|--set-answers|--score ...\n"
+               "Wertet Antwortbögen von Multiple-Choice-Prüfungen aus (IMPP-Prüfungen und Klausuren).\n"
+               "\n"
+               "Ohne DATEI beginnt ein neues, leeres Dokument; mit DATEI wird das MarkReckon-Dokument\n"
+               "(*.mrk) geöffnet.\n"
+               "\n"
+               "  /p DATEI            druckt die Auswertung von DATEI auf dem Standarddrucker\n"
+               "  /pt DATEI DRUCKER   druckt die Auswertung von DATEI auf DRUCKER\n"
+               "  --pdf AUSGABE.pdf   schreibt die Auswertung von DATEI als PDF-Datei\n"
+               "  --                  alles Folgende ist ein Dateiname\n"
+               "  -h, --help          zeigt diese Hilfe an und beendet das Programm\n"
+               "  -v, --version       zeigt die Versionsnummer an und beendet das Programm\n"
+               "\n") +
+           ScoringHelp() +
+           QStringLiteral(
+               "\n"
+               "Beendigungsstatus: 0 bei Erfolg, 1 wenn eine Datei nicht gelesen oder geschrieben\n"
+               "werden konnte, 2 bei falschen Argumenten.\n");
 }
 
 QString VersionText() {

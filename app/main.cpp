@@ -4,6 +4,8 @@
 #include "app/MarkReckonApp.h"
 #include "app/PrintRun.h"
 #include "app/StartPlatform.h"
+#include "cli/ScoringArgs.h"
+#include "cli/ScoringCommands.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/OutputFile.h"
@@ -82,6 +84,9 @@ int main(int argc, char* argv[]) {
             Print(stdout, VersionText());
             return 0;
         }
+        // The scoring commands work on files only and never show the window.
+        if (IsScoringCommand(raw))
+            return RunScoringCommand(argc, argv, raw, &SetGermanTimeLocale);
         if (early.m_nShellCommand == CCommandLineInfo::Invalid) {
             Print(stderr, QStringLiteral("markreckon: ") + early.m_strError +
                               QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"));

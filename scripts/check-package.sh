@@ -20,7 +20,8 @@ appstream=$(appstreamcli validate --no-net --pedantic "$stage"/inst/usr/share/me
 for f in usr/bin/markreckon usr/share/man/man1/markreckon.1.gz usr/share/man/de/man1/markreckon.1.gz \
          usr/share/doc/markreckon/copyright usr/share/doc/markreckon/changelog.gz \
          usr/share/doc/markreckon/examples/beispiel.mrk usr/share/mime/packages/markreckon.xml \
-         usr/share/icons/hicolor/scalable/apps/markreckon.svg usr/share/metainfo/de.nolvex.markreckon.metainfo.xml; do
+         usr/share/icons/hicolor/scalable/apps/markreckon.svg usr/share/metainfo/de.nolvex.markreckon.metainfo.xml \
+         usr/share/bash-completion/completions/markreckon; do
     [ -e "$stage/inst/$f" ] || fail "install lacks /$f"
 done
 # The German manual page has as many sections as the English one.
@@ -42,7 +43,7 @@ for want in ./usr/bin/markreckon ./usr/share/applications/ ./usr/share/metainfo/
             ./usr/share/man/man1/markreckon.1.gz ./usr/share/man/de/man1/markreckon.1.gz \
             ./usr/share/doc/markreckon/copyright ./usr/share/doc/markreckon/changelog.gz \
             ./usr/share/doc/markreckon/examples/beispiel.mrk ./usr/share/mime/packages/markreckon.xml \
-            ./usr/share/icons/hicolor/; do
+            ./usr/share/icons/hicolor/ ./usr/share/bash-completion/completions/markreckon; do
     grep -qF "$want" <<<"$contents" || fail "package lacks $want"
 done
 # Debian policy as lintian reads it: no error, no warning. Its remaining hints are listed.
@@ -61,4 +62,6 @@ export HOME="$stage/home" XDG_CONFIG_HOME="$stage/home/.config" XDG_DATA_HOME="$
 QT_QPA_PLATFORM=offscreen "$stage/deb/usr/bin/markreckon" --pdf "$stage/out.pdf" examples/beispiel.mrk ||
     fail "unpacked --pdf"
 pdftotext "$stage/out.pdf" - | grep -q "ERGEBNIS:" || fail "the PDF lacks the summary line"
+"$stage/deb/usr/bin/markreckon" --score examples/loesungen.htm examples/antworten.txt |
+    grep -q "^examples/antworten.txt,108,108," || fail "unpacked --score"
 echo "package check: $(basename "$deb") ok"

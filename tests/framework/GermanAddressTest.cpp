@@ -17,7 +17,7 @@ TEST(GermanAddress, NoTextSaysSie) {
         QRegularExpression::UseUnicodePropertiesOption);
     int files = 0;
     for (const char* folder :
-         {"framework", "core", "import", "report", "grades", "strings", "app", "packaging"}) {
+         {"framework", "core", "import", "report", "grades", "strings", "app", "cli", "packaging"}) {
         QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder),
                         {"*.cpp", "*.h", "*.1", "*.xml", "*.desktop"}, QDir::Files,
                         QDirIterator::Subdirectories);
