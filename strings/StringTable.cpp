@@ -32,7 +32,8 @@ const StringResource kStrings[] = {
     {32772, "Importiert die gegebenen Antworten aus einer externen Textdatei.\nAntworten importieren"},
     {32773, "Importiert die Lösungen aus einer externen HTML- oder Textdatei.\nLösungen importieren"},
     {32774, "Berechnet die erzielte schriftliche Note.\nNote berechnen"},
-    {32775, "Vergleicht die Lösungen mit einem zweiten Schlüssel und zeigt, was sich für dein Ergebnis ändert.\nLösungen vergleichen"},
+    {32775, "Vergleicht die Lösungen mit einem zweiten Schlüssel und zeigt, was sich für dein Ergebnis "
+            "ändert.\nLösungen vergleichen"},
     {57344, "MarkReckon"},
     {57345, "Bereit"},
     {57600, "Erstellt ein neues Dokument.\nNeu"},
@@ -93,11 +94,14 @@ const StringResource kStrings[] = {
     {61469, "Soll das Such-Schema gespeichert werden?\n(Das bisherige wird dabei überschrieben!)"},
 
     // Pass limit from the average.
-    {61520, "Bitte gib den Durchschnitt in Punkten ein, mit höchstens einer Nachkommastelle (z.B. 230,4), zwischen 0 und 32000."},
+    {61520, "Bitte gib den Durchschnitt in Punkten ein, mit höchstens einer Nachkommastelle (z.B. 230,4), "
+            "zwischen 0 und 32000."},
     {61521, "Der Durchschnitt liegt über der Zahl der gewerteten Aufgaben; bitte prüfe deine Eingabe."},
 
     // Comparing the solutions with a second key.
-    {61530, "Lösungsschlüssel (*.htm; *.html; *.txt; *.mrk)|*.htm;*.html;*.txt;*.mrk|HTML-Dateien (*.htm; *.html)|*.htm;*.html|Text-Dateien (*.txt)|*.txt|MarkReckon-Dokumente (*.mrk)|*.mrk|Alle Dateien (*.*)|*.*||"},
+    {61530, "Lösungsschlüssel (*.htm; *.html; *.txt; *.mrk)|*.htm;*.html;*.txt;*.mrk|HTML-Dateien (*.htm; "
+            "*.html)|*.htm;*.html|Text-Dateien (*.txt)|*.txt|MarkReckon-Dokumente (*.mrk)|*.mrk|Alle Dateien "
+            "(*.*)|*.*||"},
     {61531, "Die beiden Schlüssel sind gleich."},
     {61532, "Fragen mit Unterschied: %i."},
     {61533, " Nur im neuen Schlüssel: Frage %i bis %i."},
