@@ -4,10 +4,6 @@
 
 #include <optional>
 
-#ifndef MARKRECKON_VERSION
-#define MARKRECKON_VERSION "2.5.0.1"
-#endif
-
 namespace {
 bool IsSwitch(const QString& arg, const char* name) {
     return arg.size() > 1 && (arg[0] == QLatin1Char('/') || arg[0] == QLatin1Char('-')) &&
@@ -63,70 +59,64 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
     return out;
 }
 
-CCommandLineInfo ParseCommandLine(const QStringList& arguments) {
-    // Help and version win wherever they stand, so they work whatever else is wrong.
+namespace {
+// Help and version win wherever they stand before "--", so they work whatever else is wrong.
+std::optional<CCommandLineInfo> HelpOrVersion(const QStringList& arguments) {
     for (const QString& arg : arguments) {
         if (arg == QLatin1String("--"))
             break;
+        CCommandLineInfo info;
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h") || arg == QLatin1String("-?") ||
             arg == QLatin1String("/?")) {
-            CCommandLineInfo info;
             info.m_nShellCommand = CCommandLineInfo::ShowHelp;
             return info;
         }
         if (arg == QLatin1String("--version") || arg == QLatin1String("-v")) {
-            CCommandLineInfo info;
             info.m_nShellCommand = CCommandLineInfo::ShowVersion;
             return info;
         }
     }
-    CCommandLineInfo info;
-    QStringList files;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& arg = arguments[i];
-        auto next = [&]() -> std::optional<QString> {
-            if (i + 1 >= arguments.size())
-                return std::nullopt;
-            return arguments[++i];
-        };
-        if (optionsEnded || arg.isEmpty() || !(arg[0] == QLatin1Char('-') || arg[0] == QLatin1Char('/')) ||
-            arg == QLatin1String("-")) {
-            files << arg;
-            continue;
-        }
-        if (arg == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (IsSwitch(arg, "p")) {
-            info.m_nShellCommand = CCommandLineInfo::FilePrint;
-        } else if (IsSwitch(arg, "pt")) {
-            info.m_nShellCommand = CCommandLineInfo::FilePrintTo;
-            // The file comes first, then printer, driver and port, as the shell's print-to verb gives them.
-            auto file = next();
-            auto printer = next();
-            if (!file || !printer)
-                return Invalid(QStringLiteral("„%1“ braucht eine Datei und einen Drucker.").arg(arg));
-            files << *file;
-            info.m_strPrinterName = *printer;
-            // Driver and port may follow; they mean nothing here but are taken so they are no file.
-            for (QString* part : {&info.m_strDriverName, &info.m_strPortName})
-                if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-')))
-                    *part = arguments[++i];
-        } else if (arg == QLatin1String("--pdf") || arg.startsWith(QLatin1String("--pdf="))) {
-            info.m_nShellCommand = CCommandLineInfo::FilePrintPdf;
-            if (arg.startsWith(QLatin1String("--pdf=")))
-                info.m_strPdfPath = arg.mid(6);
-            else if (auto out = next())
-                info.m_strPdfPath = *out;
-            if (info.m_strPdfPath.isEmpty())
-                return Invalid(QStringLiteral("„--pdf“ braucht den Namen der PDF-Datei."));
-        } else if (arg.startsWith(QLatin1Char('/')) && arg.size() > 1) {
-            // On Linux a leading slash is a path, not a switch.
-            files << arg;
-        } else {
-            return Invalid(QStringLiteral("Unbekannte Option „%1“.").arg(arg));
-        }
+    return std::nullopt;
+}
+
+bool IsOption(const QString& arg) {
+    return !arg.isEmpty() && (arg[0] == QLatin1Char('-') || arg[0] == QLatin1Char('/')) &&
+           arg != QLatin1String("-");
+}
+
+// "/pt FILE PRINTER [DRIVER PORT]": the file comes first, then printer, driver and port, as the
+// shell's print-to verb gives them. An empty result is no error.
+QString TakePrintTo(const QStringList& arguments, qsizetype& i, CCommandLineInfo& info, QStringList& files) {
+    const QString& arg = arguments[i];
+    info.m_nShellCommand = CCommandLineInfo::FilePrintTo;
+    if (i + 2 >= arguments.size()) {
+        i = arguments.size();
+        return QStringLiteral("„%1“ braucht eine Datei und einen Drucker.").arg(arg);
     }
+    files << arguments[++i];
+    info.m_strPrinterName = arguments[++i];
+    // Driver and port may follow; they mean nothing here but are taken so they are no file.
+    for (QString* part : {&info.m_strDriverName, &info.m_strPortName})
+        if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-')))
+            *part = arguments[++i];
+    return {};
+}
+
+// "--pdf OUT" or "--pdf=OUT".
+QString TakePdf(const QStringList& arguments, qsizetype& i, CCommandLineInfo& info) {
+    const QString& arg = arguments[i];
+    info.m_nShellCommand = CCommandLineInfo::FilePrintPdf;
+    if (arg.startsWith(QLatin1String("--pdf=")))
+        info.m_strPdfPath = arg.mid(6);
+    else if (i + 1 < arguments.size())
+        info.m_strPdfPath = arguments[++i];
+    if (info.m_strPdfPath.isEmpty())
+        return QStringLiteral("„--pdf“ braucht den Namen der PDF-Datei.");
+    return {};
+}
+
+// The one file there may be, and the command it makes.
+CCommandLineInfo WithFile(CCommandLineInfo info, const QStringList& files) {
     if (files.size() > 1)
         return Invalid(QStringLiteral("Es kann nur eine Datei angegeben werden."));
     if (!files.isEmpty())
@@ -137,6 +127,36 @@ CCommandLineInfo ParseCommandLine(const QStringList& arguments) {
         info.m_nShellCommand != CCommandLineInfo::FileOpen && info.m_strFileName.isEmpty())
         return Invalid(QStringLiteral("Zum Drucken muss eine Datei angegeben werden."));
     return info;
+}
+} // namespace
+
+CCommandLineInfo ParseCommandLine(const QStringList& arguments) {
+    if (std::optional<CCommandLineInfo> shown = HelpOrVersion(arguments))
+        return *shown;
+    CCommandLineInfo info;
+    QStringList files;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        QString error;
+        if (optionsEnded || !IsOption(arg))
+            files << arg;
+        else if (arg == QLatin1String("--"))
+            optionsEnded = true;
+        else if (IsSwitch(arg, "p"))
+            info.m_nShellCommand = CCommandLineInfo::FilePrint;
+        else if (IsSwitch(arg, "pt"))
+            error = TakePrintTo(arguments, i, info, files);
+        else if (arg == QLatin1String("--pdf") || arg.startsWith(QLatin1String("--pdf=")))
+            error = TakePdf(arguments, i, info);
+        else if (arg.startsWith(QLatin1Char('/')) && arg.size() > 1)
+            files << arg; // on Linux a leading slash is a path, not a switch
+        else
+            error = QStringLiteral("Unbekannte Option „%1“.").arg(arg);
+        if (!error.isEmpty())
+            return Invalid(error);
+    }
+    return WithFile(std::move(info), files);
 }
 
 QString CommandLineHelp() {

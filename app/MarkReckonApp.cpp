@@ -1,23 +1,23 @@
 #include "app/MarkReckonApp.h"
 
 #include "app/AboutDlg.h"
+#include "app/ErrorBox.h"
+#include "app/LazyIcon.h"
 #include "app/MainFrame.h"
 #include "app/PrintRun.h"
 #include "app/ShellRegistration.h"
+#include "cli/ScoringArgs.h"
 #include "framework/MessageBox.h"
 #include "framework/PrintDialogs.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <clocale>
+#include <cstdio>
 #include <optional>
-
-#ifndef MARKRECKON_VERSION
-#define MARKRECKON_VERSION "2.5.0.1"
-#endif
 
 void InitProgramResources() {
     static bool done = false;
@@ -34,6 +34,8 @@ CMarkReckonApp::~CMarkReckonApp() {
 
 void CMarkReckonApp::ExitInstance() {
     m_pMainWnd.reset();
+    // The registration ends before the program does.
+    m_pRegistration.reset();
 }
 
 BOOL CMarkReckonApp::InitInstance(const CCommandLineInfo& cmdInfo) {
@@ -45,13 +47,37 @@ BOOL CMarkReckonApp::InitInstance(const CCommandLineInfo& cmdInfo) {
         return FALSE;
     }
     m_pMainWnd = std::make_unique<CMainFrame>();
-    if (m_bRegisterShell)
-        Shell::RegisterShellFileTypes();
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;
     m_pMainWnd->show();
     m_pMainWnd->activateWindow();
+    // The window system takes the icon drawn in several sizes; the form's first picture does not
+    // wait for that. Every window of the program gets it from here.
+    m_afterFirstPaint.Then(
+        [] { QApplication::setWindowIcon(LazyIcon(QStringLiteral(":/icons/markreckon.svg"))); });
+    if (m_bRegisterShell && !m_pRegistration)
+        m_afterFirstPaint.Then(
+            [this] { m_pRegistration = std::make_unique<Shell::CBackgroundRegistration>(); });
+    ExitAfterStartWhenAsked();
+    m_afterFirstPaint.Watch(m_pMainWnd.get());
     return TRUE;
+}
+
+// The end-to-end tests start the real program with MARKRECKON_EXIT_AFTER_START: once the window
+// has painted (and the registration has begun), its title goes to standard output and the
+// program ends.
+void CMarkReckonApp::ExitAfterStartWhenAsked() {
+    if (!qEnvironmentVariableIsSet("MARKRECKON_EXIT_AFTER_START"))
+        return;
+    m_afterFirstPaint.Then([this] {
+        QString title = m_pMainWnd->windowTitle();
+        title.replace(QStringLiteral("[*]"),
+                      m_pMainWnd->isWindowModified() ? QStringLiteral("*") : QString());
+        const QByteArray bytes = (title + QLatin1Char('\n')).toLocal8Bit();
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
 }
 
 BOOL CMarkReckonApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
@@ -73,11 +99,7 @@ BOOL CMarkReckonApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
 // Every failure is a box (on the console when there is no screen); the exit status says the rest.
 void CMarkReckonApp::PrintFromCommandLine(const CCommandLineInfo& cmdInfo) {
     m_nExitCode = RunPrintCommand(
-        cmdInfo,
-        [](const QString& text) {
-            MessageBox(ToAnsi(text), LoadString(61446, "Fehler"), MB_ICONSTOP | MB_OK);
-        },
-        &PrintDirect);
+        cmdInfo, [](const QString& text) { ShowError(text); }, &PrintDirect);
 }
 
 void CMarkReckonApp::OnAppAbout() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/CommandLine.h"
+#include "app/FirstPaint.h"
 #include "app/ProcessSetup.h"
 #include "framework/Types.h"
 
@@ -8,14 +9,17 @@
 #include <memory>
 
 class CMainFrame;
+namespace Shell {
+class CBackgroundRegistration;
+}
 
 class CMarkReckonApp {
 public:
     CMarkReckonApp();
     ~CMarkReckonApp();
 
-    // Creates the main frame, registers the document type, carries out the command line and shows
-    // the window. FALSE ends the program.
+    // Creates the main frame, carries out the command line and shows the window; the document type
+    // is registered once the window is on the screen. FALSE ends the program.
     BOOL InitInstance(const CCommandLineInfo& cmdInfo);
     BOOL ProcessShellCommand(const CCommandLineInfo& cmdInfo);
     // Destroys the main window while the Qt application still exists.
@@ -23,6 +27,9 @@ public:
 
     static void OnAppAbout();
     CMainFrame* GetMainFrame() const { return m_pMainWnd.get(); }
+    // What waits for the window's first picture (the desktop registration, a test's look at the
+    // started window).
+    CFirstPaint& AfterFirstPaint() { return m_afterFirstPaint; }
 
     // The desktop registration is skipped by tests that do not want it.
     bool m_bRegisterShell = true;
@@ -31,6 +38,9 @@ public:
 
 private:
     void PrintFromCommandLine(const CCommandLineInfo& cmdInfo);
+    void ExitAfterStartWhenAsked();
+    CFirstPaint m_afterFirstPaint;
+    std::unique_ptr<Shell::CBackgroundRegistration> m_pRegistration;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };
 

@@ -239,15 +239,8 @@ void CMarkReckonView::OnEvaluate() {
                LoadString(61454, "Auswertung"), MB_OK | MB_ICONINFORMATION, owner);
 
     // Only the first evaluation after a change goes to the total score memory.
-    if (!m_bEvaluated) {
-        const int k = m_nEvalCount % 4;
-        m_anPartCorrect[k] = result.nCorrect;
-        m_anPartQuestions[k] = result.nScored;
-        if (m_nEvalCount < 32000)
-            ++m_nEvalCount;
-        else
-            m_nEvalCount = 0;
-    }
+    if (!m_bEvaluated)
+        RecordEvaluation(result.nCorrect, result.nScored);
     m_nPoints = result.nCorrect;
     m_nScoredQuestions = result.nScored;
     m_nPassLimit = PassLimit60(result.nScored);

@@ -1,6 +1,7 @@
 #include "app/ProcessSetup.h"
 
 #include "framework/ProgramInfo.h"
+#include "framework/StringTable.h"
 #include "framework/Text.h"
 
 #include <QCoreApplication>
@@ -8,10 +9,6 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <clocale>
-
-#ifndef MARKRECKON_VERSION
-#define MARKRECKON_VERSION "2.5.0.1"
-#endif
 
 bool InstallGermanQtTranslations() {
     static QTranslator* translator = nullptr;
@@ -48,4 +45,18 @@ void WriteText(FILE* stream, const QString& text) {
     QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
     std::fflush(stream);
+}
+
+namespace {
+constexpr UINT kErrorCaptionId = 61446; // the import dialogs' IDS_ERROR_CAPTION
+}
+
+QString ErrorCaption() {
+    return LoadQString(kErrorCaptionId, "Fehler");
+}
+
+int ReportInvalidArguments(const CCommandLineInfo& info) {
+    WriteText(stderr, QStringLiteral("markreckon: ") + info.m_strError +
+                          QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"));
+    return 2;
 }

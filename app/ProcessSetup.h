@@ -1,5 +1,7 @@
 #pragma once
 // What every process of the program sets up, with or without a window. QtCore and QtGui only.
+#include "app/CommandLine.h"
+
 #include <QString>
 #include <cstdio>
 
@@ -12,3 +14,7 @@ void SetGermanTimeLocale();
 void SetUpApplication();
 // Text on a terminal stream in the locale's encoding, flushed at once.
 void WriteText(FILE* stream, const QString& text);
+// The caption of every error the program reports ("Fehler").
+QString ErrorCaption();
+// Wrong arguments: the reason on stderr; returns the exit status 2.
+int ReportInvalidArguments(const CCommandLineInfo& info);

@@ -362,12 +362,23 @@ Registration RegisterShellFileTypes(const QString& execPath, const QString& data
     return r;
 }
 
-void RegisterShellFileTypes() {
+CBackgroundRegistration::CBackgroundRegistration() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    RegisterShellFileTypes(QCoreApplication::applicationFilePath(),
-                           QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                           SystemDataDirs(), true);
+    // The paths come from the application object and the environment, read on this thread.
+    m_thread = std::thread(
+        [execPath = QCoreApplication::applicationFilePath(),
+         dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+         systemDirs = SystemDataDirs()] { RegisterShellFileTypes(execPath, dataHome, systemDirs, true); });
 #endif
+}
+
+CBackgroundRegistration::~CBackgroundRegistration() {
+    Wait();
+}
+
+void CBackgroundRegistration::Wait() {
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 } // namespace Shell

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <thread>
 
 // The document type on the Linux desktop: a MIME type for *.mrk, a desktop entry that opens and
 // prints such files, and the program and document icons.
@@ -37,6 +38,17 @@ Registration RegisterShellFileTypes(const QString& execPath, const QString& data
 // run of the same program wrote under dataHome is removed, so the system's entry is the one in use.
 Registration RegisterShellFileTypes(const QString& execPath, const QString& dataHome,
                                     const QStringList& systemDirs, bool runCacheTools);
-// Same for the running program, the user's data folder and the system's.
-void RegisterShellFileTypes();
+// Same for the running program, the user's data folder and the system's, on a thread of its own, so that
+// neither the file checks nor the cache tools hold up the window; the program waits for it before it ends.
+class CBackgroundRegistration {
+public:
+    CBackgroundRegistration();
+    ~CBackgroundRegistration();
+    CBackgroundRegistration(const CBackgroundRegistration&) = delete;
+    CBackgroundRegistration& operator=(const CBackgroundRegistration&) = delete;
+    void Wait();
+
+private:
+    std::thread m_thread;
+};
 } // namespace Shell

@@ -1,7 +1,5 @@
 #include "app/WindowMain.h"
 
-#include "app/LazyIcon.h"
-#include "app/MainFrame.h"
 #include "app/MarkReckonApp.h"
 #include "app/StartPlatform.h"
 #include "framework/FileDialog.h"
@@ -10,8 +8,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -38,37 +34,19 @@ int RunWindowProcess(int argc, char* argv[]) {
     QApplication app(argc, argv);
     guard.End();
     SetUpApplication();
-
     InitProgramResources();
-    QApplication::setWindowIcon(LazyIcon(QStringLiteral(":/icons/markreckon.svg")));
 
-    CCommandLineInfo cmdInfo = ParseCommandLine(QCoreApplication::arguments().mid(1));
-    if (cmdInfo.m_nShellCommand == CCommandLineInfo::Invalid) {
-        WriteText(stderr, QStringLiteral("markreckon: ") + cmdInfo.m_strError +
-                              QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"));
-        return 2;
-    }
+    // Read again: Qt has taken out its own options, which the first reading could only guess at.
+    const CCommandLineInfo cmdInfo = ParseCommandLine(QCoreApplication::arguments().mid(1));
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::Invalid)
+        return ReportInvalidArguments(cmdInfo);
 
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         UseConsoleForBoxes();
 
     CMarkReckonApp theApp;
-    int result = 1;
-    if (theApp.InitInstance(cmdInfo)) {
-        // For the end-to-end tests: report the window title once the window is up, then quit.
-        if (qEnvironmentVariableIsSet("MARKRECKON_EXIT_AFTER_START")) {
-            QTimer::singleShot(0, &app, [&theApp] {
-                QString title = theApp.GetMainFrame()->windowTitle();
-                title.replace(QStringLiteral("[*]"), theApp.GetMainFrame()->isWindowModified() ? "*" : "");
-                WriteText(stdout, title + QLatin1Char('\n'));
-                QCoreApplication::exit(0);
-            });
-        }
-        result = app.exec();
-    } else {
-        result = theApp.m_nExitCode;
-    }
+    const int result = theApp.InitInstance(cmdInfo) ? app.exec() : theApp.m_nExitCode;
     theApp.ExitInstance();
     return result;
 }

@@ -22,6 +22,7 @@ void Print(FILE* stream, const QString& text) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
     std::fflush(stream);
 }
+
 // A PDF from the command line needs QtGui only: no widget is built and failures go to stderr.
 int RunPdfPrint(int argc, char* argv[]) {
     CPlatformStartGuard guard;
@@ -32,39 +33,39 @@ int RunPdfPrint(int argc, char* argv[]) {
     return RunPrintCommand(
         cmdInfo,
         [](const QString& text) {
-            Print(stderr, LoadQString(61446, "Fehler") + QStringLiteral(": ") + text + QLatin1Char('\n'));
+            Print(stderr, ErrorCaption() + QStringLiteral(": ") + text + QLatin1Char('\n'));
         },
         nullptr);
 }
+
+QStringList RawArguments(int argc, char* argv[]) {
+    QStringList raw;
+    for (int i = 1; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    return raw;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     IgnoreFileSizeSignal();
     SetProgramInfo(MarkReckonProgramInfo());
-    // Help, version and wrong arguments need no display.
-    CCommandLineInfo early;
-    {
-        QStringList raw;
-        for (int i = 1; i < argc; ++i)
-            raw << QString::fromLocal8Bit(argv[i]);
-        early = ParseCommandLine(WithoutQtOptions(raw));
-        if (early.m_nShellCommand == CCommandLineInfo::ShowHelp) {
-            Print(stdout, CommandLineHelp());
-            return 0;
-        }
-        if (early.m_nShellCommand == CCommandLineInfo::ShowVersion) {
-            Print(stdout, VersionText());
-            return 0;
-        }
-        // The scoring commands work on files only and never show the window.
-        if (IsScoringCommand(raw))
-            return RunScoringCommand(argc, argv, raw, &SetGermanTimeLocale);
-        if (early.m_nShellCommand == CCommandLineInfo::Invalid) {
-            Print(stderr, QStringLiteral("markreckon: ") + early.m_strError +
-                              QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"));
-            return 2;
-        }
+    // Help, version, the scoring commands and wrong arguments need no display.
+    const QStringList raw = RawArguments(argc, argv);
+    const CCommandLineInfo early = ParseCommandLine(WithoutQtOptions(raw));
+    if (early.m_nShellCommand == CCommandLineInfo::ShowHelp) {
+        Print(stdout, CommandLineHelp());
+        return 0;
     }
+    if (early.m_nShellCommand == CCommandLineInfo::ShowVersion) {
+        Print(stdout, VersionText());
+        return 0;
+    }
+    // The scoring commands work on files only and never show the window.
+    if (IsScoringCommand(raw))
+        return RunScoringCommand(argc, argv, raw, &SetGermanTimeLocale);
+    if (early.m_nShellCommand == CCommandLineInfo::Invalid)
+        return ReportInvalidArguments(early);
 
     if (IsPrintCommand(early)) {
         PreparePrintPlatform(argc, argv);

@@ -122,10 +122,7 @@ BOOL CImportSolutionsDlg::OnInitDialog() {
     EnableHtmlSettings(m_nFileType == 0 ? TRUE : FALSE);
     EnableToolTips(TRUE);
 
-    m_scheme = GetDefaultSearchScheme();
-    std::string section, keyA, keyB, keyStart, keyStop;
-    GetSearchSchemeKeys(section, keyA, keyB, keyStart, keyStop);
-    m_scheme = LoadSearchScheme(m_scheme);
+    m_scheme = LoadSearchScheme(GetDefaultSearchScheme());
     m_strGroupMarker = m_scheme.strGroupA;
     m_strStartCodon = m_scheme.strStartCodon;
     m_strStopCodon = m_scheme.strStopCodon;
@@ -432,8 +429,6 @@ void CImportSolutionsDlg::OnSearchScheme() {
     CSearchSchemeDlg dlg(this, m_scheme.strGroupA, m_scheme.strGroupB, m_scheme.strStartCodon,
                          m_scheme.strStopCodon);
     if (dlg.DoModal() == IDYES) {
-        std::string section, keyA, keyB, keyStart, keyStop;
-        GetSearchSchemeKeys(section, keyA, keyB, keyStart, keyStop);
         m_scheme = {dlg.m_strGroupA, dlg.m_strGroupB, dlg.m_strStartCodon, dlg.m_strStopCodon};
         m_strGroupMarker = m_nGroup == 0 ? m_scheme.strGroupA : m_scheme.strGroupB;
         m_strStartCodon = m_scheme.strStartCodon;
