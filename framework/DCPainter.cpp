@@ -87,6 +87,7 @@ struct CPainterDC::Face {
     std::array<bool, 256> direct{};
     double dAscent = 0;
     double dDescent = 0;
+    int nIndex = 0; // in m_faces
 };
 
 CPainterDC::CPainterDC(QPainter& painter, QPaintDevice& target)
@@ -95,9 +96,9 @@ CPainterDC::CPainterDC(QPainter& painter, QPaintDevice& target)
       // A screen pixel on each side for the edge that smoothing adds in a viewer.
       m_dMargin(std::max(1.0, m_dDpiX / 96.0)),
       // Squares of a quarter inch: a cell of the sheet reaches into a few of them.
-      m_dSquare(std::max(m_dDpiX, m_dDpiY) / 4),
-      m_nSquaresX(std::clamp(static_cast<int>(std::max(target.width(), 1) / m_dSquare) + 1, 1, 256)),
-      m_nSquaresY(std::clamp(static_cast<int>(std::max(target.height(), 1) / m_dSquare) + 1, 1, 256)),
+      m_dPerSquare(4 / std::max(m_dDpiX, m_dDpiY)),
+      m_nSquaresX(std::clamp(static_cast<int>(std::max(target.width(), 1) * m_dPerSquare) + 1, 1, 256)),
+      m_nSquaresY(std::clamp(static_cast<int>(std::max(target.height(), 1) * m_dPerSquare) + 1, 1, 256)),
       m_squares(static_cast<size_t>(m_nSquaresX * m_nSquaresY)) {
     // A printer's stock font: sans serif of the default height (10 point in any mapping).
     m_fontDefault.CreateFont(0, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
@@ -218,6 +219,7 @@ void CPainterDC::Select(const FontSpec& spec) {
             }
         }
     }
+    face->nIndex = static_cast<int>(m_faces.size());
     m_pFace = face.get();
     m_faces.push_back(std::move(face));
 }
@@ -328,36 +330,39 @@ BOOL CPainterDC::TextOut(int x, int y, const std::string& text) {
     fill.rect = cell;
     fill.box = cell.adjusted(-m_dMargin, -m_dMargin, m_dMargin, m_dMargin);
     fill.nKey = static_cast<int>(m_crBk);
-    Hold(fill);
+    Hold(fill, 0);
 
+    // A blank has no ink, and the reader of the PDF finds the gap without it.
     Piece ink;
-    ink.nLayer = 1;
-    ink.nFirst = static_cast<int>(m_glyphs.size());
     double dX = baseline.x();
     for (unsigned char b : text) {
-        // A blank has no ink, and the reader of the PDF finds the gap without it.
         if (b != ' ') {
-            m_glyphs.push_back(face.glyph[b]);
-            m_positions.push_back(QPointF(dX, baseline.y()));
+            ++ink.nCount;
             if (!face.ink[b].isNull())
                 ink.box = Union(ink.box, face.ink[b].translated(dX, baseline.y()));
         }
         dX += face.advance[b];
     }
-    ink.nCount = static_cast<int>(m_glyphs.size()) - ink.nFirst;
     if (ink.nCount == 0)
         return TRUE;
-    for (size_t i = 0; i < m_faces.size(); ++i)
-        if (m_faces[i].get() == &face)
-            ink.nKey = static_cast<int>(i);
-    Hold(ink);
+    ink.nKey = face.nIndex;
+    Layer& layer = m_layers[static_cast<size_t>(Hold(ink, 1))];
+    m_pieces.back().nFirst = static_cast<int>(layer.glyphs.size());
+    dX = baseline.x();
+    for (unsigned char b : text) {
+        if (b != ' ') {
+            layer.glyphs.push_back(face.glyph[b]);
+            layer.positions.push_back(QPointF(dX, baseline.y()));
+        }
+        dX += face.advance[b];
+    }
     return TRUE;
 }
 
 void CPainterDC::SquaresOf(const QRectF& box, int& nLeft, int& nTop, int& nRight, int& nBottom) const {
+    // Clamped first, so that a box far off the page, even past what an int holds, lands on the edge.
     auto square = [this](double d, int nCount) {
-        const double dSquare = std::floor(d / m_dSquare);
-        return dSquare < 0 ? 0 : dSquare >= nCount ? nCount - 1 : static_cast<int>(dSquare);
+        return static_cast<int>(std::clamp(d * m_dPerSquare, 0.0, static_cast<double>(nCount - 1)));
     };
     nLeft = square(box.left(), m_nSquaresX);
     nRight = square(box.right(), m_nSquaresX);
@@ -365,38 +370,43 @@ void CPainterDC::SquaresOf(const QRectF& box, int& nLeft, int& nTop, int& nRight
     nBottom = square(box.bottom(), m_nSquaresY);
 }
 
-void CPainterDC::Hold(Piece piece) {
-    const int nKind = piece.nLayer; // 0 fill, 1 text
+int CPainterDC::Hold(Piece piece, int nKind) {
     int nLeft, nTop, nRight, nBottom;
     SquaresOf(piece.box, nLeft, nTop, nRight, nBottom);
-    // The highest layer with a piece this one touches: it must come after that piece.
+    // The highest layer with a piece this one touches: it must come after that piece. Inside
+    // that layer, pieces of one key go out together, and a piece that touches one of another
+    // key goes out after it.
     int nAfter = -1;
+    int nTier = 0;
     for (int sy = nTop; sy <= nBottom; ++sy)
         for (int sx = nLeft; sx <= nRight; ++sx)
             for (int id : m_squares[static_cast<size_t>(sy * m_nSquaresX + sx)]) {
                 const Piece& p = m_pieces[static_cast<size_t>(id)];
-                if (p.nLayer > nAfter && Touch(p.box, piece.box))
+                if (p.nLayer < nAfter || !Touch(p.box, piece.box))
+                    continue;
+                const int nAbove = p.nTier + (p.nKey != piece.nKey ? 1 : 0);
+                if (p.nLayer > nAfter) {
                     nAfter = p.nLayer;
-            }
-    piece.nLayer = nAfter < 0 ? nKind : (nAfter % 2 == nKind ? nAfter : nAfter + 1);
-    // Inside a layer, pieces of one key go out together: a piece that touches one of another key
-    // goes out after it.
-    if (piece.nLayer == nAfter)
-        for (int sy = nTop; sy <= nBottom; ++sy)
-            for (int sx = nLeft; sx <= nRight; ++sx)
-                for (int id : m_squares[static_cast<size_t>(sy * m_nSquaresX + sx)]) {
-                    const Piece& p = m_pieces[static_cast<size_t>(id)];
-                    if (p.nLayer == nAfter && Touch(p.box, piece.box))
-                        piece.nTier = std::max(piece.nTier, p.nTier + (p.nKey != piece.nKey ? 1 : 0));
+                    nTier = nAbove;
+                } else {
+                    nTier = std::max(nTier, nAbove);
                 }
+            }
+    if (nAfter < 0) {
+        piece.nLayer = nKind;
+    } else if (nAfter % 2 == nKind) {
+        piece.nLayer = nAfter;
+        piece.nTier = nTier;
+    } else {
+        piece.nLayer = nAfter + 1;
+    }
     if (piece.nLayer >= m_nLayers) {
         m_nLayers = piece.nLayer + 1;
         if (m_layers.size() < static_cast<size_t>(m_nLayers))
             m_layers.resize(static_cast<size_t>(m_nLayers));
     }
     const int nId = static_cast<int>(m_pieces.size());
-    Layer& layer = m_layers[static_cast<size_t>(piece.nLayer)];
-    layer.pieces.push_back(nId);
+    m_layers[static_cast<size_t>(piece.nLayer)].pieces.push_back(nId);
     m_pieces.push_back(piece);
     for (int sy = nTop; sy <= nBottom; ++sy)
         for (int sx = nLeft; sx <= nRight; ++sx) {
@@ -406,6 +416,7 @@ void CPainterDC::Hold(Piece piece) {
                 m_usedSquares.push_back(nSquare);
             square.push_back(nId);
         }
+    return piece.nLayer;
 }
 
 const QBrush& CPainterDC::BrushOf(COLORREF color) {
@@ -418,6 +429,23 @@ const QBrush& CPainterDC::BrushOf(COLORREF color) {
     return m_brushes.back().second;
 }
 
+// The keys of one tier of a layer, in the order they first come.
+void CPainterDC::KeysOf(const Layer& layer, int nTier, std::vector<int>& keys) const {
+    keys.clear();
+    for (int id : layer.pieces) {
+        const Piece& p = m_pieces[static_cast<size_t>(id)];
+        if (p.nTier == nTier && std::find(keys.begin(), keys.end(), p.nKey) == keys.end())
+            keys.push_back(p.nKey);
+    }
+}
+
+int CPainterDC::TiersOf(const Layer& layer) const {
+    int nTiers = 0;
+    for (int id : layer.pieces)
+        nTiers = std::max(nTiers, m_pieces[static_cast<size_t>(id)].nTier + 1);
+    return nTiers;
+}
+
 void CPainterDC::DrawFills(const Layer& layer) {
     // An engine of its own for fills takes them without the painter's pen and brush; for the
     // others QPainter's fillRect would set both and put them back around every rectangle.
@@ -425,18 +453,10 @@ void CPainterDC::DrawFills(const Layer& layer) {
     const bool bOwnFills = pEngine && pEngine->isExtended();
     if (!bOwnFills)
         m_painter.setPen(Qt::NoPen);
-    int nTiers = 0;
-    for (int id : layer.pieces)
-        nTiers = std::max(nTiers, m_pieces[static_cast<size_t>(id)].nTier + 1);
-    std::vector<int> keys;
+    const int nTiers = TiersOf(layer);
     for (int nTier = 0; nTier < nTiers; ++nTier) {
-        keys.clear();
-        for (int id : layer.pieces) {
-            const Piece& p = m_pieces[static_cast<size_t>(id)];
-            if (p.nTier == nTier && std::find(keys.begin(), keys.end(), p.nKey) == keys.end())
-                keys.push_back(p.nKey);
-        }
-        for (int nKey : keys) {
+        KeysOf(layer, nTier, m_keys);
+        for (int nKey : m_keys) {
             const QBrush& brush = BrushOf(static_cast<COLORREF>(nKey));
             if (!bOwnFills)
                 m_painter.setBrush(brush);
@@ -459,46 +479,59 @@ void CPainterDC::DrawTexts(const Layer& layer) {
     m_painter.setPen(Qt::black);
     // The brush would only be written out again for nothing when the device turns to writing.
     m_painter.setBrush(Qt::NoBrush);
-    int nTiers = 0;
-    for (int id : layer.pieces)
-        nTiers = std::max(nTiers, m_pieces[static_cast<size_t>(id)].nTier + 1);
-    std::vector<int> keys;
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    auto draw = [&](int nKey) {
-        if (glyphs.isEmpty())
+    // A run is the glyphs of the pieces in m_run; one piece, or pieces one after the other in
+    // the layer, are drawn from the layer's own arrays.
+    int nRunKey = 0;
+    auto draw = [&] {
+        if (m_run.empty())
             return;
+        const Piece& first = m_pieces[static_cast<size_t>(m_run.front())];
+        const Piece& last = m_pieces[static_cast<size_t>(m_run.back())];
         QGlyphRun run;
-        run.setRawFont(m_faces[static_cast<size_t>(nKey)]->raw);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        m_painter.drawGlyphRun(QPointF(0, 0), run);
-        glyphs.clear();
-        positions.clear();
-    };
-    for (int nTier = 0; nTier < nTiers; ++nTier) {
-        keys.clear();
-        for (int id : layer.pieces) {
-            const Piece& p = m_pieces[static_cast<size_t>(id)];
-            if (p.nTier == nTier && std::find(keys.begin(), keys.end(), p.nKey) == keys.end())
-                keys.push_back(p.nKey);
+        run.setRawFont(m_faces[static_cast<size_t>(nRunKey)]->raw);
+        const int nSpan = last.nFirst + last.nCount - first.nFirst;
+        int nGlyphs = 0;
+        for (int id : m_run)
+            nGlyphs += m_pieces[static_cast<size_t>(id)].nCount;
+        if (nGlyphs == nSpan) {
+            run.setRawData(layer.glyphs.constData() + first.nFirst,
+                           layer.positions.constData() + first.nFirst, nSpan);
+        } else {
+            QList<quint32> glyphs;
+            QList<QPointF> positions;
+            glyphs.reserve(nGlyphs);
+            positions.reserve(nGlyphs);
+            for (int id : m_run) {
+                const Piece& p = m_pieces[static_cast<size_t>(id)];
+                for (int i = p.nFirst; i < p.nFirst + p.nCount; ++i) {
+                    glyphs.push_back(layer.glyphs[i]);
+                    positions.push_back(layer.positions[i]);
+                }
+            }
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
         }
-        for (int nKey : keys) {
+        m_painter.drawGlyphRun(QPointF(0, 0), run);
+        m_run.clear();
+    };
+    const int nTiers = TiersOf(layer);
+    for (int nTier = 0; nTier < nTiers; ++nTier) {
+        KeysOf(layer, nTier, m_keys);
+        for (int nKey : m_keys) {
+            nRunKey = nKey;
             for (int id : layer.pieces) {
                 const Piece& p = m_pieces[static_cast<size_t>(id)];
                 if (p.nTier != nTier || p.nKey != nKey)
                     continue;
-                for (int i = p.nFirst; i < p.nFirst + p.nCount; ++i) {
-                    const QPointF at = m_positions[i];
-                    // One run per line: a run's positions are written relative to each other,
-                    // and a reader that adds them up from line to line would drift.
-                    if (!positions.isEmpty() && positions.back().y() != at.y())
-                        draw(nKey);
-                    glyphs.push_back(m_glyphs[i]);
-                    positions.push_back(at);
-                }
+                // One run per line: a run's positions are written relative to each other, and a
+                // reader that adds them up from line to line would drift.
+                if (!m_run.empty() &&
+                    layer.positions[m_pieces[static_cast<size_t>(m_run.back())].nFirst].y() !=
+                        layer.positions[p.nFirst].y())
+                    draw();
+                m_run.push_back(id);
             }
-            draw(nKey);
+            draw();
         }
     }
 }
@@ -513,14 +546,14 @@ void CPainterDC::Flush() {
                 DrawTexts(layer);
         }
         layer.pieces.clear();
+        layer.glyphs.clear();
+        layer.positions.clear();
     }
     m_nLayers = 0;
     for (int nSquare : m_usedSquares)
         m_squares[static_cast<size_t>(nSquare)].clear();
     m_usedSquares.clear();
     m_pieces.clear();
-    m_glyphs.clear();
-    m_positions.clear();
 }
 
 CSize CPainterDC::GetTextExtent(const std::string& text) {

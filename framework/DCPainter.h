@@ -49,12 +49,13 @@ private:
         int nTier = 0;  // inside its layer: after the touching pieces of another key
         int nKey = 0;   // fill: its colour; text: its face in m_faces
         QRectF rect;    // fill: the background itself
-        int nFirst = 0; // text: its glyphs in m_glyphs and m_positions
+        int nFirst = 0; // text: its glyphs in its layer
         int nCount = 0;
     };
     struct Layer {
-        QRectF bounds;
-        std::vector<int> pieces; // in m_pieces, in the order drawn
+        std::vector<int> pieces;  // in m_pieces, in the order drawn
+        QList<quint32> glyphs;    // of its texts
+        QList<QPointF> positions; // on the device
     };
 
     double ToDeviceX(int x) const;
@@ -65,9 +66,12 @@ private:
     // Width in device pixels; false in bDirect when the text needs Qt's own layout. Measures the
     // advances of bytes not drawn before.
     double Width(const std::string& text, bool& bDirect);
-    void Hold(Piece piece);
+    // Places a piece and returns its layer; nKind is 0 for a fill and 1 for a text.
+    int Hold(Piece piece, int nKind);
     // The squares of m_squares that a box reaches, clamped to the page.
     void SquaresOf(const QRectF& box, int& nLeft, int& nTop, int& nRight, int& nBottom) const;
+    int TiersOf(const Layer& layer) const;
+    void KeysOf(const Layer& layer, int nTier, std::vector<int>& keys) const;
     void DrawFills(const Layer& layer);
     void DrawTexts(const Layer& layer);
     const QBrush& BrushOf(COLORREF color);
@@ -89,12 +93,12 @@ private:
     std::vector<Piece> m_pieces;
     std::vector<Layer> m_layers; // the first m_nLayers are in use
     int m_nLayers = 0;
-    double m_dSquare;
+    double m_dPerSquare; // squares of a quarter inch
     int m_nSquaresX;
     int m_nSquaresY;
     std::vector<std::vector<int>> m_squares;
     std::vector<int> m_usedSquares;
-    QList<quint32> m_glyphs;
-    QList<QPointF> m_positions; // on the device
+    std::vector<int> m_keys; // scratch of the drawing
+    std::vector<int> m_run;
     std::vector<std::pair<COLORREF, QBrush>> m_brushes;
 };
