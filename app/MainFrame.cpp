@@ -1,19 +1,21 @@
 #include "app/MainFrame.h"
 
 #include "app/LazyIcon.h"
+#include "app/LockStates.h"
 
 #include "framework/PrintDialogs.h"
 
 #include "app/Commands.h"
+#include "app/ErrorBox.h"
 #include "app/MarkReckonApp.h"
 #include "app/MarkReckonView.h"
 #include "app/Resource.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
+#include "framework/ProgramInfo.h"
 #include "framework/Settings.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
-#include "import/ImportMemory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,70 +34,7 @@
 #include <QTimer>
 #include <QToolBar>
 
-#if defined(MARKRECKON_HAVE_XCB) && QT_CONFIG(xcb)
-#include <QGuiApplication>
-#include <xcb/xcb.h>
-#define MARKRECKON_LOCK_STATES 1
-#endif
-
 namespace {
-// Caps, num and scroll lock as the platform reports them.
-struct LockStates {
-    bool known = false;
-    bool caps = false, num = false, scroll = false;
-};
-
-LockStates QueryLockStates() {
-    LockStates s;
-#ifdef MARKRECKON_LOCK_STATES
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
-        return s;
-    xcb_connection_t* c = x11->connection();
-    xcb_get_keyboard_control_reply_t* reply =
-        xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr);
-    if (!reply)
-        return s;
-    // The keyboard's LEDs 1, 2 and 3 are caps, num and scroll lock.
-    s.known = true;
-    s.caps = reply->led_mask & 1u;
-    s.num = reply->led_mask & 2u;
-    s.scroll = reply->led_mask & 4u;
-    free(reply);
-#endif
-    return s;
-}
-
-QString TemplateField(int index) {
-    return LoadQString(IDR_MAINFRAME, "MarkReckon\n\nMarkReckon\nMarkReckon-Dokument (*.mrk)\n.mrk\n"
-                                      "MarkReckon.Document\nMarkReckon Document")
-        .section(QLatin1Char('\n'), index, index);
-}
-
-QString AppTitle() {
-    return LoadQString(AFX_IDS_APP_TITLE, "MarkReckon");
-}
-
-// "MarkReckon-Dokument (*.mrk)|*.mrk|Alle Dateien (*.*)|*.*||"
-QString DocumentFilter() {
-    QString ext = TemplateField(4);
-    return TemplateField(3) + QLatin1String("|*") + ext + QLatin1String("|Alle Dateien (*.*)|*.*||");
-}
-
-QString DefaultExt() {
-    return TemplateField(4).mid(1);
-}
-
-// Open and Save As start in the current sheet's folder, else in that of the last sheet opened.
-QString SheetFolder(const CDocument& doc) {
-    return doc.GetPathName().isEmpty() ? RememberedFolder(FolderOf::Sheets)
-                                       : QFileInfo(doc.GetPathName()).absolutePath();
-}
-
-void ShowError(const QString& text, QWidget* owner) {
-    MessageBox(ToAnsi(text), LoadString(61446, "Fehler"), MB_ICONSTOP | MB_OK, owner);
-}
-
 QStringList LocalFiles(const QMimeData* mime) {
     QStringList files;
     if (mime && mime->hasUrls())
@@ -130,7 +69,6 @@ QString RecentFileMenuText(int index, const QString& path) {
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     InitProgramResources();
     setObjectName(QStringLiteral("CMainFrame"));
-    setWindowIcon(LazyIcon(QStringLiteral(":/icons/markreckon.svg")));
     setContextMenuPolicy(Qt::NoContextMenu);
 
     m_pView = new CMarkReckonView(this);
@@ -386,26 +324,14 @@ bool CMainFrame::BelongsToThisWindow(QObject* object) const {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    bool taken = false;
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (BelongsToThisWindow(watched)) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            // A field pastes Ctrl+V itself; while our cleaning paste is enabled it goes first.
-            if (KeysOf(ID_EDIT_PASTE).contains(KeyOf(key))) {
-                UpdateCommandUI();
-                if (m_actions[ID_EDIT_PASTE]->isEnabled()) {
-                    OnCommand(ID_EDIT_PASTE);
-                    return true;
-                }
-            }
-        }
+        taken = BelongsToThisWindow(watched) && PasteKeyPressed(static_cast<QKeyEvent*>(event));
         break;
     case QEvent::KeyRelease:
-        if (BelongsToThisWindow(watched)) {
-            int k = static_cast<QKeyEvent*>(event)->key();
-            if (k == Qt::Key_CapsLock || k == Qt::Key_NumLock || k == Qt::Key_ScrollLock)
-                UpdateIndicators();
-        }
+        if (BelongsToThisWindow(watched))
+            LockKeyReleased(static_cast<QKeyEvent*>(event));
         break;
     case QEvent::WindowActivate:
         if (watched == this)
@@ -413,36 +339,55 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::DragEnter:
     case QEvent::DragMove:
-        if (BelongsToThisWindow(watched)) {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (!LocalFiles(drag->mimeData()).isEmpty()) {
-                drag->setDropAction(Qt::CopyAction);
-                drag->accept();
-                return true;
-            }
-        }
+        taken = BelongsToThisWindow(watched) && AcceptFileDrag(static_cast<QDragMoveEvent*>(event));
         break;
     case QEvent::Drop:
-        if (BelongsToThisWindow(watched)) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            QStringList files = LocalFiles(drop->mimeData());
-            if (!files.isEmpty()) {
-                drop->setDropAction(Qt::CopyAction);
-                drop->accept();
-                // Opened after the drop has finished, so the source is not kept waiting by a box.
-                QString path = files.first();
-                QTimer::singleShot(0, this, [this, path] {
-                    activateWindow();
-                    OpenDocumentFileForUser(path);
-                });
-                return true;
-            }
-        }
+        taken = BelongsToThisWindow(watched) && OpenDroppedFile(static_cast<QDropEvent*>(event));
         break;
     default:
         break;
     }
-    return QMainWindow::eventFilter(watched, event);
+    return taken || QMainWindow::eventFilter(watched, event);
+}
+
+// A field pastes Ctrl+V itself; while our cleaning paste is enabled it goes first.
+bool CMainFrame::PasteKeyPressed(const QKeyEvent* key) {
+    if (!KeysOf(ID_EDIT_PASTE).contains(KeyOf(key)))
+        return false;
+    UpdateCommandUI();
+    if (!m_actions[ID_EDIT_PASTE]->isEnabled())
+        return false;
+    OnCommand(ID_EDIT_PASTE);
+    return true;
+}
+
+void CMainFrame::LockKeyReleased(const QKeyEvent* key) {
+    const int k = key->key();
+    if (k == Qt::Key_CapsLock || k == Qt::Key_NumLock || k == Qt::Key_ScrollLock)
+        UpdateIndicators();
+}
+
+bool CMainFrame::AcceptFileDrag(QDragMoveEvent* drag) {
+    if (LocalFiles(drag->mimeData()).isEmpty())
+        return false;
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    return true;
+}
+
+bool CMainFrame::OpenDroppedFile(QDropEvent* drop) {
+    const QStringList files = LocalFiles(drop->mimeData());
+    if (files.isEmpty())
+        return false;
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    // Opened after the drop has finished, so the source is not kept waiting by a box.
+    const QString path = files.first();
+    QTimer::singleShot(0, this, [this, path] {
+        activateWindow();
+        OpenDocumentFileForUser(path);
+    });
+    return true;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -456,7 +401,7 @@ void CMainFrame::UpdateFrameTitle() {
     QString name = m_doc.GetTitle().isEmpty() ? CDocument::UntitledName() : m_doc.GetTitle();
     // A literal "[*]" in a file name must not become the modified marker.
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(name + QStringLiteral("[*] - ") + AppTitle());
+    setWindowTitle(name + QStringLiteral("[*] - ") + FromAnsi(ProgramTitle()));
     setWindowModified(m_doc.IsModified() != FALSE);
 }
 
@@ -484,161 +429,6 @@ void CMainFrame::RebuildRecentFiles() {
     }
 }
 
-void CMainFrame::DocumentReplaced() {
-    if (m_pView) {
-        if (!m_bInitialUpdateDone) {
-            m_bInitialUpdateDone = true;
-            m_pView->OnInitialUpdate();
-        } else {
-            m_pView->OnUpdate();
-        }
-    }
-    UpdateFrameTitle();
-    RebuildRecentFiles();
-    UpdateCommandUI();
-}
-
-BOOL CMainFrame::OnNewDocumentAtStart() {
-    if (!m_doc.OnNewDocument())
-        return FALSE;
-    DocumentReplaced();
-    return TRUE;
-}
-
-void CMainFrame::OnFileNew() {
-    if (!SaveModified())
-        return;
-    if (!m_doc.OnNewDocument())
-        return;
-    DocumentReplaced();
-}
-
-void CMainFrame::OnFileOpen() {
-    CFileDialog dlg(TRUE, DefaultExt(), QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, DocumentFilter(),
-                    this);
-    dlg.SetInitialDir(SheetFolder(m_doc));
-    if (dlg.DoModal() != IDOK)
-        return;
-    OpenDocumentFileForUser(dlg.GetPathName());
-}
-
-CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& path) {
-    if (!SaveModified())
-        return OpenResult::Cancelled;
-    QString error;
-    // On failure the document keeps what it held, modified or not.
-    if (!m_doc.OnOpenDocument(path, &error)) {
-        ShowError(error, this);
-        return OpenResult::Failed;
-    }
-    AddRecentFile(m_doc.GetPathName());
-    RememberFolder(FolderOf::Sheets, m_doc.GetPathName());
-    DocumentReplaced();
-    return OpenResult::Opened;
-}
-
-CMainFrame::OpenResult CMainFrame::OpenDocumentFileForUser(const QString& path) {
-    const OpenResult result = OpenDocumentFile(path);
-    if (result != OpenResult::Opened || m_doc.GetForeignReason() == CMarkReckonDoc::foreignNone)
-        return result;
-    const QString why = m_doc.GetForeignReason() == CMarkReckonDoc::foreignTrailingBytes
-                            ? QStringLiteral("Hinter dem Kommentar stehen noch weitere Daten.")
-                            : QStringLiteral("Sie enthält Steuerzeichen.");
-    const QString text =
-        QStringLiteral("Die Datei „%1“ ist kein Antwortbogen, wie MarkReckon ihn speichert: %2\n"
-                       "Du siehst, was sich daraus lesen lässt. Damit die Datei nicht überschrieben "
-                       "wird, fragt dich das erste Speichern nach einem neuen Namen.")
-            .arg(QDir::toNativeSeparators(m_doc.GetPathName()), why);
-    MessageBox(ToAnsi(text), LoadString(61447, "Achtung!"), MB_OK | MB_ICONEXCLAMATION, this);
-    return result;
-}
-
-void CMainFrame::OnFileMru(int index) {
-    RebuildRecentFiles();
-    if (index < 0 || index >= m_mruPaths.size())
-        return;
-    QString path = m_mruPaths[index];
-    if (OpenDocumentFileForUser(path) == OpenResult::Failed) {
-        RemoveRecentFile(path);
-        RebuildRecentFiles();
-    }
-}
-
-BOOL CMainFrame::OnFileSave() {
-    // A file of another program keeps its contents until the user names where to save.
-    const bool askName = m_doc.GetForeignReason() != CMarkReckonDoc::foreignNone;
-    return DoSave(askName ? QString() : m_doc.GetPathName()) ? TRUE : FALSE;
-}
-
-BOOL CMainFrame::OnFileSaveAs() {
-    return DoSave(QString()) ? TRUE : FALSE;
-}
-
-bool CMainFrame::DoSave(QString path) {
-    if (!path.isEmpty() && path == m_doc.GetPathName() && m_doc.IsFileChangedOnDisk()) {
-        const QString question =
-            QStringLiteral("Die Datei „%1“ wurde seit dem Öffnen oder dem letzten Speichern von einem "
-                           "anderen Programm geändert.\nSoll sie trotzdem überschrieben werden?\n\n"
-                           "Ja: überschreiben\nNein: unter einem anderen Namen speichern\n"
-                           "Abbrechen: nicht speichern")
-                .arg(QDir::toNativeSeparators(path));
-        switch (MessageBox(ToAnsi(question), LoadString(61447, "Achtung!"), MB_YESNOCANCEL | MB_ICONQUESTION,
-                           this)) {
-        case IDYES:
-            break;
-        case IDNO:
-            path.clear();
-            break;
-        default:
-            return false;
-        }
-    }
-    if (path.isEmpty()) {
-        QString name = m_doc.GetPathName();
-        if (name.isEmpty()) {
-            name = m_doc.GetTitle().isEmpty() ? CDocument::UntitledName() : m_doc.GetTitle();
-            if (QFileInfo(name).suffix().isEmpty())
-                name += TemplateField(4);
-        } else if (m_doc.GetForeignReason() != CMarkReckonDoc::foreignNone) {
-            // A text file read as a sheet becomes a sheet of its own beside it.
-            const QFileInfo foreign(name);
-            if (foreign.suffix().compare(DefaultExt(), Qt::CaseInsensitive) != 0)
-                name = foreign.dir().filePath(foreign.completeBaseName() + TemplateField(4));
-        }
-        CFileDialog dlg(FALSE, DefaultExt(), name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, DocumentFilter(),
-                        this);
-        dlg.SetInitialDir(SheetFolder(m_doc));
-        if (dlg.DoModal() != IDOK)
-            return false;
-        path = dlg.GetPathName();
-    }
-    QString error;
-    if (!m_doc.OnSaveDocument(path, &error)) {
-        ShowError(error, this);
-        return false;
-    }
-    AddRecentFile(m_doc.GetPathName());
-    UpdateFrameTitle();
-    RebuildRecentFiles();
-    UpdateCommandUI();
-    return true;
-}
-
-bool CMainFrame::SaveModified() {
-    if (!m_doc.IsModified())
-        return true;
-    QString name = m_doc.GetTitle().isEmpty() ? CDocument::UntitledName() : m_doc.GetTitle();
-    QString text = QStringLiteral("Sollen die Änderungen in „%1“ gespeichert werden?").arg(name);
-    switch (MessageBox(ToAnsi(text), ToAnsi(AppTitle()), MB_YESNOCANCEL | MB_ICONEXCLAMATION, this)) {
-    case IDYES:
-        return OnFileSave() != FALSE;
-    case IDNO:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void CMainFrame::OnAppExit() {
     close();
 }
@@ -661,5 +451,5 @@ void CMainFrame::OnFilePrintSetup() {
 
 void CMainFrame::ReportPrintOutcome(const PrintOutcome& outcome) {
     if (!outcome.bOk && !outcome.bCancelled)
-        MessageBox(ToAnsi(outcome.strError), LoadString(61446, "Fehler"), MB_ICONSTOP | MB_OK, this);
+        ShowError(outcome.strError, this);
 }

@@ -7,12 +7,16 @@
 #include <map>
 
 class QAction;
+class QDragMoveEvent;
+class QDropEvent;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QToolBar;
 
 // The main window: menu, toolbar, status bar and the form view. It also carries out the
-// single-document commands (New, Open, Save, Save As, recent files, Exit) for the one document.
+// single-document commands (New, Open, Save, Save As, recent files, Exit) for the one document;
+// those live in FrameDocument.cpp, the lock-key panes' query in LockStates.
 struct PrintOutcome;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -50,7 +54,6 @@ public:
     bool SaveModified();
     void OnAppExit();
 
-    // Printing is filled in by the report.
     virtual void OnFilePrint();
     virtual void OnFilePrintPreview();
     virtual void OnFilePrintSetup();
@@ -75,6 +78,11 @@ private:
     bool DoSave(QString path);
     void ForwardToFocusEdit(int nID);
     bool BelongsToThisWindow(QObject* object) const;
+    // The window's share of the events of its widgets; true when the event was taken.
+    bool PasteKeyPressed(const QKeyEvent* key);
+    void LockKeyReleased(const QKeyEvent* key);
+    bool AcceptFileDrag(QDragMoveEvent* drag);
+    bool OpenDroppedFile(QDropEvent* drop);
 
     CMarkReckonDoc m_doc;
     QPointer<CMarkReckonView> m_pView;

@@ -1,22 +1,22 @@
 #include "app/MarkReckonApp.h"
 
 #include "app/AboutDlg.h"
+#include "app/ErrorBox.h"
+#include "app/LazyIcon.h"
 #include "app/MainFrame.h"
 #include "app/PrintRun.h"
 #include "app/ShellRegistration.h"
+#include "cli/ScoringArgs.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <clocale>
+#include <cstdio>
 #include <optional>
-
-#ifndef MARKRECKON_VERSION
-#define MARKRECKON_VERSION "2.5.0.1"
-#endif
 
 void InitProgramResources() {
     static bool done = false;
@@ -103,70 +103,64 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
     return out;
 }
 
-CCommandLineInfo ParseCommandLine(const QStringList& arguments) {
-    // Help and version win wherever they stand, so they work whatever else is wrong.
+namespace {
+// Help and version win wherever they stand before "--", so they work whatever else is wrong.
+std::optional<CCommandLineInfo> HelpOrVersion(const QStringList& arguments) {
     for (const QString& arg : arguments) {
         if (arg == QLatin1String("--"))
             break;
+        CCommandLineInfo info;
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h") || arg == QLatin1String("-?") ||
             arg == QLatin1String("/?")) {
-            CCommandLineInfo info;
             info.m_nShellCommand = CCommandLineInfo::ShowHelp;
             return info;
         }
         if (arg == QLatin1String("--version") || arg == QLatin1String("-v")) {
-            CCommandLineInfo info;
             info.m_nShellCommand = CCommandLineInfo::ShowVersion;
             return info;
         }
     }
-    CCommandLineInfo info;
-    QStringList files;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& arg = arguments[i];
-        auto next = [&]() -> std::optional<QString> {
-            if (i + 1 >= arguments.size())
-                return std::nullopt;
-            return arguments[++i];
-        };
-        if (optionsEnded || arg.isEmpty() || !(arg[0] == QLatin1Char('-') || arg[0] == QLatin1Char('/')) ||
-            arg == QLatin1String("-")) {
-            files << arg;
-            continue;
-        }
-        if (arg == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (IsSwitch(arg, "p")) {
-            info.m_nShellCommand = CCommandLineInfo::FilePrint;
-        } else if (IsSwitch(arg, "pt")) {
-            info.m_nShellCommand = CCommandLineInfo::FilePrintTo;
-            // The file comes first, then printer, driver and port, as the shell's print-to verb gives them.
-            auto file = next();
-            auto printer = next();
-            if (!file || !printer)
-                return Invalid(QStringLiteral("„%1“ braucht eine Datei und einen Drucker.").arg(arg));
-            files << *file;
-            info.m_strPrinterName = *printer;
-            // Driver and port may follow; they mean nothing here but are taken so they are no file.
-            for (QString* part : {&info.m_strDriverName, &info.m_strPortName})
-                if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-')))
-                    *part = arguments[++i];
-        } else if (arg == QLatin1String("--pdf") || arg.startsWith(QLatin1String("--pdf="))) {
-            info.m_nShellCommand = CCommandLineInfo::FilePrintPdf;
-            if (arg.startsWith(QLatin1String("--pdf=")))
-                info.m_strPdfPath = arg.mid(6);
-            else if (auto out = next())
-                info.m_strPdfPath = *out;
-            if (info.m_strPdfPath.isEmpty())
-                return Invalid(QStringLiteral("„--pdf“ braucht den Namen der PDF-Datei."));
-        } else if (arg.startsWith(QLatin1Char('/')) && arg.size() > 1) {
-            // On Linux a leading slash is a path, not a switch.
-            files << arg;
-        } else {
-            return Invalid(QStringLiteral("Unbekannte Option „%1“.").arg(arg));
-        }
+    return std::nullopt;
+}
+
+bool IsOption(const QString& arg) {
+    return !arg.isEmpty() && (arg[0] == QLatin1Char('-') || arg[0] == QLatin1Char('/')) &&
+           arg != QLatin1String("-");
+}
+
+// "/pt FILE PRINTER [DRIVER PORT]": the file comes first, then printer, driver and port, as the
+// shell's print-to verb gives them. An empty result is no error.
+QString TakePrintTo(const QStringList& arguments, qsizetype& i, CCommandLineInfo& info, QStringList& files) {
+    const QString& arg = arguments[i];
+    info.m_nShellCommand = CCommandLineInfo::FilePrintTo;
+    if (i + 2 >= arguments.size()) {
+        i = arguments.size();
+        return QStringLiteral("„%1“ braucht eine Datei und einen Drucker.").arg(arg);
     }
+    files << arguments[++i];
+    info.m_strPrinterName = arguments[++i];
+    // Driver and port may follow; they mean nothing here but are taken so they are no file.
+    for (QString* part : {&info.m_strDriverName, &info.m_strPortName})
+        if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-')))
+            *part = arguments[++i];
+    return {};
+}
+
+// "--pdf OUT" or "--pdf=OUT".
+QString TakePdf(const QStringList& arguments, qsizetype& i, CCommandLineInfo& info) {
+    const QString& arg = arguments[i];
+    info.m_nShellCommand = CCommandLineInfo::FilePrintPdf;
+    if (arg.startsWith(QLatin1String("--pdf=")))
+        info.m_strPdfPath = arg.mid(6);
+    else if (i + 1 < arguments.size())
+        info.m_strPdfPath = arguments[++i];
+    if (info.m_strPdfPath.isEmpty())
+        return QStringLiteral("„--pdf“ braucht den Namen der PDF-Datei.");
+    return {};
+}
+
+// The one file there may be, and the command it makes.
+CCommandLineInfo WithFile(CCommandLineInfo info, const QStringList& files) {
     if (files.size() > 1)
         return Invalid(QStringLiteral("Es kann nur eine Datei angegeben werden."));
     if (!files.isEmpty())
@@ -178,27 +172,61 @@ CCommandLineInfo ParseCommandLine(const QStringList& arguments) {
         return Invalid(QStringLiteral("Zum Drucken muss eine Datei angegeben werden."));
     return info;
 }
+} // namespace
+
+CCommandLineInfo ParseCommandLine(const QStringList& arguments) {
+    if (std::optional<CCommandLineInfo> shown = HelpOrVersion(arguments))
+        return *shown;
+    CCommandLineInfo info;
+    QStringList files;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        QString error;
+        if (optionsEnded || !IsOption(arg))
+            files << arg;
+        else if (arg == QLatin1String("--"))
+            optionsEnded = true;
+        else if (IsSwitch(arg, "p"))
+            info.m_nShellCommand = CCommandLineInfo::FilePrint;
+        else if (IsSwitch(arg, "pt"))
+            error = TakePrintTo(arguments, i, info, files);
+        else if (arg == QLatin1String("--pdf") || arg.startsWith(QLatin1String("--pdf=")))
+            error = TakePdf(arguments, i, info);
+        else if (arg.startsWith(QLatin1Char('/')) && arg.size() > 1)
+            files << arg; // on Linux a leading slash is a path, not a switch
+        else
+            error = QStringLiteral("Unbekannte Option „%1“.").arg(arg);
+        if (!error.isEmpty())
+            return Invalid(error);
+    }
+    return WithFile(std::move(info), files);
+}
 
 QString CommandLineHelp() {
     return QStringLiteral(
-        "Aufruf: markreckon [DATEI]\n"
-        "  oder: markreckon /p DATEI\n"
-        "  oder: markreckon /pt DATEI DRUCKER [TREIBER ANSCHLUSS]\n"
-        "  oder: markreckon --pdf AUSGABE.pdf DATEI\n"
-        "Wertet Antwortbögen von Multiple-Choice-Prüfungen aus (IMPP-Prüfungen und Klausuren).\n"
-        "\n"
-        "Ohne DATEI beginnt ein neues, leeres Dokument; mit DATEI wird das MarkReckon-Dokument\n"
-        "(*.mrk) geöffnet.\n"
-        "\n"
-        "  /p DATEI            druckt die Auswertung von DATEI auf dem Standarddrucker\n"
-        "  /pt DATEI DRUCKER   druckt die Auswertung von DATEI auf DRUCKER\n"
-        "  --pdf AUSGABE.pdf   schreibt die Auswertung von DATEI als PDF-Datei\n"
-        "  --                  alles Folgende ist ein Dateiname\n"
-        "  -h, --help          zeigt diese Hilfe an und beendet das Programm\n"
-        "  -v, --version       zeigt die Versionsnummer an und beendet das Programm\n"
-        "\n"
-        "Beendigungsstatus: 0 bei Erfolg, 1 wenn die Datei nicht geöffnet werden konnte,\n"
-        "2 bei falschen Argumenten.\n");
+               "Aufruf: markreckon [DATEI]\n"
+               "  oder: markreckon /p DATEI\n"
+               "  oder: markreckon /pt DATEI DRUCKER [TREIBER ANSCHLUSS]\n"
+               "  oder: markreckon --pdf AUSGABE.pdf DATEI\n"
+               "  oder: markreckon --evaluate|--set-solutions|--set-answers|--score ...\n"
+               "Wertet Antwortbögen von Multiple-Choice-Prüfungen aus (IMPP-Prüfungen und Klausuren).\n"
+               "\n"
+               "Ohne DATEI beginnt ein neues, leeres Dokument; mit DATEI wird das MarkReckon-Dokument\n"
+               "(*.mrk) geöffnet.\n"
+               "\n"
+               "  /p DATEI            druckt die Auswertung von DATEI auf dem Standarddrucker\n"
+               "  /pt DATEI DRUCKER   druckt die Auswertung von DATEI auf DRUCKER\n"
+               "  --pdf AUSGABE.pdf   schreibt die Auswertung von DATEI als PDF-Datei\n"
+               "  --                  alles Folgende ist ein Dateiname\n"
+               "  -h, --help          zeigt diese Hilfe an und beendet das Programm\n"
+               "  -v, --version       zeigt die Versionsnummer an und beendet das Programm\n"
+               "\n") +
+           ScoringHelp() +
+           QStringLiteral(
+               "\n"
+               "Beendigungsstatus: 0 bei Erfolg, 1 wenn eine Datei nicht gelesen oder geschrieben\n"
+               "werden konnte, 2 bei falschen Argumenten.\n");
 }
 
 QString VersionText() {
@@ -212,6 +240,8 @@ CMarkReckonApp::~CMarkReckonApp() {
 
 void CMarkReckonApp::ExitInstance() {
     m_pMainWnd.reset();
+    // The registration ends before the program does.
+    m_pRegistration.reset();
 }
 
 BOOL CMarkReckonApp::InitInstance(const CCommandLineInfo& cmdInfo) {
@@ -223,13 +253,37 @@ BOOL CMarkReckonApp::InitInstance(const CCommandLineInfo& cmdInfo) {
         return FALSE;
     }
     m_pMainWnd = std::make_unique<CMainFrame>();
-    if (m_bRegisterShell)
-        Shell::RegisterShellFileTypes();
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;
     m_pMainWnd->show();
     m_pMainWnd->activateWindow();
+    // The window system takes the icon drawn in several sizes; the form's first picture does not
+    // wait for that. Every window of the program gets it from here.
+    m_afterFirstPaint.Then(
+        [] { QApplication::setWindowIcon(LazyIcon(QStringLiteral(":/icons/markreckon.svg"))); });
+    if (m_bRegisterShell && !m_pRegistration)
+        m_afterFirstPaint.Then(
+            [this] { m_pRegistration = std::make_unique<Shell::CBackgroundRegistration>(); });
+    ExitAfterStartWhenAsked();
+    m_afterFirstPaint.Watch(m_pMainWnd.get());
     return TRUE;
+}
+
+// The end-to-end tests start the real program with MARKRECKON_EXIT_AFTER_START: once the window
+// has painted (and the registration has begun), its title goes to standard output and the
+// program ends.
+void CMarkReckonApp::ExitAfterStartWhenAsked() {
+    if (!qEnvironmentVariableIsSet("MARKRECKON_EXIT_AFTER_START"))
+        return;
+    m_afterFirstPaint.Then([this] {
+        QString title = m_pMainWnd->windowTitle();
+        title.replace(QStringLiteral("[*]"),
+                      m_pMainWnd->isWindowModified() ? QStringLiteral("*") : QString());
+        const QByteArray bytes = (title + QLatin1Char('\n')).toLocal8Bit();
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
 }
 
 BOOL CMarkReckonApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
@@ -250,9 +304,7 @@ BOOL CMarkReckonApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
 
 // Every failure is a box (on the console when there is no screen); the exit status says the rest.
 void CMarkReckonApp::PrintFromCommandLine(const CCommandLineInfo& cmdInfo) {
-    m_nExitCode = RunPrintCommand(cmdInfo, [](const QString& text) {
-        MessageBox(ToAnsi(text), LoadString(61446, "Fehler"), MB_ICONSTOP | MB_OK);
-    });
+    m_nExitCode = RunPrintCommand(cmdInfo, [](const QString& text) { ShowError(text); });
 }
 
 void CMarkReckonApp::OnAppAbout() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/FirstPaint.h"
 #include "framework/Types.h"
 
 #include <QString>
@@ -6,6 +7,9 @@
 #include <memory>
 
 class CMainFrame;
+namespace Shell {
+class CBackgroundRegistration;
+}
 
 // What the command line asks for. The print commands are carried out by the print run
 // (PrintRun.h), without a window.
@@ -41,8 +45,8 @@ public:
     CMarkReckonApp();
     ~CMarkReckonApp();
 
-    // Creates the main frame, registers the document type, carries out the command line and shows
-    // the window. FALSE ends the program.
+    // Creates the main frame, carries out the command line and shows the window; the document type
+    // is registered once the window is on the screen. FALSE ends the program.
     BOOL InitInstance(const CCommandLineInfo& cmdInfo);
     BOOL ProcessShellCommand(const CCommandLineInfo& cmdInfo);
     // Destroys the main window while the Qt application still exists.
@@ -50,6 +54,9 @@ public:
 
     static void OnAppAbout();
     CMainFrame* GetMainFrame() const { return m_pMainWnd.get(); }
+    // What waits for the window's first picture (the desktop registration, a test's look at the
+    // started window).
+    CFirstPaint& AfterFirstPaint() { return m_afterFirstPaint; }
 
     // The desktop registration is skipped by tests that do not want it.
     bool m_bRegisterShell = true;
@@ -58,6 +65,9 @@ public:
 
 private:
     void PrintFromCommandLine(const CCommandLineInfo& cmdInfo);
+    void ExitAfterStartWhenAsked();
+    CFirstPaint m_afterFirstPaint;
+    std::unique_ptr<Shell::CBackgroundRegistration> m_pRegistration;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };
 

@@ -231,24 +231,16 @@ void CMarkReckonView::OnEvaluate() {
     doc->m_astrEvaluation = std::move(result.astrLines);
 
     const std::string summary = LoadString(
-        61455,
-        "Um eine ausführliche Auswertung zu erhalten, klicken Sie\nauf das Drucker-Symbol oder wählen Sie "
-        "'Datei->Drucken...'\nbzw. 'Datei->Auswertung ansehen' im Menü.\n\nZusammenfassung:\n"
-        "      %i richtige Antworten\n      %i gewertete Fragen (von %i)\n      %1.2f%% korrekt.");
+        61455, "Um eine ausführliche Auswertung zu erhalten, klicke\nauf das Drucker-Symbol oder wähle "
+               "'Datei->Drucken...'\nbzw. 'Datei->Auswertung ansehen' im Menü.\n\nZusammenfassung:\n"
+               "      %i richtige Antworten\n      %i gewertete Fragen (von %i)\n      %1.2f%% korrekt.");
     MessageBox(Sprintf(summary, {result.nCorrect, result.nScored, result.nQuestions,
                                  static_cast<double>(result.fPercent)}),
                LoadString(61454, "Auswertung"), MB_OK | MB_ICONINFORMATION, owner);
 
     // Only the first evaluation after a change goes to the total score memory.
-    if (!m_bEvaluated) {
-        const int k = m_nEvalCount % 4;
-        m_anPartCorrect[k] = result.nCorrect;
-        m_anPartQuestions[k] = result.nScored;
-        if (m_nEvalCount < 32000)
-            ++m_nEvalCount;
-        else
-            m_nEvalCount = 0;
-    }
+    if (!m_bEvaluated)
+        RecordEvaluation(result.nCorrect, result.nScored);
     m_nPoints = result.nCorrect;
     m_nScoredQuestions = result.nScored;
     m_nPassLimit = PassLimit60(result.nScored);

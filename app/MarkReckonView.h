@@ -3,11 +3,13 @@
 #include "framework/AnswerEdit.h"
 #include "framework/FormView.h"
 #include "framework/Print.h"
+#include "grades/TotalScoreMemory.h"
 
 #include <string>
 
-// The program's only view: the form with answers, solutions, comment and layout settings.
-class CMarkReckonView : public CFormView, public CPrintHost {
+// The program's only view: the form with answers, solutions, comment and layout settings. It
+// holds the total score memory (m_anPartCorrect, m_anPartQuestions, m_nEvalCount).
+class CMarkReckonView : public CFormView, public CPrintHost, public CTotalScoreMemory {
     Q_OBJECT
 public:
     explicit CMarkReckonView(QWidget* parent = nullptr);
@@ -35,6 +37,8 @@ public:
     // The evaluation sheet (drawing in report/).
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    // Stand for ::PrintPageHeader and ::PrintPageFooter (report/Report.h), through which
+    // PrintReportPage draws every page, from the window and without one alike.
     void PrintPageHeader(CDC* pDC);
     void PrintPageFooter(CDC* pDC);
 
@@ -50,6 +54,7 @@ public:
     void OnVScroll(UINT nSBCode, UINT nPos, QWidget* pScrollBar) override;
 
     static BOOL IsEditWindow(QWidget* pWnd);
+    // Stands for ::FilterPasteLine (app/Paste.h), which the cleaning paste applies to each line.
     static std::string FilterPasteLine(std::string line);
 
     // Members of the form and the values the tools take over.
@@ -66,9 +71,6 @@ public:
     int m_nColumns = 7;
     int m_nRows = 35;
     int m_nCurrentPage = 0;
-    int m_anPartQuestions[4] = {0, 0, 0, 0};
-    int m_anPartCorrect[4] = {0, 0, 0, 0};
-    int m_nEvalCount = 0;
     int m_nPoints = 0;
     int m_nScoredQuestions = 320;
     int m_nPassLimit = 192;

@@ -3,7 +3,6 @@
 
 // Templates and resources.
 constexpr int IDR_MAINFRAME = 128;
-constexpr int IDR_MARKRECKONTYPE = 129;
 constexpr int IDD_ABOUTBOX = 100;
 constexpr int IDD_MARKRECKON_FORM = 101;
 
@@ -15,10 +14,8 @@ constexpr int ID_TOOLS_GRADE = 32774;
 constexpr int ID_TOOLS_COMPARE_SOLUTIONS = 32775;
 constexpr int ID_FILE_NEW = 57600;
 constexpr int ID_FILE_OPEN = 57601;
-constexpr int ID_FILE_CLOSE = 57602;
 constexpr int ID_FILE_SAVE = 57603;
 constexpr int ID_FILE_SAVE_AS = 57604;
-constexpr int ID_FILE_PAGE_SETUP = 57605;
 constexpr int ID_FILE_PRINT_SETUP = 57606;
 constexpr int ID_FILE_PRINT = 57607;
 constexpr int ID_FILE_PRINT_DIRECT = 57608;
@@ -37,7 +34,6 @@ constexpr int ID_VIEW_STATUS_BAR = 59393;
 constexpr int ID_INDICATOR_CAPS = 59137;
 constexpr int ID_INDICATOR_NUM = 59138;
 constexpr int ID_INDICATOR_SCRL = 59139;
-constexpr int AFX_IDS_APP_TITLE = 57344;
 constexpr int AFX_IDS_IDLEMESSAGE = 57345;
 
 // Controls of the form.

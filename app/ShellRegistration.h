@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <thread>
 
 // The document type on the Linux desktop: a MIME type for *.mrk, a desktop entry that opens and
 // prints such files, and the program and document icons.
@@ -14,16 +15,40 @@ QString QuoteExecArgument(const QString& argument);
 // The program's desktop entry with its Exec keys pointing at execPath.
 QString DesktopEntryFor(const QString& execPath);
 
+// The program that an Exec value starts: its first argument with the quoting undone.
+QString ExecProgram(const QString& execValue);
+
 struct Registration {
     bool mimeChanged = false;
     bool desktopChanged = false;
     bool iconsChanged = false;
-    bool failed = false; // something could not be written; the program does not mention it
+    bool installed = false; // the system folders already register this very program
+    bool removed = false;   // per-user files of an earlier run were taken away
+    bool failed = false;    // something could not be written; the program does not mention it
 };
+
+// True when one of systemDirs (normally $XDG_DATA_DIRS) holds the program's desktop entry, whose Exec
+// starts execPath, and its MIME type.
+bool InstalledInSystem(const QString& execPath, const QStringList& systemDirs);
 
 // Writes the files under dataHome (normally $XDG_DATA_HOME) that are missing or differ, and then
 // refreshes the desktop's caches for what changed when runCacheTools is set.
 Registration RegisterShellFileTypes(const QString& execPath, const QString& dataHome, bool runCacheTools);
-// Same for the running program in the user's data folder.
-void RegisterShellFileTypes();
+// Same, unless systemDirs register the program already: then nothing is written, and what an earlier
+// run of the same program wrote under dataHome is removed, so the system's entry is the one in use.
+Registration RegisterShellFileTypes(const QString& execPath, const QString& dataHome,
+                                    const QStringList& systemDirs, bool runCacheTools);
+// Same for the running program, the user's data folder and the system's, on a thread of its own, so that
+// neither the file checks nor the cache tools hold up the window; the program waits for it before it ends.
+class CBackgroundRegistration {
+public:
+    CBackgroundRegistration();
+    ~CBackgroundRegistration();
+    CBackgroundRegistration(const CBackgroundRegistration&) = delete;
+    CBackgroundRegistration& operator=(const CBackgroundRegistration&) = delete;
+    void Wait();
+
+private:
+    std::thread m_thread;
+};
 } // namespace Shell

@@ -1,9 +1,10 @@
 // MarkReckon: scores multiple-choice exam answer sheets.
-#include "app/LazyIcon.h"
-#include "app/MainFrame.h"
+#include "app/ErrorBox.h"
 #include "app/MarkReckonApp.h"
 #include "app/PrintRun.h"
 #include "app/StartPlatform.h"
+#include "cli/ScoringArgs.h"
+#include "cli/ScoringCommands.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/OutputFile.h"
@@ -13,8 +14,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -40,9 +39,7 @@ void UseConsoleForBoxes() {
     });
     SetFileDialogHandler([](const FileDialogRequest&) { return std::optional<QString>(); });
 }
-} // namespace
 
-namespace {
 // What every start sets up once the application object exists.
 void SetUpApplication() {
     QCoreApplication::setOrganizationName(GetProgramInfo().strCompany);
@@ -61,35 +58,67 @@ int RunPdfPrint(int argc, char* argv[]) {
     SetUpApplication();
     CCommandLineInfo cmdInfo = ParseCommandLine(QCoreApplication::arguments().mid(1));
     return RunPrintCommand(cmdInfo, [](const QString& text) {
-        Print(stderr, LoadQString(61446, "Fehler") + QStringLiteral(": ") + text + QLatin1Char('\n'));
+        Print(stderr, ErrorCaption() + QStringLiteral(": ") + text + QLatin1Char('\n'));
     });
+}
+
+// Wrong arguments: the reason on stderr and status 2, wherever they are found.
+int ReportInvalidArguments(const CCommandLineInfo& info) {
+    Print(stderr, QStringLiteral("markreckon: ") + info.m_strError +
+                      QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"));
+    return 2;
+}
+
+QStringList RawArguments(int argc, char* argv[]) {
+    QStringList raw;
+    for (int i = 1; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    return raw;
+}
+
+// The window and its event loop.
+int RunWindow(int argc, char* argv[]) {
+    CPlatformStartGuard guard;
+    QApplication app(argc, argv);
+    guard.End();
+    SetUpApplication();
+    InitProgramResources();
+
+    // Read again: Qt has taken out its own options, which the first reading could only guess at.
+    const CCommandLineInfo cmdInfo = ParseCommandLine(QCoreApplication::arguments().mid(1));
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::Invalid)
+        return ReportInvalidArguments(cmdInfo);
+
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        UseConsoleForBoxes();
+
+    CMarkReckonApp theApp;
+    const int result = theApp.InitInstance(cmdInfo) ? app.exec() : theApp.m_nExitCode;
+    theApp.ExitInstance();
+    return result;
 }
 } // namespace
 
 int main(int argc, char* argv[]) {
     IgnoreFileSizeSignal();
     SetProgramInfo(MarkReckonProgramInfo());
-    // Help, version and wrong arguments need no display.
-    CCommandLineInfo early;
-    {
-        QStringList raw;
-        for (int i = 1; i < argc; ++i)
-            raw << QString::fromLocal8Bit(argv[i]);
-        early = ParseCommandLine(WithoutQtOptions(raw));
-        if (early.m_nShellCommand == CCommandLineInfo::ShowHelp) {
-            Print(stdout, CommandLineHelp());
-            return 0;
-        }
-        if (early.m_nShellCommand == CCommandLineInfo::ShowVersion) {
-            Print(stdout, VersionText());
-            return 0;
-        }
-        if (early.m_nShellCommand == CCommandLineInfo::Invalid) {
-            Print(stderr, QStringLiteral("markreckon: ") + early.m_strError +
-                              QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"));
-            return 2;
-        }
+    // Help, version, the scoring commands and wrong arguments need no display.
+    const QStringList raw = RawArguments(argc, argv);
+    const CCommandLineInfo early = ParseCommandLine(WithoutQtOptions(raw));
+    if (early.m_nShellCommand == CCommandLineInfo::ShowHelp) {
+        Print(stdout, CommandLineHelp());
+        return 0;
     }
+    if (early.m_nShellCommand == CCommandLineInfo::ShowVersion) {
+        Print(stdout, VersionText());
+        return 0;
+    }
+    // The scoring commands work on files only and never show the window.
+    if (IsScoringCommand(raw))
+        return RunScoringCommand(argc, argv, raw, &SetGermanTimeLocale);
+    if (early.m_nShellCommand == CCommandLineInfo::Invalid)
+        return ReportInvalidArguments(early);
 
     if (IsPrintCommand(early)) {
         PreparePrintPlatform(argc, argv);
@@ -98,42 +127,5 @@ int main(int argc, char* argv[]) {
     } else if (!CheckWindowPlatform(argc, argv)) {
         return 1;
     }
-
-    CPlatformStartGuard guard;
-    QApplication app(argc, argv);
-    guard.End();
-    SetUpApplication();
-
-    InitProgramResources();
-    QApplication::setWindowIcon(LazyIcon(QStringLiteral(":/icons/markreckon.svg")));
-
-    CCommandLineInfo cmdInfo = ParseCommandLine(QCoreApplication::arguments().mid(1));
-    if (cmdInfo.m_nShellCommand == CCommandLineInfo::Invalid) {
-        Print(stderr, QStringLiteral("markreckon: ") + cmdInfo.m_strError +
-                          QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"));
-        return 2;
-    }
-
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-        UseConsoleForBoxes();
-
-    CMarkReckonApp theApp;
-    int result = 1;
-    if (theApp.InitInstance(cmdInfo)) {
-        // For the end-to-end tests: report the window title once the window is up, then quit.
-        if (qEnvironmentVariableIsSet("MARKRECKON_EXIT_AFTER_START")) {
-            QTimer::singleShot(0, &app, [&theApp] {
-                QString title = theApp.GetMainFrame()->windowTitle();
-                title.replace(QStringLiteral("[*]"), theApp.GetMainFrame()->isWindowModified() ? "*" : "");
-                Print(stdout, title + QLatin1Char('\n'));
-                QCoreApplication::exit(0);
-            });
-        }
-        result = app.exec();
-    } else {
-        result = theApp.m_nExitCode;
-    }
-    theApp.ExitInstance();
-    return result;
+    return RunWindow(argc, argv);
 }

@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-groups=(pdf startup scanner memory)
+groups=(pdf startup scanner memory score)
 
 . "$src/scripts/deps.sh"
 deps_install "${DEPS_BUILD[@]}" libbenchmark-dev xvfb grep coreutils
@@ -183,6 +183,28 @@ group_scanner() {
     ratio "scanner, ordinary table ÷ grep -F -c (stretch ≤ 1.0×)" scan-table grep
     ratio "scanner, ordinary table ÷ grep -F -i -c" scan-table grep-i
     memory "scanner, peak memory on the one-line table" scan-oneline scan-table
+    run_group 90
+}
+
+group_score() {
+    group score "--score of 10,000 answer text files against the sample HTML key ÷ cat of the same files" 15
+    local d=$work/score
+    # Answer files as a candidate types them ("1. A" a line), of the lengths real exams have.
+    awk -v dir="$d" 'BEGIN {
+        srand(12); split("108 160 255 320", len, " ")
+        for (i = 0; i < 10000; i++) {
+            f = sprintf("%s/a%05d.txt", dir, i); n = len[int(rand() * 4) + 1]
+            for (q = 1; q <= n; q++) printf "%d. %s\n", q, substr("ABCDE", int(rand() * 5) + 1, 1) > f
+            close(f)
+        }
+    }'
+    local files=("$d"/a*.txt)
+    cmd cat "" cat "${files[@]}"
+    cmd score "" "$app" --score "$src/examples/loesungen.htm" "${files[@]}"
+    cmd score-1000 "" "$app" --score "$src/examples/loesungen.htm" "${files[@]:0:1000}"
+    ratio "--score of 10,000 answer files ÷ cat of the same files (goal ≤ 3×)" score cat
+    memory "--score, peak memory of 10,000 files over 1,000 (goal: no growth beyond the file names)" score \
+        score-1000
     run_group 90
 }
 

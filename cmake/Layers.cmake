@@ -7,7 +7,8 @@
 get_property(_listed GLOBAL PROPERTY MARKRECKON_LISTED_SOURCES)
 file(GLOB _present RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/framework/* ${CMAKE_SOURCE_DIR}/core/* ${CMAKE_SOURCE_DIR}/report/*
-    ${CMAKE_SOURCE_DIR}/import/* ${CMAKE_SOURCE_DIR}/grades/* ${CMAKE_SOURCE_DIR}/strings/*)
+    ${CMAKE_SOURCE_DIR}/import/* ${CMAKE_SOURCE_DIR}/grades/* ${CMAKE_SOURCE_DIR}/strings/*
+    ${CMAKE_SOURCE_DIR}/cli/*)
 foreach(_file ${_present})
     if(_file MATCHES "\\.(cpp|h)$" AND NOT _file IN_LIST _listed)
         message(FATAL_ERROR "${_file} is in no library: add it to a source list in CMakeLists.txt")

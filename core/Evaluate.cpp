@@ -122,5 +122,8 @@ EvaluationResult Evaluate(const std::string& answers, const std::string& solutio
 }
 
 int PassLimit60(int nScored) {
+    // Double constants, as the evaluation hands them on; the grade calculator's own button uses
+    // single-precision ones, which give one point more for some counts from 41945 on
+    // (GradeMath.cpp): keep both.
     return static_cast<int>(nScored * 0.6 + 0.999);
 }

@@ -1,9 +1,6 @@
 #pragma once
 #include "framework/Controls.h"
 
-// Message an answer entry field sends to its owner: wParam 1 content changed, 0 caret may have moved.
-constexpr UINT WM_ANSWEREDIT_NOTIFY = 0x0400 + 5;
-
 // Entry field for answer strings: beeps at characters other than A-E, a-e, '*' and backspace
 // (and still enters them, upper-cased), shows a block caret of 8 x 15 pixels, has no context menu, and
 // reports its length and caret index to its owner after every change, key release and click. Lives here

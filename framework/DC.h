@@ -27,7 +27,6 @@ constexpr int MM_TWIPS = 6;
 
 // Font parameters of CreateFont.
 constexpr int FW_NORMAL = 400;
-constexpr int FW_BOLD = 700;
 constexpr int ANSI_CHARSET = 0;
 constexpr int FF_MODERN = 48; // fixed pitch, like Courier
 constexpr int FF_SWISS = 32;  // sans serif, like Arial

@@ -101,7 +101,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
     if (pDX->m_bSaveAndValidate) {
         long long v = 0;
         if (!ParseInt(GetText(w), v)) {
-            pDX->Fail("Bitte geben Sie eine ganze Zahl ein.");
+            pDX->Fail("Bitte gib eine ganze Zahl ein.");
             return;
         }
         value = static_cast<int>(v);
@@ -115,7 +115,7 @@ void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int nChars) {
         return;
     if (pDX->m_bSaveAndValidate) {
         if (static_cast<int>(value.size()) > nChars)
-            pDX->Fail(Sprintf("Bitte geben Sie nicht mehr als %d Zeichen ein.", {nChars}));
+            pDX->Fail(Sprintf("Bitte gib nicht mehr als %d Zeichen ein.", {nChars}));
     } else if (auto* edit = qobject_cast<CEdit*>(pDX->m_pHost->GetDlgItem(pDX->m_idLastControl))) {
         edit->SetLimitText(nChars);
     }
@@ -125,7 +125,7 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
     if (pDX->m_bFailed || !pDX->m_bSaveAndValidate)
         return;
     if (value < minVal || value > maxVal)
-        pDX->Fail(Sprintf("Bitte geben Sie eine ganze Zahl zwischen %d und %d ein.", {minVal, maxVal}));
+        pDX->Fail(Sprintf("Bitte gib eine ganze Zahl zwischen %d und %d ein.", {minVal, maxVal}));
 }
 
 void DDX_Check(CDataExchange* pDX, int nIDC, BOOL& value) {
@@ -234,156 +234,163 @@ QRect CWndHost::MapDialogRect(int x, int y, int cx, int cy) const {
     return QRect(mx(x), my(y), mx(cx), my(cy));
 }
 
+// What building one control leaves for the next: the radio group being filled, the label whose
+// mnemonic waits for the next focusable control, the group boxes to put behind the rest.
+struct CWndHost::CBuildState {
+    QButtonGroup* group = nullptr;
+    bool previousWasRadio = false;
+    QLabel* pendingBuddy = nullptr;
+    std::vector<QWidget*> groupBoxes;
+};
+
 void CWndHost::CreateControls(QWidget* surface, const DialogTemplate& tpl) {
     m_pSurface = surface;
+    SetUpSurface(tpl);
+    CBuildState state;
+    for (const CtlSpec& c : tpl.controls) {
+        QWidget* w = CreateControl(c, state);
+        state.previousWasRadio = c.kind == Ctl::Radio;
+        if (c.style & WS_DISABLED)
+            w->setEnabled(false);
+        PlaceControl(w, c);
+        if (c.id != IDC_STATIC && c.id != 0)
+            m_byId[c.id] = w;
+        if (state.pendingBuddy && state.pendingBuddy != w && w->focusPolicy() != Qt::NoFocus) {
+            state.pendingBuddy->setBuddy(w);
+            state.pendingBuddy = nullptr;
+        }
+        m_controls.push_back(w);
+        ConnectNotifications(w, c.id);
+    }
+    for (QWidget* box : state.groupBoxes)
+        box->lower();
+    NameControlsFromLabels(tpl);
+}
+
+// The template's font, the dialog units it gives, and the surface's size in them.
+void CWndHost::SetUpSurface(const DialogTemplate& tpl) {
     if (tpl.fontFace && *tpl.fontFace) {
-        QFont font = surface->font();
+        QFont font = m_pSurface->font();
         font.setFamily(QString::fromUtf8(tpl.fontFace));
         if (tpl.fontPoints > 0)
             font.setPointSize(tpl.fontPoints);
-        surface->setFont(font);
+        m_pSurface->setFont(font);
     }
-    m_baseUnits = DialogBaseUnits(surface->font());
+    m_baseUnits = DialogBaseUnits(m_pSurface->font());
     QRect size = MapDialogRect(0, 0, tpl.cx, tpl.cy);
-    surface->setFixedSize(size.width(), size.height());
-    QButtonGroup* group = nullptr;
-    int groupFirst = 0;
-    bool previousWasRadio = false;
-    std::vector<QWidget*> groupBoxes;
-    QLabel* pendingBuddy = nullptr;
-    for (const CtlSpec& c : tpl.controls) {
-        QWidget* w = nullptr;
-        QString text = QString::fromUtf8(c.text ? c.text : "");
-        switch (c.kind) {
-        case Ctl::Edit:
-        case Ctl::AnswerEdit: {
-            CEdit* edit =
-                c.kind == Ctl::AnswerEdit ? new CAnswerEdit(c.style, surface) : new CEdit(c.style, surface);
-            if (c.style & WS_EX_STATICEDGE)
-                edit->setFrame(true);
-            w = edit;
-            break;
-        }
-        case Ctl::Static: {
-            auto* label = new QLabel(text, surface);
-            label->setWordWrap(true);
-            label->setAlignment(((c.style & SS_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft) |
-                                ((c.style & SS_SUNKEN) ? Qt::AlignVCenter : Qt::AlignTop));
-            if (c.style & SS_SUNKEN)
-                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            if (text.contains(QLatin1Char('&')))
-                pendingBuddy = label;
-            else
-                label->setTextFormat(Qt::PlainText);
-            w = label;
-            break;
-        }
-        case Ctl::Icon: {
-            auto* label = new QLabel(surface);
-            label->setObjectName(text);
-            w = label;
-            break;
-        }
-        case Ctl::GroupBox: {
-            auto* box = new QGroupBox(text, surface);
-            box->setAttribute(Qt::WA_TransparentForMouseEvents);
-            box->setFocusPolicy(Qt::NoFocus);
-            groupBoxes.push_back(box);
-            w = box;
-            break;
-        }
-        case Ctl::Button:
-        case Ctl::DefButton: {
-            auto* button = new QPushButton(text, surface);
-            button->setDefault(c.kind == Ctl::DefButton);
-            button->setAutoDefault(true);
-            w = button;
-            break;
-        }
-        case Ctl::Radio: {
-            auto* radio = new QRadioButton(text, surface);
-            if ((c.style & WS_GROUP) || !previousWasRadio || !group) {
-                group = new QButtonGroup(surface);
-                groupFirst = c.id;
-                m_radioGroups[groupFirst] = group;
-            }
-            group->addButton(radio);
-            w = radio;
-            break;
-        }
-        case Ctl::Check:
-            w = new QCheckBox(text, surface);
-            break;
-        case Ctl::DropList: {
-            auto* combo = new QComboBox(surface);
-            for (const char* item : c.items)
-                combo->addItem(QString::fromUtf8(item));
-            w = combo;
-            break;
-        }
-        case Ctl::UpDown: {
-            auto* spin = new CSpinButtonCtrl(c.style, surface);
-            if (c.style & UDS_AUTOBUDDY) {
-                for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
-                    if (auto* buddy = qobject_cast<CEdit*>(*it)) {
-                        spin->SetBuddy(buddy);
-                        break;
-                    }
-                    break;
-                }
-            }
-            spin->onScroll = [this](UINT code, UINT pos, CSpinButtonCtrl* ctrl) {
-                if (!InExchange())
-                    OnVScroll(code, pos, ctrl);
-            };
-            w = spin;
-            break;
-        }
-        }
-        previousWasRadio = c.kind == Ctl::Radio;
-        if (c.style & WS_DISABLED)
-            w->setEnabled(false);
-        QRect r = MapDialogRect(c.x, c.y, c.cx, c.cy);
-        w->setGeometry(r);
-        if (c.kind == Ctl::UpDown && static_cast<CSpinButtonCtrl*>(w)->GetBuddy() &&
-            (c.style & UDS_ALIGNRIGHT)) {
-            // Like the Win32 control: sit at the buddy's right edge, the buddy giving up the room.
-            CEdit* buddy = static_cast<CSpinButtonCtrl*>(w)->GetBuddy();
-            QRect b = buddy->geometry();
-            int width = std::max(r.width(), 12);
-            buddy->setGeometry(b.x(), b.y(), std::max(b.width() - width, 8), b.height());
-            w->setGeometry(b.x() + std::max(b.width() - width, 8), b.y(), width, b.height());
-        }
-        if (c.id != IDC_STATIC && c.id != 0)
-            m_byId[c.id] = w;
-        if (pendingBuddy && pendingBuddy != w && w->focusPolicy() != Qt::NoFocus) {
-            pendingBuddy->setBuddy(w);
-            pendingBuddy = nullptr;
-        }
-        m_controls.push_back(w);
+    m_pSurface->setFixedSize(size.width(), size.height());
+}
 
-        // Notifications to the owner's handlers, never during an exchange.
-        int id = c.id;
-        if (auto* edit = qobject_cast<CAnswerEdit*>(w)) {
-            QObject::connect(edit, &CAnswerEdit::answerEditNotify, edit, [this, edit](int wParam) {
-                if (!InExchange())
-                    OnAnswerEditNotify(wParam, edit);
-            });
-        } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
-            QObject::connect(line, &QLineEdit::textChanged, line, [this, id] {
-                if (!InExchange())
-                    OnEditChange(id);
-            });
-        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            QObject::connect(button, &QAbstractButton::clicked, button, [this, id] {
-                if (!InExchange())
-                    OnCommand(id);
-            });
-        }
+QWidget* CWndHost::CreateControl(const CtlSpec& c, CBuildState& state) {
+    QWidget* surface = m_pSurface;
+    QString text = QString::fromUtf8(c.text ? c.text : "");
+    switch (c.kind) {
+    case Ctl::Edit:
+    case Ctl::AnswerEdit: {
+        CEdit* edit =
+            c.kind == Ctl::AnswerEdit ? new CAnswerEdit(c.style, surface) : new CEdit(c.style, surface);
+        if (c.style & WS_EX_STATICEDGE)
+            edit->setFrame(true);
+        return edit;
     }
-    for (QWidget* box : groupBoxes)
-        box->lower();
-    NameControlsFromLabels(tpl);
+    case Ctl::Static: {
+        auto* label = new QLabel(text, surface);
+        label->setWordWrap(true);
+        label->setAlignment(((c.style & SS_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft) |
+                            ((c.style & SS_SUNKEN) ? Qt::AlignVCenter : Qt::AlignTop));
+        if (c.style & SS_SUNKEN)
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (text.contains(QLatin1Char('&')))
+            state.pendingBuddy = label;
+        else
+            label->setTextFormat(Qt::PlainText);
+        return label;
+    }
+    case Ctl::Icon: {
+        auto* label = new QLabel(surface);
+        label->setObjectName(text);
+        return label;
+    }
+    case Ctl::GroupBox: {
+        auto* box = new QGroupBox(text, surface);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setFocusPolicy(Qt::NoFocus);
+        state.groupBoxes.push_back(box);
+        return box;
+    }
+    case Ctl::Button:
+    case Ctl::DefButton: {
+        auto* button = new QPushButton(text, surface);
+        button->setDefault(c.kind == Ctl::DefButton);
+        button->setAutoDefault(true);
+        return button;
+    }
+    case Ctl::Radio: {
+        auto* radio = new QRadioButton(text, surface);
+        if ((c.style & WS_GROUP) || !state.previousWasRadio || !state.group) {
+            state.group = new QButtonGroup(surface);
+            m_radioGroups[c.id] = state.group;
+        }
+        state.group->addButton(radio);
+        return radio;
+    }
+    case Ctl::Check:
+        return new QCheckBox(text, surface);
+    case Ctl::DropList: {
+        auto* combo = new QComboBox(surface);
+        for (const char* item : c.items)
+            combo->addItem(QString::fromUtf8(item));
+        return combo;
+    }
+    case Ctl::UpDown: {
+        auto* spin = new CSpinButtonCtrl(c.style, surface);
+        // As in Win32 the buddy is the control just before it in the template; when that is no
+        // edit there is none, and no earlier edit is looked for.
+        if ((c.style & UDS_AUTOBUDDY) && !m_controls.empty())
+            if (auto* buddy = qobject_cast<CEdit*>(m_controls.back()))
+                spin->SetBuddy(buddy);
+        spin->onScroll = [this](UINT code, UINT pos, CSpinButtonCtrl* ctrl) {
+            if (!InExchange())
+                OnVScroll(code, pos, ctrl);
+        };
+        return spin;
+    }
+    }
+    return new QWidget(surface); // not reached: every kind is handled above
+}
+
+void CWndHost::PlaceControl(QWidget* w, const CtlSpec& c) {
+    QRect r = MapDialogRect(c.x, c.y, c.cx, c.cy);
+    w->setGeometry(r);
+    auto* spin = c.kind == Ctl::UpDown ? static_cast<CSpinButtonCtrl*>(w) : nullptr;
+    if (spin && spin->GetBuddy() && (c.style & UDS_ALIGNRIGHT)) {
+        // Like the Win32 control: sit at the buddy's right edge, the buddy giving up the room.
+        CEdit* buddy = spin->GetBuddy();
+        QRect b = buddy->geometry();
+        int width = std::max(r.width(), 12);
+        buddy->setGeometry(b.x(), b.y(), std::max(b.width() - width, 8), b.height());
+        w->setGeometry(b.x() + std::max(b.width() - width, 8), b.y(), width, b.height());
+    }
+}
+
+// Notifications to the owner's handlers, never during an exchange.
+void CWndHost::ConnectNotifications(QWidget* w, int id) {
+    if (auto* edit = qobject_cast<CAnswerEdit*>(w)) {
+        QObject::connect(edit, &CAnswerEdit::answerEditNotify, edit, [this, edit](int wParam) {
+            if (!InExchange())
+                OnAnswerEditNotify(wParam, edit);
+        });
+    } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        QObject::connect(line, &QLineEdit::textChanged, line, [this, id] {
+            if (!InExchange())
+                OnEditChange(id);
+        });
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        QObject::connect(button, &QAbstractButton::clicked, button, [this, id] {
+            if (!InExchange())
+                OnCommand(id);
+        });
+    }
 }
 
 // Screen readers name a field after its label: the label left of it on its line, else the one right

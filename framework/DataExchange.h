@@ -72,7 +72,7 @@ public:
     virtual void OnVScroll(UINT nSBCode, UINT nPos, QWidget* pScrollBar) {
         (void)nSBCode, (void)nPos, (void)pScrollBar;
     }
-    // WM_ANSWEREDIT_NOTIFY from an answer entry field.
+    // An answer entry field's report: wParam 1 content changed, 0 caret may have moved.
     virtual void OnAnswerEditNotify(int wParam, QWidget* field) { (void)wParam, (void)field; }
 
     QButtonGroup* RadioGroupOf(int firstId) const;
@@ -86,6 +86,11 @@ protected:
     void CreateControls(QWidget* surface, const DialogTemplate& tpl);
 
 private:
+    struct CBuildState;
+    void SetUpSurface(const DialogTemplate& tpl);
+    QWidget* CreateControl(const CtlSpec& c, CBuildState& state);
+    void PlaceControl(QWidget* w, const CtlSpec& c);
+    void ConnectNotifications(QWidget* w, int id);
     void NameControlsFromLabels(const DialogTemplate& tpl);
 
 private:

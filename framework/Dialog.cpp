@@ -26,7 +26,7 @@ size_t PendingModalHooks() {
 }
 
 CDialog::CDialog(const DialogTemplate& tpl, QWidget* parent)
-    : QDialog(parent ? parent : QApplication::activeWindow()), m_nTemplateId(tpl.id) {
+    : QDialog(parent ? parent : QApplication::activeWindow()) {
     setWindowTitle(QString::fromUtf8(tpl.caption));
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
     if (tpl.sysMenu)

@@ -29,7 +29,6 @@ public:
     // Presses a button as a click would (tests and keyboard handling).
     void ClickButton(int id);
     int Result() const { return m_nResult; }
-    int TemplateId() const { return m_nTemplateId; }
 
 protected:
     void reject() override;
@@ -39,6 +38,5 @@ protected:
     virtual void OnButton(int id) { (void)id; }
 
 private:
-    int m_nTemplateId;
     int m_nResult = IDCANCEL;
 };

@@ -1,6 +1,7 @@
 #include "framework/Document.h"
 
 #include "framework/OutputFile.h"
+#include "framework/Text.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -50,16 +51,7 @@ BOOL CDocument::IsFileChangedOnDisk() const {
     return now.size() != m_nFileSize || now.lastModified() != m_fileModified ? TRUE : FALSE;
 }
 
-void CDocument::UpdateAllViews() {
-    if (onUpdateAllViews)
-        onUpdateAllViews();
-}
-
 namespace {
-QString Native(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
 // Qt's own error strings are English; the user reads German. Reading only: a save names its
 // cause through COutputFile.
 QString GermanError(const QFileDevice& file, const QString& path) {
@@ -88,7 +80,7 @@ BOOL CDocument::OnOpenDocument(const QString& path, QString* errorText) {
     auto fail = [&](const QString& why) {
         if (errorText)
             *errorText =
-                QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden.\n%2").arg(Native(path), why);
+                QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden.\n%2").arg(ShownPath(path), why);
         return FALSE;
     };
     if (!info.exists())
@@ -123,7 +115,7 @@ BOOL CDocument::OnSaveDocument(const QString& path, QString* errorText) {
         if (errorText)
             *errorText = QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden.\n%2\n"
                                         "Die bisherige Datei bleibt unverändert.")
-                             .arg(Native(path), why);
+                             .arg(ShownPath(path), why);
         return FALSE;
     };
     // Serialize into memory first, so nothing touches the disk unless the data is complete.

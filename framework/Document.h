@@ -39,10 +39,8 @@ public:
     // read or saved it; a file that is gone counts as unchanged, nothing of it can be lost.
     BOOL IsFileChangedOnDisk() const;
 
-    // Views hear here when the document was replaced (New, Open) or its modified flag changed.
-    std::function<void()> onUpdateAllViews;
+    // The frame hears here when the modified flag changed.
     std::function<void()> onModifiedChanged;
-    void UpdateAllViews();
 
 protected:
     // For Serialize while it loads.

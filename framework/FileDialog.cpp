@@ -27,6 +27,7 @@ std::optional<QString> ShowReal(const FileDialogRequest& r) {
         dialog.setDirectory(r.initialDir);
     if (!r.fileName.isEmpty() && !r.fileName.contains(QLatin1Char('*')))
         dialog.selectFile(r.fileName);
+    dialog.setWindowTitle(r.title);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
@@ -35,7 +36,14 @@ std::optional<QString> ShowReal(const FileDialogRequest& r) {
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, const QString& defExt, const QString& fileName, DWORD flags,
                          const QString& filter, QWidget* parent)
-    : m_request{bOpenFileDialog != FALSE, defExt, fileName, flags, filter, parent, {}} {}
+    : m_request{bOpenFileDialog != FALSE,
+                defExt,
+                fileName,
+                flags,
+                filter,
+                parent,
+                {},
+                bOpenFileDialog ? QStringLiteral("Öffnen") : QStringLiteral("Speichern unter")} {}
 
 int CFileDialog::DoModal() {
     std::optional<QString> chosen = Handler() ? Handler()(m_request) : ShowReal(m_request);

@@ -17,6 +17,7 @@ struct FileDialogRequest {
     QString filter; // "Name|pattern|Name|pattern||"
     QWidget* parent = nullptr;
     QString initialDir; // folder to start in; empty: the platform's choice
+    QString title;      // "Öffnen" or "Speichern unter" unless the caller names the task
 };
 
 // A CFileDialog-like file chooser; the real one is a Qt dialog, tests replace it.
@@ -25,6 +26,8 @@ public:
     CFileDialog(BOOL bOpenFileDialog, const QString& defExt = {}, const QString& fileName = {},
                 DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const QString& filter = {},
                 QWidget* parent = nullptr);
+    // The window title; the GTK file chooser shows none of its own.
+    void SetTitle(const QString& title) { m_request.title = title; }
     int DoModal();
     // The folder the dialog starts in, when it still exists.
     void SetInitialDir(const QString& dir);

@@ -3,6 +3,7 @@
 #include "framework/DCPainter.h"
 #include "framework/OutputFile.h"
 #include "framework/ProgramInfo.h"
+#include "framework/Text.h"
 
 #include <QDir>
 #include <QFont>
@@ -16,10 +17,6 @@
 #include <QRawFont>
 
 namespace {
-QString Native(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
 PrintOutcome Failed(const QString& text) {
     return PrintOutcome{false, false, text};
 }
@@ -106,8 +103,8 @@ PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& ti
     if (path.isEmpty())
         return Failed(QStringLiteral("Es wurde kein Name für die PDF-Datei angegeben."));
     auto fail = [&](const QString& why) {
-        return Failed(
-            QStringLiteral("Die PDF-Datei „%1“ kann nicht geschrieben werden.\n%2").arg(Native(path), why));
+        return Failed(QStringLiteral("Die PDF-Datei „%1“ kann nicht geschrieben werden.\n%2")
+                          .arg(ShownPath(path), why));
     };
     if (QString why = NoUsableFontText(); !why.isEmpty())
         return fail(why);

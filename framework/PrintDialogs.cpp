@@ -1,5 +1,7 @@
 #include "framework/PrintDialogs.h"
 
+#include "framework/Text.h"
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -36,10 +38,6 @@ int RunDialog(PrintDialogRequest& request) {
     return request.pDialog->exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
-QString Native(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
 PrintOutcome Failed(const QString& text) {
     return PrintOutcome{false, false, text};
 }
@@ -49,7 +47,7 @@ PrintOutcome Cancelled() {
 
 QString PrinterLabel(const QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        return Native(printer.outputFileName());
+        return ShownPath(printer.outputFileName());
     return printer.printerName();
 }
 

@@ -1,5 +1,6 @@
 #include "framework/Text.h"
 
+#include <QDir>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -78,124 +79,146 @@ std::string FormatFixed(double value, int decimals) {
     return std::string(buf.data(), res.ptr);
 }
 
+namespace {
+// One conversion's flags, width and precision ("%-08.3f" and the like).
+struct FmtSpec {
+    bool left = false, plus = false, space = false, zero = false;
+    int width = 0;
+    int precision = -1;
+};
+
+// Reads flags, width, precision and length letters from format[i] on; i is left on the conversion
+// letter, or at the end. '#' is read and has no effect.
+FmtSpec ReadSpec(std::string_view format, size_t& i) {
+    FmtSpec f;
+    for (; i < format.size(); ++i) {
+        const char c = format[i];
+        if (c == '-')
+            f.left = true;
+        else if (c == '+')
+            f.plus = true;
+        else if (c == ' ')
+            f.space = true;
+        else if (c == '0')
+            f.zero = true;
+        else if (c != '#')
+            break;
+    }
+    while (i < format.size() && format[i] >= '0' && format[i] <= '9' && f.width < 10000)
+        f.width = f.width * 10 + (format[i++] - '0');
+    if (i < format.size() && format[i] == '.') {
+        f.precision = 0;
+        ++i;
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9' && f.precision < 300)
+            f.precision = f.precision * 10 + (format[i++] - '0');
+    }
+    while (i < format.size() && (format[i] == 'l' || format[i] == 'h'))
+        ++i;
+    return f;
+}
+
+// Each conversion prints nothing for a missing argument or one of a kind it does not take.
+void FormatInteger(std::string& out, const FmtSpec& f, char conv, const FmtArg* a) {
+    long long v = 0;
+    if (a && std::holds_alternative<int>(*a))
+        v = std::get<int>(*a);
+    else if (a && std::holds_alternative<double>(*a))
+        v = static_cast<long long>(std::get<double>(*a));
+    else if (a && std::holds_alternative<char>(*a))
+        v = std::get<char>(*a);
+    else
+        return;
+    if (conv == 'u' && v < 0)
+        v += 4294967296LL;
+    std::array<char, 32> buf{};
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v < 0 ? -v : v);
+    std::string digits(buf.data(), r.ptr);
+    if (f.precision >= 0 && static_cast<int>(digits.size()) < f.precision)
+        digits.insert(0, static_cast<size_t>(f.precision - static_cast<int>(digits.size())), '0');
+    if (f.precision == 0 && v == 0)
+        digits.clear();
+    Pad(out, Signed(digits, v < 0, f.plus, f.space), f.width, f.left,
+        f.zero && !f.left && f.precision < 0 ? '0' : ' ');
+}
+
+void FormatFloat(std::string& out, const FmtSpec& f, const FmtArg* a) {
+    double v = 0;
+    if (a && std::holds_alternative<double>(*a))
+        v = std::get<double>(*a);
+    else if (a && std::holds_alternative<int>(*a))
+        v = std::get<int>(*a);
+    else
+        return;
+    std::string body = FormatFixed(std::fabs(v), f.precision < 0 ? 6 : f.precision);
+    Pad(out, Signed(body, std::signbit(v) && v != 0.0, f.plus, f.space), f.width, f.left,
+        f.zero && !f.left ? '0' : ' ');
+}
+
+void FormatString(std::string& out, const FmtSpec& f, const FmtArg* a) {
+    std::string s;
+    if (a && std::holds_alternative<std::string>(*a))
+        s = std::get<std::string>(*a);
+    else if (a && std::holds_alternative<char>(*a))
+        s = std::string(1, std::get<char>(*a));
+    if (f.precision >= 0 && static_cast<int>(s.size()) > f.precision)
+        s.resize(static_cast<size_t>(f.precision));
+    Pad(out, s, f.width, f.left);
+}
+
+void FormatChar(std::string& out, const FmtSpec& f, const FmtArg* a) {
+    char c = 0;
+    if (a && std::holds_alternative<char>(*a))
+        c = std::get<char>(*a);
+    else if (a && std::holds_alternative<int>(*a))
+        c = static_cast<char>(std::get<int>(*a));
+    else
+        return;
+    Pad(out, std::string_view(&c, 1), f.width, f.left);
+}
+} // namespace
+
 std::string Sprintf(std::string_view format, std::initializer_list<FmtArg> args) {
     std::string out;
     auto next = args.begin();
     auto take = [&]() -> const FmtArg* { return next == args.end() ? nullptr : &*next++; };
     for (size_t i = 0; i < format.size(); ++i) {
-        char ch = format[i];
-        if (ch != '%') {
-            out.push_back(ch);
+        if (format[i] != '%') {
+            out.push_back(format[i]);
             continue;
         }
-        size_t start = i++;
-        bool left = false, plus = false, space = false, zero = false, alt = false;
-        for (; i < format.size(); ++i) {
-            char f = format[i];
-            if (f == '-')
-                left = true;
-            else if (f == '+')
-                plus = true;
-            else if (f == ' ')
-                space = true;
-            else if (f == '0')
-                zero = true;
-            else if (f == '#')
-                alt = true;
-            else
-                break;
-        }
-        int width = 0;
-        while (i < format.size() && format[i] >= '0' && format[i] <= '9' && width < 10000)
-            width = width * 10 + (format[i++] - '0');
-        int precision = -1;
-        if (i < format.size() && format[i] == '.') {
-            precision = 0;
-            ++i;
-            while (i < format.size() && format[i] >= '0' && format[i] <= '9' && precision < 300)
-                precision = precision * 10 + (format[i++] - '0');
-        }
-        while (i < format.size() && (format[i] == 'l' || format[i] == 'h'))
-            ++i;
+        const size_t start = i++;
+        const FmtSpec spec = ReadSpec(format, i);
         if (i >= format.size()) {
             out.append(format.substr(start));
             break;
         }
-        char conv = format[i];
-        (void)alt;
-        switch (conv) {
+        switch (const char conv = format[i]) {
         case '%':
             out.push_back('%');
             break;
         case 'd':
         case 'i':
-        case 'u': {
-            const FmtArg* a = take();
-            long long v = 0;
-            if (a && std::holds_alternative<int>(*a))
-                v = std::get<int>(*a);
-            else if (a && std::holds_alternative<double>(*a))
-                v = static_cast<long long>(std::get<double>(*a));
-            else if (a && std::holds_alternative<char>(*a))
-                v = std::get<char>(*a);
-            else
-                break;
-            if (conv == 'u' && v < 0)
-                v += 4294967296LL;
-            std::array<char, 32> buf{};
-            auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v < 0 ? -v : v);
-            std::string digits(buf.data(), r.ptr);
-            if (precision >= 0 && static_cast<int>(digits.size()) < precision)
-                digits.insert(0, static_cast<size_t>(precision - static_cast<int>(digits.size())), '0');
-            if (precision == 0 && v == 0)
-                digits.clear();
-            Pad(out, Signed(digits, v < 0, plus, space), width, left,
-                zero && !left && precision < 0 ? '0' : ' ');
+        case 'u':
+            FormatInteger(out, spec, conv, take());
             break;
-        }
         case 'f':
-        case 'F': {
-            const FmtArg* a = take();
-            double v = 0;
-            if (a && std::holds_alternative<double>(*a))
-                v = std::get<double>(*a);
-            else if (a && std::holds_alternative<int>(*a))
-                v = std::get<int>(*a);
-            else
-                break;
-            std::string body = FormatFixed(std::fabs(v), precision < 0 ? 6 : precision);
-            Pad(out, Signed(body, std::signbit(v) && v != 0.0, plus, space), width, left,
-                zero && !left ? '0' : ' ');
+        case 'F':
+            FormatFloat(out, spec, take());
             break;
-        }
-        case 's': {
-            const FmtArg* a = take();
-            std::string s;
-            if (a && std::holds_alternative<std::string>(*a))
-                s = std::get<std::string>(*a);
-            else if (a && std::holds_alternative<char>(*a))
-                s = std::string(1, std::get<char>(*a));
-            if (precision >= 0 && static_cast<int>(s.size()) > precision)
-                s.resize(static_cast<size_t>(precision));
-            Pad(out, s, width, left);
+        case 's':
+            FormatString(out, spec, take());
             break;
-        }
-        case 'c': {
-            const FmtArg* a = take();
-            char c = 0;
-            if (a && std::holds_alternative<char>(*a))
-                c = std::get<char>(*a);
-            else if (a && std::holds_alternative<int>(*a))
-                c = static_cast<char>(std::get<int>(*a));
-            else
-                break;
-            Pad(out, std::string_view(&c, 1), width, left);
+        case 'c':
+            FormatChar(out, spec, take());
             break;
-        }
         default:
             out.append(format.substr(start, i - start + 1));
             break;
         }
     }
     return out;
+}
+
+QString ShownPath(const QString& path) {
+    return QDir::toNativeSeparators(path);
 }

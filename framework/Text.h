@@ -17,5 +17,8 @@ char ToAnsiChar(QChar c);
 using FmtArg = std::variant<int, double, std::string, char>;
 std::string Sprintf(std::string_view format, std::initializer_list<FmtArg> args);
 
+// A path with the separators of the user's system, as messages show it.
+QString ShownPath(const QString& path);
+
 // Fixed-point number with a point as decimal separator ("%1.2f").
 std::string FormatFixed(double value, int decimals);

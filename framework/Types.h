@@ -19,7 +19,6 @@ constexpr UINT MB_OKCANCEL = 0x01;
 constexpr UINT MB_YESNOCANCEL = 0x03;
 constexpr UINT MB_YESNO = 0x04;
 constexpr UINT MB_ICONSTOP = 0x10;
-constexpr UINT MB_ICONERROR = MB_ICONSTOP;
 constexpr UINT MB_ICONQUESTION = 0x20;
 constexpr UINT MB_ICONEXCLAMATION = 0x30;
 constexpr UINT MB_ICONINFORMATION = 0x40;
@@ -32,8 +31,6 @@ constexpr DWORD OFN_HIDEREADONLY = 0x0004;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x1000;
 
 // Scroll codes of WM_VSCROLL.
-constexpr UINT SB_LINEUP = 0;
-constexpr UINT SB_LINEDOWN = 1;
 constexpr UINT SB_THUMBPOSITION = 4;
 constexpr UINT SB_ENDSCROLL = 8;
 

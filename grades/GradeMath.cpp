@@ -63,11 +63,15 @@ GradeRows ComputeGradeRows(const GradeBoundaries& b, int nScored) {
 }
 
 int GradeCalcPassLimit60(int nScored) {
-    // The product is not rounded to single precision before the 0.999 is added.
+    // Single-precision constants, as the calculator's button has them: 0.6f lies a hair above 0.6,
+    // so for some counts from 41945 on this is one more than PassLimit60 (core/Evaluate.cpp):
+    // keep both. The product is not rounded to single precision before the 0.999 is added.
     return TruncToInt(static_cast<double>(nScored) * static_cast<double>(0.6f) + static_cast<double>(0.999f));
 }
 
 int TotalScorePassLimit(int nQuestionsTotal) {
+    // + 0.9, as the total score hands its limit over: 60 % of a whole number is whole or at least
+    // 0.2 above one, so this rounds up too, but it is that tool's own formula; keep it.
     return TruncToInt(nQuestionsTotal * 0.6 + 0.9);
 }
 

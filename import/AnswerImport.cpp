@@ -15,6 +15,7 @@ QString GetAnswerFileName(QWidget* parent) {
             IDS_ANSWER_FILTER,
             "Text-Dateien (*.txt)|*.txt|Komma-separierte Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*||"),
         parent);
+    dlg.SetTitle(QStringLiteral("Antworten importieren"));
     dlg.SetInitialDir(RememberedFolder(FolderOf::Answers));
     return dlg.DoModal() == IDOK ? dlg.GetPathName() : QString();
 }
@@ -32,7 +33,7 @@ void ImportAnswerFile(const QString& strPath, CEdit* pField, QWidget* owner) {
     std::string question = LoadString(IDS_ACCEPT_QUESTION,
                                       "Es wurden %i Fragen importiert. Sollen diese jetzt übernommen werden "
                                       "(die bisherigen Daten werden dabei überschrieben)?");
-    std::string caption = LoadString(IDS_SURE_CAPTION, "Sind Sie sicher?");
+    std::string caption = LoadString(IDS_SURE_CAPTION, "Bist du sicher?");
     if (MessageBox(Sprintf(question, {static_cast<int>(letters.size())}), caption, MB_ICONQUESTION | MB_YESNO,
                    owner) == IDYES &&
         pField) {

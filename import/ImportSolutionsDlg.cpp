@@ -122,10 +122,7 @@ BOOL CImportSolutionsDlg::OnInitDialog() {
     EnableHtmlSettings(m_nFileType == 0 ? TRUE : FALSE);
     EnableToolTips(TRUE);
 
-    m_scheme = GetDefaultSearchScheme();
-    std::string section, keyA, keyB, keyStart, keyStop;
-    GetSearchSchemeKeys(section, keyA, keyB, keyStart, keyStop);
-    m_scheme = LoadSearchScheme(m_scheme);
+    m_scheme = LoadSearchScheme(GetDefaultSearchScheme());
     m_strGroupMarker = m_scheme.strGroupA;
     m_strStartCodon = m_scheme.strStartCodon;
     m_strStopCodon = m_scheme.strStopCodon;
@@ -271,6 +268,7 @@ void CImportSolutionsDlg::OnBrowse() {
                                  "Komma-separierte Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*||");
     CFileDialog dlg(TRUE, QStringLiteral("htm;html"), QStringLiteral("*.htm;*.html"),
                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, nullptr);
+    dlg.SetTitle(QStringLiteral("Lösungen importieren"));
     dlg.SetInitialDir(RememberedFolder(FolderOf::Solutions));
     if (dlg.DoModal() == IDOK) {
         m_strChosenPath = dlg.GetPathName();
@@ -408,7 +406,7 @@ void CImportSolutionsDlg::OnAccept() {
     std::string question = LoadString(IDS_ACCEPT_QUESTION,
                                       "Es wurden %i Fragen importiert. Sollen diese jetzt übernommen werden "
                                       "(die bisherigen Daten werden dabei überschrieben)?");
-    std::string caption = LoadString(IDS_SURE_CAPTION, "Sind Sie sicher?");
+    std::string caption = LoadString(IDS_SURE_CAPTION, "Bist du sicher?");
     UpdateData(TRUE);
     int n = static_cast<int>(m_strImported.size());
     if (n > 0) {
@@ -431,8 +429,6 @@ void CImportSolutionsDlg::OnSearchScheme() {
     CSearchSchemeDlg dlg(this, m_scheme.strGroupA, m_scheme.strGroupB, m_scheme.strStartCodon,
                          m_scheme.strStopCodon);
     if (dlg.DoModal() == IDYES) {
-        std::string section, keyA, keyB, keyStart, keyStop;
-        GetSearchSchemeKeys(section, keyA, keyB, keyStart, keyStop);
         m_scheme = {dlg.m_strGroupA, dlg.m_strGroupB, dlg.m_strStartCodon, dlg.m_strStopCodon};
         m_strGroupMarker = m_nGroup == 0 ? m_scheme.strGroupA : m_scheme.strGroupB;
         m_strStartCodon = m_scheme.strStartCodon;

@@ -84,7 +84,7 @@ std::string NoKeyDataText() {
 std::string PreliminaryNoticeText() {
     return LoadString(
         IDS_PRELIMINARY_NOTICE,
-        "Sie haben die vorläufigen Ergebnisse importiert.\nDabei werden meist zu viele Lösungen als \"*\" "
-        "gefunden.\nBitte löschen Sie die überzähligen Fragen (beim Physikum sind das: alle ab 160),\nbevor "
-        "sie auf \"Übernehmen\" klicken.");
+        "Du hast die vorläufigen Ergebnisse importiert. Dabei kann es vorkommen,\ndaß am Ende der Zeile zu "
+        "viele Lösungen als \"*\" gefunden wurden.\nBitte lösche in einem solchen Falle die überzähligen "
+        "Fragen am Schluß\n(beim Physikum sind das: alle ab 160), bevor du auf 'Übernehmen' klickst.");
 }

@@ -76,7 +76,7 @@ void CSearchSchemeDlg::OnOK() {
     std::string text =
         LoadString(IDS_SCHEME_SAVE_QUESTION,
                    "Soll das Such-Schema gespeichert werden?\n(Das bisherige wird dabei überschrieben!)");
-    std::string caption = LoadString(IDS_SURE_CAPTION, "Sind Sie sicher?");
+    std::string caption = LoadString(IDS_SURE_CAPTION, "Bist du sicher?");
     switch (MessageBox(text, caption, MB_YESNOCANCEL | MB_ICONQUESTION, this)) {
     case IDYES:
         EndDialog(IDYES);

@@ -137,7 +137,7 @@ TEST(DataExchange, RangeMessageNamesTheLimits) {
     Scripted::ExpectBox(IDOK);
     d.UpdateData(TRUE);
     ASSERT_EQ(Scripted::Boxes().size(), 1u);
-    EXPECT_EQ(Scripted::Boxes()[0].text, "Bitte geben Sie eine ganze Zahl zwischen 1 und 7 ein.");
+    EXPECT_EQ(Scripted::Boxes()[0].text, "Bitte gib eine ganze Zahl zwischen 1 und 7 ein.");
 }
 
 TEST(DataExchange, TypingLimitNeverCutsProgramText) {

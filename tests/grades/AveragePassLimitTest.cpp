@@ -5,7 +5,7 @@
 #include "grades/GradeCalcDlg.h"
 #include "grades/GradesResource.h"
 
-#include "GradesTestUtil.h"
+#include "support/DialogDriver.h"
 #include "support/Scripted.h"
 
 namespace {

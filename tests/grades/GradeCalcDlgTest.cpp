@@ -4,7 +4,7 @@
 #include "grades/GradesResource.h"
 #include "grades/PastExamsDlg.h"
 
-#include "GradesTestUtil.h"
+#include "support/DialogDriver.h"
 #include "support/Scripted.h"
 
 #include <QComboBox>
@@ -220,7 +220,7 @@ TEST(GradeCalcDlg, UpDownStepsRecomputeAndEndOfScrollDoesNot) {
         EXPECT_EQ(FieldText(d, IDC_GRADE5_TO), "190");
 
         // Arrow keys in the field step too; only the key press computes.
-        QLineEdit* scored = Field(d, IDC_SCORED);
+        QLineEdit* scored = EditOf(d, IDC_SCORED);
         scored->setFocus();
         QTest::keyPress(scored, Qt::Key_Down);
         EXPECT_EQ(FieldText(d, IDC_SCORED), "320");

@@ -2,7 +2,7 @@
 #include "grades/TotalScoreDlg.h"
 #include "grades/GradesResource.h"
 
-#include "GradesTestUtil.h"
+#include "support/DialogDriver.h"
 #include "support/Scripted.h"
 
 #include <array>
@@ -211,7 +211,7 @@ TEST(TotalScore, FieldStyles) {
             EXPECT_TRUE(p->isReadOnly());
         }
         for (int id : {IDC_CORRECT_TOTAL, IDC_QUESTIONS_TOTAL, IDC_PERCENT_TOTAL})
-            EXPECT_TRUE(Field(d, id)->isReadOnly()) << id;
+            EXPECT_TRUE(EditOf(d, id)->isReadOnly()) << id;
         EXPECT_EQ(d.GetDlgItem(IDOK), nullptr);
         d.ClickButton(IDCANCEL);
     });

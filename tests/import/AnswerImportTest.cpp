@@ -54,6 +54,7 @@ TEST(GetAnswerFileName, AsksForATextFile) {
     EXPECT_EQ(GetAnswerFileName(), QString());
     const FileDialogRequest& r = Scripted::FileDialogs().front();
     EXPECT_TRUE(r.open);
+    EXPECT_EQ(r.title, QStringLiteral("Antworten importieren"));
     EXPECT_EQ(r.defaultExt, QStringLiteral("txt"));
     EXPECT_EQ(r.fileName, QStringLiteral("*.txt"));
     EXPECT_EQ(r.flags, 6u);

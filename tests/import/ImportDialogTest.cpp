@@ -26,7 +26,7 @@ const char* const kNoData =
     "Es wurden keine Daten gefunden, die importiert werden könnten.\nWenn du versucht hast, eine HTML-Datei "
     "zu "
     "importieren,\nkönnte es sein, daß das Problem durch anpassen des Such-Schemas\nbehoben werden kann.";
-const char* const kTooLong = "Bitte geben Sie nicht mehr als 255 Zeichen ein.";
+const char* const kTooLong = "Bitte gib nicht mehr als 255 Zeichen ein.";
 
 std::string Question(int n) {
     return "Es wurden " + std::to_string(n) +
@@ -163,6 +163,7 @@ TEST_F(ImportDialog, ModeFollowsTheChosenFile) {
     }
     const FileDialogRequest& r = Scripted::FileDialogs().back();
     EXPECT_TRUE(r.open);
+    EXPECT_EQ(r.title, QStringLiteral("Lösungen importieren"));
     EXPECT_EQ(r.defaultExt, QStringLiteral("htm;html"));
     EXPECT_EQ(r.fileName, QStringLiteral("*.htm;*.html"));
     EXPECT_EQ(r.flags, 6u);

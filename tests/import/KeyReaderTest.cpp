@@ -1,4 +1,4 @@
-#include "ImportTestUtil.h"
+#include "ImportFixtures.h"
 
 #include "framework/Text.h"
 #include "import/KeyReader.h"

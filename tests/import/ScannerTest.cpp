@@ -1,7 +1,7 @@
-#include "ImportTestUtil.h"
+#include "ImportFixtures.h"
 #include "ReferenceScanner.h"
 
-#include "import/SearchScheme.h"
+#include "import/SearchSchemeStore.h"
 #include "import/SolutionScanner.h"
 
 #include <gtest/gtest.h>

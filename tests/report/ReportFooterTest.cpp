@@ -1,7 +1,7 @@
 // Header and footer texts with a fixed clock and the C library's time locale.
 #include "framework/Clock.h"
-#include "framework/DCRecording.h"
 #include "report/Report.h"
+#include "support/DCRecording.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

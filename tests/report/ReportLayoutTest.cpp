@@ -2,8 +2,8 @@
 #include "SheetHost.h"
 
 #include "framework/Clock.h"
-#include "framework/DCRecording.h"
 #include "report/Report.h"
+#include "support/DCRecording.h"
 
 #include <gtest/gtest.h>
 

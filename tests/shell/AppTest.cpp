@@ -6,10 +6,12 @@
 #include "support/Scripted.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,11 +31,17 @@ TEST(App, StartsWithANewSheetAndRegistersTheDocumentType) {
     EXPECT_TRUE(app.GetMainFrame()->isVisible());
     EXPECT_EQ(app.GetMainFrame()->windowTitle(), "Unbenannt[*] - MarkReckon");
     EXPECT_TRUE(app.GetMainFrame()->acceptDrops());
+    // The registration waits for the window's first picture and ends before the program does.
     QFile desktop(data + "/applications/markreckon.desktop");
-    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly)) << data.toStdString();
-    EXPECT_TRUE(desktop.readAll().contains(QCoreApplication::applicationFilePath().toUtf8()));
+    EXPECT_FALSE(desktop.exists());
+    QDeadlineTimer deadline(10000);
+    while (!app.AfterFirstPaint().Done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(app.GetMainFrame()->windowHandle()->isExposed());
     app.ExitInstance();
     EXPECT_EQ(app.GetMainFrame(), nullptr);
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly)) << data.toStdString();
+    EXPECT_TRUE(desktop.readAll().contains(QCoreApplication::applicationFilePath().toUtf8()));
 }
 
 TEST(App, OpensTheFileOfTheCommandLine) {

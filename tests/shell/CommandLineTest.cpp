@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--bogus", "--version"}, C::ShowVersion, ""},
         ParseCase{{"--", "--help"}, C::FileOpen, "--help"}, ParseCase{{"--bogus"}, C::Invalid, ""},
         ParseCase{{"a.mrk", "b.mrk"}, C::Invalid, ""}, ParseCase{{"/p"}, C::Invalid, ""},
-        ParseCase{{"/pt", "bogen.mrk"}, C::Invalid, ""}, ParseCase{{"--pdf"}, C::Invalid, ""}));
+        ParseCase{{"/pt", "bogen.mrk"}, C::Invalid, ""}, ParseCase{{"--pdf"}, C::Invalid, ""},
+        ParseCase{{"-"}, C::FileOpen, "-"}, ParseCase{{"/"}, C::Invalid, ""}));
 
 TEST(CommandLine, QtOwnOptionsAreNoFiles) {
     QStringList args = {"-platform", "offscreen", "-style", "fusion", "-reverse", "bogen.mrk"};

@@ -63,6 +63,7 @@ TEST_F(FrameTest, SaveOfANewSheetAsksForTheNameAndWritesIt) {
     ASSERT_EQ(Scripted::FileDialogs().size(), 1u);
     const FileDialogRequest& r = Scripted::FileDialogs()[0];
     EXPECT_FALSE(r.open);
+    EXPECT_EQ(r.title, "Speichern unter");
     EXPECT_EQ(r.defaultExt, "mrk");
     EXPECT_EQ(r.fileName, "Unbenannt.mrk");
     EXPECT_TRUE(r.filter.startsWith("MarkReckon-Dokument (*.mrk)|*.mrk|")) << r.filter.toStdString();
@@ -236,6 +237,7 @@ TEST_F(FrameTest, OpenShowsTheSheetInTheForm) {
     QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_O, Qt::ControlModifier);
     const FileDialogRequest& r = Scripted::FileDialogs().at(0);
     EXPECT_TRUE(r.open);
+    EXPECT_EQ(r.title, "Öffnen");
     EXPECT_TRUE(r.filter.startsWith("MarkReckon-Dokument (*.mrk)|*.mrk|"));
     EXPECT_EQ(Doc()->m_data.m_strAnswers, "ABC");
     EXPECT_EQ(Doc()->m_data.m_strSolutions, "ABD");

@@ -2,6 +2,7 @@
 #include "app/MarkReckonApp.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -128,4 +129,221 @@ TEST_F(ShellRegistrationTest, DesktopDatabasesKnowTheType) {
     EXPECT_TRUE(Read(File("applications/mimeinfo.cache"))
                     .contains("application/x-markreckon-document=markreckon.desktop"));
 }
+} // namespace
+
+namespace {
+TEST_P(QuoteExecTest, ExecProgramReadsTheQuotedPathBack) {
+    const QString path = QString::fromUtf8(GetParam().path);
+    EXPECT_EQ(Shell::ExecProgram(Shell::QuoteExecArgument(path) + " %f"), path);
+}
+
+TEST(ExecProgramTest, ReadsBareNamesAndRejectsAnOpenQuote) {
+    EXPECT_EQ(Shell::ExecProgram("markreckon %f"), "markreckon");
+    EXPECT_EQ(Shell::ExecProgram("  /usr/bin/markreckon /p %f"), "/usr/bin/markreckon");
+    EXPECT_EQ(Shell::ExecProgram("\"/opt/a b/m"), "");
+    EXPECT_EQ(Shell::ExecProgram(""), "");
+}
+
+QStringList FilesUnder(const QString& dir) {
+    QStringList out;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(dir).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+// A system data folder that registers a program, a user's data folder, and programs on a PATH of
+// their own.
+class InstalledTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitProgramResources();
+        ASSERT_TRUE(dir.isValid());
+        oldPath = qgetenv("PATH");
+        qputenv("PATH", File("bin").toUtf8() + ":" + oldPath);
+        installed = Program("bin/markreckon");
+        build = Program("build/app/markreckon");
+        home = File("home");
+    }
+    void TearDown() override { qputenv("PATH", oldPath); }
+    QString File(const QString& rel) const { return dir.filePath(rel); }
+    QString Program(const QString& rel) const {
+        QDir().mkpath(QFileInfo(File(rel)).path());
+        QFile f(File(rel));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return File(rel);
+    }
+    void Put(const QString& rel, const QByteArray& bytes) const {
+        QDir().mkpath(QFileInfo(File(rel)).path());
+        Write(File(rel), bytes);
+    }
+    // The package's own files: the entry starts the program by name, found on the PATH.
+    void InstallSystem(const QByteArray& entry = {}) const {
+        QFile desktop(":/desktop/markreckon.desktop");
+        QFile mime(":/desktop/markreckon.xml");
+        ASSERT_TRUE(desktop.open(QIODevice::ReadOnly) && mime.open(QIODevice::ReadOnly));
+        Put("sys/applications/markreckon.desktop", entry.isEmpty() ? desktop.readAll() : entry);
+        Put("sys/mime/packages/markreckon.xml", mime.readAll());
+    }
+    QStringList System() const { return {File("nowhere"), File("sys")}; }
+    static bool HaveCacheTools() {
+        return !QStandardPaths::findExecutable("update-mime-database").isEmpty() &&
+               !QStandardPaths::findExecutable("update-desktop-database").isEmpty();
+    }
+
+    QTemporaryDir dir;
+    QByteArray oldPath;
+    QString installed, build, home;
+};
+
+struct SystemCase {
+    const char* name;
+    const char* exec; // Exec line of the system's entry; %1 is the installed program's path
+    bool mimeType;    // the system holds the MIME package
+    bool installed;
+};
+
+std::ostream& operator<<(std::ostream& os, const SystemCase& c) {
+    return os << c.name;
+}
+
+class InstalledCaseTest : public InstalledTest, public ::testing::WithParamInterface<SystemCase> {};
+
+TEST_P(InstalledCaseTest, KnowsWhetherTheSystemRegistersThisProgram) {
+    const SystemCase& c = GetParam();
+    QFile::link(installed, File("bin/link-to-markreckon"));
+    Program("bin/other");
+    QFile desktop(":/desktop/markreckon.desktop");
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
+    QString entry = QString::fromUtf8(desktop.readAll());
+    entry.replace("Exec=markreckon %f", QString::fromUtf8(c.exec).arg(File("bin")));
+    InstallSystem(entry.toUtf8());
+    if (!c.mimeType)
+        QFile::remove(File("sys/mime/packages/markreckon.xml"));
+    EXPECT_EQ(Shell::InstalledInSystem(installed, System()), c.installed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstalledCaseTest,
+    ::testing::Values(SystemCase{"NameOnThePath", "Exec=markreckon %f", true, true},
+                      SystemCase{"AbsolutePath", "Exec=%1/markreckon %f", true, true},
+                      SystemCase{"ThroughALink", "Exec=%1/link-to-markreckon %f", true, true},
+                      SystemCase{"AnotherProgram", "Exec=%1/other %f", true, false},
+                      SystemCase{"NameNotOnThePath", "Exec=markreckon-missing %f", true, false},
+                      SystemCase{"NoMimePackage", "Exec=markreckon %f", false, false},
+                      SystemCase{"EntryWithoutTheType", "Exec=markreckon %f\nMimeType=text/plain;", true,
+                                 false}),
+    [](const ::testing::TestParamInfo<SystemCase>& info) { return std::string(info.param.name); });
+
+TEST_F(InstalledTest, AnInstalledProgramWritesNothingForItsUser) {
+    InstallSystem();
+    Shell::Registration r = Shell::RegisterShellFileTypes(installed, home, System(), true);
+    EXPECT_TRUE(r.installed);
+    EXPECT_FALSE(r.removed || r.mimeChanged || r.desktopChanged || r.iconsChanged || r.failed);
+    EXPECT_EQ(FilesUnder(home), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(home));
+}
+
+TEST_F(InstalledTest, ACopyFromABuildFolderStillRegistersForItsUser) {
+    InstallSystem();
+    Shell::Registration r = Shell::RegisterShellFileTypes(build, home, System(), false);
+    EXPECT_FALSE(r.installed);
+    EXPECT_TRUE(r.desktopChanged && r.mimeChanged && r.iconsChanged);
+    EXPECT_TRUE(
+        Read(home + "/applications/markreckon.desktop").contains(("\nExec=" + build + " %f\n").toUtf8()));
+    // The user's own folder among the system's does not count as an installation.
+    QDir(home).removeRecursively();
+    Shell::Registration own = Shell::RegisterShellFileTypes(installed, home, {home}, false);
+    EXPECT_TRUE(own.desktopChanged);
+    EXPECT_FALSE(Shell::RegisterShellFileTypes(installed, home, {home}, false).installed);
+}
+
+TEST_F(InstalledTest, RemovesWhatAnEarlierRunOfTheSameProgramWrote) {
+    // Before the package came, the same program ran without it and registered itself for its user.
+    Shell::RegisterShellFileTypes(installed, home, HaveCacheTools());
+    ASSERT_TRUE(QFileInfo::exists(home + "/applications/markreckon.desktop"));
+    InstallSystem();
+    Shell::Registration r = Shell::RegisterShellFileTypes(installed, home, System(), HaveCacheTools());
+    EXPECT_TRUE(r.installed && r.removed);
+    EXPECT_EQ(FilesUnder(home), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(home + "/mime"));
+    EXPECT_FALSE(QFileInfo::exists(home + "/icons"));
+}
+
+TEST_F(InstalledTest, KeepsTheUsersOtherDesktopFilesAndRefreshesTheirDatabases) {
+    if (!HaveCacheTools())
+        GTEST_SKIP() << "the desktop database tools are not installed";
+    Put("home/applications/editor.desktop", "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor %f\n"
+                                            "MimeType=text/x-example;\n");
+    Put("home/mime/packages/example.xml",
+        "<?xml version=\"1.0\"?>\n<mime-info "
+        "xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+        "<mime-type type=\"text/x-example\"><comment>Example</comment><glob pattern=\"*.example\"/>"
+        "</mime-type>\n</mime-info>\n");
+    Shell::RegisterShellFileTypes(installed, home, true);
+    ASSERT_TRUE(Read(home + "/mime/globs2").contains("*.mrk"));
+    InstallSystem();
+    EXPECT_TRUE(Shell::RegisterShellFileTypes(installed, home, System(), true).removed);
+    EXPECT_FALSE(QFileInfo::exists(home + "/applications/markreckon.desktop"));
+    EXPECT_FALSE(QFileInfo::exists(home + "/mime/packages/markreckon.xml"));
+    EXPECT_TRUE(QFileInfo::exists(home + "/applications/editor.desktop"));
+    EXPECT_FALSE(Read(home + "/mime/globs2").contains("*.mrk"));
+    EXPECT_TRUE(Read(home + "/mime/globs2").contains("text/x-example:*.example"));
+    QByteArray cache = Read(home + "/applications/mimeinfo.cache");
+    EXPECT_TRUE(cache.contains("text/x-example=editor.desktop"));
+    EXPECT_FALSE(cache.contains("markreckon"));
+}
+
+struct EarlierEntry {
+    const char* name;
+    bool buildCopy;    // the per-user entry starts the build folder's copy
+    bool buildRemoved; // ... which no longer exists
+    bool unmarked;     // written before entries were marked
+    bool edited;       // changed by the user
+    bool removed;
+};
+
+std::ostream& operator<<(std::ostream& os, const EarlierEntry& c) {
+    return os << c.name;
+}
+
+class EarlierEntryTest : public InstalledTest, public ::testing::WithParamInterface<EarlierEntry> {};
+
+TEST_P(EarlierEntryTest, RemovesOnlyEntriesOfThisProgramOrOfACopyThatIsGone) {
+    const EarlierEntry& c = GetParam();
+    const QString target = c.buildCopy ? build : installed;
+    Shell::RegisterShellFileTypes(target, home, false);
+    const QString desktop = home + "/applications/markreckon.desktop";
+    QByteArray entry = Read(desktop);
+    if (c.unmarked)
+        entry.replace("X-MarkReckon-PerUser=true\n", "");
+    if (c.edited)
+        entry.replace("Terminal=false", "Terminal=true").replace("X-MarkReckon-PerUser=true\n", "");
+    Write(desktop, entry);
+    if (c.buildRemoved)
+        QFile::remove(build);
+    InstallSystem();
+    Shell::Registration r = Shell::RegisterShellFileTypes(installed, home, System(), false);
+    EXPECT_TRUE(r.installed);
+    EXPECT_EQ(r.removed, c.removed);
+    EXPECT_EQ(QFileInfo::exists(desktop), !c.removed);
+    EXPECT_EQ(QFileInfo::exists(home + "/mime/packages/markreckon.xml"), !c.removed);
+    EXPECT_EQ(QFileInfo::exists(home + "/icons/hicolor/scalable/apps/markreckon.svg"), !c.removed);
+    if (!c.removed) {
+        EXPECT_EQ(Read(desktop), entry);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EarlierEntryTest,
+    ::testing::Values(EarlierEntry{"SameProgram", false, false, false, false, true},
+                      EarlierEntry{"SameProgramUnmarked", false, false, true, false, true},
+                      EarlierEntry{"EditedByTheUser", false, false, false, true, false},
+                      EarlierEntry{"BuildCopy", true, false, false, false, false},
+                      EarlierEntry{"BuildCopyGone", true, true, false, false, true}),
+    [](const ::testing::TestParamInfo<EarlierEntry>& info) { return std::string(info.param.name); });
 } // namespace

@@ -258,7 +258,7 @@ TEST_F(ViewTest, FallbackTextsWhenTheStringTableLacksThem) {
     EXPECT_EQ(Scripted::Boxes()[0].caption, "Achtung!");
     EXPECT_NE(Scripted::Boxes()[0].text.find("(= 1)"), std::string::npos);
     EXPECT_EQ(Scripted::Boxes()[1].caption, "Auswertung");
-    EXPECT_NE(Scripted::Boxes()[1].text.find("klicken Sie"), std::string::npos);
+    EXPECT_NE(Scripted::Boxes()[1].text.find("klicke\nauf"), std::string::npos);
     EXPECT_NE(Scripted::Boxes()[1].text.find("0.00% korrekt."), std::string::npos);
 }
 
@@ -381,7 +381,7 @@ TEST_F(ViewTest, OutOfRangeColumnsGetTheMessageAtEachAnswerChange) {
         Scripted::ExpectBox(IDOK);
         KeyAsUser(IDC_ANSWERS, Qt::Key_A);
         ASSERT_EQ(Scripted::Boxes().size(), static_cast<size_t>(round));
-        EXPECT_EQ(Scripted::Boxes().back().text, "Bitte geben Sie eine ganze Zahl zwischen 1 und 7 ein.");
+        EXPECT_EQ(Scripted::Boxes().back().text, "Bitte gib eine ganze Zahl zwischen 1 und 7 ein.");
         EXPECT_EQ(QApplication::focusWidget(), Field(IDC_COLUMNS));
     }
     // The fields before the failing one were still taken.
@@ -409,7 +409,7 @@ TEST_F(ViewTest, ExchangeStopsAtTheFirstFailingField) {
     Scripted::ExpectBox(IDOK);
     KeyAsUser(IDC_SOLUTIONS, Qt::Key_B);
     ASSERT_EQ(Scripted::Boxes().size(), 2u);
-    EXPECT_EQ(Scripted::Boxes()[1].text, "Bitte geben Sie eine ganze Zahl ein.");
+    EXPECT_EQ(Scripted::Boxes()[1].text, "Bitte gib eine ganze Zahl ein.");
     EXPECT_EQ(view.m_nColumns, 3);
 }
 
@@ -714,7 +714,7 @@ TEST_F(ViewTest, OverlongSheetFromAFileIsShownWholeWithAMessage) {
     Scripted::ExpectBox(IDOK);
     QApplication::processEvents();
     ASSERT_EQ(Scripted::Boxes().size(), 2u);
-    EXPECT_EQ(Scripted::Boxes()[0].text, "Bitte geben Sie nicht mehr als 80 Zeichen ein.");
+    EXPECT_EQ(Scripted::Boxes()[0].text, "Bitte gib nicht mehr als 80 Zeichen ein.");
     EXPECT_EQ(Text(IDC_ANSWERS).size(), 300);
     EXPECT_EQ(Text(IDC_COMMENT).size(), 100);
     EXPECT_EQ(doc.m_data.m_strAnswers.size(), 300u);
@@ -739,6 +739,6 @@ TEST_F(ViewTest, TypingReachesTheDocumentDespiteAnOverLongComment) {
     QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_C);
     EXPECT_EQ(doc.m_data.m_strAnswers, "ABC");
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(Scripted::Boxes().back().text, "Bitte geben Sie nicht mehr als 80 Zeichen ein.");
+    EXPECT_EQ(Scripted::Boxes().back().text, "Bitte gib nicht mehr als 80 Zeichen ein.");
 }
 } // namespace

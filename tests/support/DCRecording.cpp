@@ -1,4 +1,4 @@
-#include "framework/DCRecording.h"
+#include "support/DCRecording.h"
 
 CRecordingDC::CRecordingDC() : CRecordingDC(Metrics{}) {}
 

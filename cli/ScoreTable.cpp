@@ -1,0 +1,47 @@
+#include "cli/ScoreTable.h"
+
+#include "framework/Text.h"
+#include "grades/GradeMath.h"
+
+CScoreRow ScoreRow(const std::string& answers, const EvaluationResult& result,
+                   std::optional<int> nPassLimit) {
+    CScoreRow row;
+    row.nAnswers = static_cast<int>(answers.size());
+    row.nQuestions = result.nQuestions;
+    row.nScored = result.nScored;
+    row.nCorrect = result.nCorrect;
+    row.strPercent = Sprintf("%1.2f", {static_cast<double>(result.fPercent)});
+    const int nLimit = nPassLimit ? *nPassLimit : GradeCalcPassLimit60(result.nScored);
+    row.strGrade = GradeWord(ComputeGradeBoundaries(result.nScored, nLimit), result.nCorrect);
+    return row;
+}
+
+std::string CsvHeader() {
+    return "Datei,Antworten,Fragen,Gewertet,Richtig,Prozent,Note\r\n";
+}
+
+std::string CsvField(std::string_view utf8) {
+    if (utf8.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(utf8);
+    std::string out = "\"";
+    for (char c : utf8) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string CsvRow(std::string_view strFileUtf8, const CScoreRow& row) {
+    std::string out = CsvField(strFileUtf8);
+    for (int n : {row.nAnswers, row.nQuestions, row.nScored, row.nCorrect}) {
+        out += ',';
+        out += std::to_string(n);
+    }
+    out += ',';
+    out += row.strPercent;
+    out += ',';
+    out += FromAnsi(row.strGrade).toStdString();
+    out += "\r\n";
+    return out;
+}

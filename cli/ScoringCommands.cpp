@@ -1,0 +1,414 @@
+#include "cli/ScoringCommands.h"
+
+#include "cli/ProgressLine.h"
+#include "cli/ScoreTable.h"
+#include "cli/ScoringArgs.h"
+#include "core/Evaluate.h"
+#include "core/MarkReckonDoc.h"
+#include "framework/ProgramInfo.h"
+#include "framework/StringTable.h"
+#include "framework/Text.h"
+#include "import/AnswerLetters.h"
+#include "import/ImportResource.h"
+#include "import/KeyReader.h"
+#include "report/SheetPrint.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QSet>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#ifdef _WIN32
+#include <io.h>
+#define MARKRECKON_ISATTY(fd) _isatty(fd)
+#else
+#include <unistd.h>
+#define MARKRECKON_ISATTY(fd) isatty(fd)
+#endif
+
+namespace {
+constexpr size_t kMaxKeyLetters = 255; // the length of the solutions field
+
+void Write(FILE* stream, std::string_view bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+// Messages and the progress counter share stderr; a message first clears the counter's line.
+class CConsole {
+public:
+    void Error(const QString& text) {
+        ClearProgress();
+        Write(stderr, (text + QLatin1Char('\n')).toStdString());
+        std::fflush(stderr);
+    }
+    void ErrorAnsi(const std::string& text) { Error(FromAnsi(text)); }
+
+    void Progress(qsizetype nDone, qsizetype nTotal) {
+        Write(stderr, m_progress.Update(nDone, nTotal, CProgressLine::Clock::now()));
+        std::fflush(stderr);
+    }
+    void ClearProgress() {
+        Write(stderr, m_progress.Clear());
+        std::fflush(stderr);
+    }
+
+private:
+    CProgressLine m_progress{MARKRECKON_ISATTY(2) != 0, CProgressLine::Clock::now()};
+};
+
+// Where the table goes: standard output, or a file that appears only complete.
+class CTableOutput {
+public:
+    explicit CTableOutput(CConsole& console) : m_console(console) {}
+    bool Open(const QString& path, QString& why) {
+        if (path.isEmpty())
+            return true;
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            why = Cannot(path, QStringLiteral("Das ist ein Ordner, keine Datei."));
+            return false;
+        }
+        // A device or a pipe cannot be replaced by a finished file.
+        if (info.exists() && !info.isFile()) {
+            why = Cannot(path, QStringLiteral("Das ist keine gewöhnliche Datei."));
+            return false;
+        }
+        m_file = std::make_unique<QSaveFile>(path);
+        // Unbuffered, so that a short write on a full disk shows at once and is never committed.
+        if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            why = Cannot(path, WhyNot(path));
+            return false;
+        }
+        return true;
+    }
+    void Add(std::string_view bytes) {
+        m_buffer += bytes;
+        if (m_buffer.size() >= kFlushBytes)
+            Flush();
+    }
+    // False with a reason when something did not arrive.
+    bool Finish(QString& why) {
+        Flush();
+        if (m_file) {
+            if (m_bFailed) {
+                m_file->cancelWriting();
+                why = Cannot(m_file->fileName(), QStringLiteral("Beim Schreiben trat ein Fehler auf (ist der "
+                                                                "Datenträger voll?)."));
+                return false;
+            }
+            if (!m_file->commit()) {
+                why = Cannot(m_file->fileName(),
+                             QStringLiteral("Die neue Datei konnte nicht an ihren Platz gebracht werden."));
+                return false;
+            }
+            return true;
+        }
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) || m_bFailed) {
+            why = QStringLiteral("Die Tabelle konnte nicht vollständig ausgegeben werden.");
+            return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr size_t kFlushBytes = 64 * 1024;
+    // Qt's own error texts are English; the user reads German.
+    static QString WhyNot(const QString& path) {
+        const QFileInfo dir(QFileInfo(path).absolutePath());
+        if (!dir.exists())
+            return QStringLiteral("Der Ordner existiert nicht.");
+        if (!dir.isWritable())
+            return QStringLiteral("In diesem Ordner darf nicht geschrieben werden.");
+        return QStringLiteral("Zugriff nicht möglich.");
+    }
+    static QString Cannot(const QString& path, const QString& why) {
+        return QStringLiteral("Die CSV-Datei „%1“ kann nicht geschrieben werden.\n%2")
+            .arg(QDir::toNativeSeparators(path), why);
+    }
+    void Flush() {
+        if (m_buffer.empty())
+            return;
+        if (m_file) {
+            if (!m_bFailed && m_file->write(m_buffer.data(), static_cast<qint64>(m_buffer.size())) !=
+                                  static_cast<qint64>(m_buffer.size()))
+                m_bFailed = true;
+        } else {
+            // Rows on the terminal that shows the counter start on a line of their own.
+            if (m_bStdoutTerminal)
+                m_console.ClearProgress();
+            if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), stdout) != m_buffer.size())
+                m_bFailed = true;
+        }
+        m_buffer.clear();
+    }
+    CConsole& m_console;
+    bool m_bStdoutTerminal = MARKRECKON_ISATTY(1) != 0;
+    std::unique_ptr<QSaveFile> m_file;
+    std::string m_buffer;
+    bool m_bFailed = false;
+};
+
+std::string CannotOpen(const QString& path) {
+    return Sprintf(LoadString(IDS_CANNOT_OPEN, "Kann '%s' nicht öffnen."), {ToAnsi(path)});
+}
+
+bool IsSheetName(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("mrk"), Qt::CaseInsensitive) == 0;
+}
+
+// The answers of a sheet, or of an answer file read as F3 reads it.
+std::optional<std::string> ReadAnswers(const QString& path, std::string& why) {
+    if (IsSheetName(path)) {
+        CMarkReckonDoc doc;
+        QString error;
+        if (!doc.OnOpenDocument(path, &error)) {
+            why = ToAnsi(error);
+            return std::nullopt;
+        }
+        return std::move(doc.m_data.m_strAnswers);
+    }
+    std::optional<std::string> head = ReadAnswerFileHead(path);
+    if (!head) {
+        why = CannotOpen(path);
+        return std::nullopt;
+    }
+    return CollectAnswerLetters(*head);
+}
+
+// The key as "Lösungen importieren" reads it, at most the 255 letters the solutions field holds.
+std::optional<std::string> ReadKey(const CScoringArgs& args, CConsole& console) {
+    KeyReading key = ReadKeyFile(args.m_astrFiles[0], LoadSearchScheme(), args.m_choices);
+    if (!key.strError.empty()) {
+        console.ErrorAnsi(key.strError);
+        return std::nullopt;
+    }
+    if (key.letters.size() > kMaxKeyLetters) {
+        console.Error(QStringLiteral("Aus „%1“ wurden %2 Lösungen gelesen; genommen werden die ersten %3.")
+                          .arg(args.m_astrFiles[0])
+                          .arg(key.letters.size())
+                          .arg(kMaxKeyLetters));
+        key.letters.resize(kMaxKeyLetters);
+    }
+    return std::move(key.letters);
+}
+
+// Opens the sheet, or starts a new one when there is no such file; a file that is not a sheet is
+// refused so that it is never overwritten.
+bool OpenOrNewSheet(CMarkReckonDoc& doc, const QString& path, CConsole& console) {
+    QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return doc.OnNewDocument() != FALSE;
+    QString why;
+    if (!doc.OnOpenDocument(path, &why)) {
+        console.Error(why);
+        return false;
+    }
+    return true;
+}
+
+bool SaveSheet(CMarkReckonDoc& doc, const QString& path, CConsole& console) {
+    QString why;
+    if (!doc.OnSaveDocument(path, &why)) {
+        console.Error(why);
+        return false;
+    }
+    return true;
+}
+
+int EvaluateCommand(const CScoringArgs& args, CConsole& console) {
+    CMarkReckonDoc doc;
+    QString why;
+    if (!doc.OnOpenDocument(args.m_astrFiles[0], &why)) {
+        console.Error(why);
+        return 1;
+    }
+    const EvaluationResult result = Evaluate(doc.m_data.m_strAnswers, doc.m_data.m_strSolutions);
+    // Line by line: a huge sheet's lines are made only as they are written.
+    for (size_t i = 0; i < result.astrLines.size(); ++i) {
+        Write(stdout, FromAnsi(result.astrLines[i]).toStdString());
+        Write(stdout, "\n");
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        console.Error(QStringLiteral("Die Auswertung konnte nicht vollständig ausgegeben werden."));
+        return 1;
+    }
+    return 0;
+}
+
+int SetSolutionsCommand(const CScoringArgs& args, CConsole& console) {
+    std::optional<std::string> key = ReadKey(args, console);
+    if (!key)
+        return 1;
+    CMarkReckonDoc doc;
+    const QString& sheet = args.m_astrFiles[1];
+    if (!OpenOrNewSheet(doc, sheet, console))
+        return 1;
+    doc.m_data.m_strSolutions = std::move(*key);
+    return SaveSheet(doc, sheet, console) ? 0 : 1;
+}
+
+int SetAnswersCommand(const CScoringArgs& args, CConsole& console) {
+    std::string why;
+    std::optional<std::string> answers = ReadAnswers(args.m_astrFiles[0], why);
+    if (!answers) {
+        console.ErrorAnsi(why);
+        return 1;
+    }
+    CMarkReckonDoc doc;
+    const QString& sheet = args.m_astrFiles[1];
+    if (!OpenOrNewSheet(doc, sheet, console))
+        return 1;
+    doc.m_data.m_strAnswers = std::move(*answers);
+    return SaveSheet(doc, sheet, console) ? 0 : 1;
+}
+
+// The PDF names of one run: NAME.pdf after the answer file, NAME-2.pdf and so on when two answer
+// files share a name; never the name of one of the inputs.
+class CPdfNames {
+public:
+    CPdfNames(const QString& dir, const QStringList& inputs) : m_dir(dir) {
+        for (const QString& input : inputs) {
+            const QString canonical = QFileInfo(input).canonicalFilePath();
+            if (!canonical.isEmpty())
+                m_inputs.insert(canonical);
+        }
+    }
+    QString Next(const QString& answerFile) {
+        const QFileInfo info(answerFile);
+        QString base = info.completeBaseName();
+        if (base.isEmpty())
+            base = info.fileName();
+        for (int n = 1;; ++n) {
+            const QString name =
+                n == 1 ? base + QStringLiteral(".pdf") : QStringLiteral("%1-%2.pdf").arg(base).arg(n);
+            const QString path = m_dir.filePath(name);
+            if (m_used.contains(name) || m_inputs.contains(QFileInfo(path).canonicalFilePath()))
+                continue;
+            m_used.insert(name);
+            return path;
+        }
+    }
+
+private:
+    QDir m_dir;
+    QSet<QString> m_used;
+    QSet<QString> m_inputs;
+};
+
+int ScoreCommand(const CScoringArgs& args, CConsole& console) {
+    const QStringList answerFiles = args.m_astrFiles.mid(1);
+    // The table must not take the place of a file that is being read.
+    if (!args.m_strCsvPath.isEmpty() && QFileInfo::exists(args.m_strCsvPath)) {
+        const QString out = QFileInfo(args.m_strCsvPath).canonicalFilePath();
+        for (const QString& input : args.m_astrFiles)
+            if (QFileInfo(input).canonicalFilePath() == out) {
+                console.Error(QStringLiteral("„--csv %1“ ist eine der Dateien, die gelesen werden; sie "
+                                             "würde überschrieben.")
+                                  .arg(args.m_strCsvPath));
+                return 2;
+            }
+    }
+    std::optional<std::string> key = ReadKey(args, console);
+    if (!key)
+        return 1;
+
+    std::optional<CPdfNames> pdfNames;
+    if (!args.m_strPdfDir.isEmpty()) {
+        if (!QDir().mkpath(args.m_strPdfDir) || !QFileInfo(args.m_strPdfDir).isDir()) {
+            console.Error(QStringLiteral("Der Ordner „%1“ für die PDF-Dateien kann nicht angelegt werden.")
+                              .arg(QDir::toNativeSeparators(args.m_strPdfDir)));
+            return 1;
+        }
+        pdfNames.emplace(args.m_strPdfDir, args.m_astrFiles);
+    }
+
+    CTableOutput table(console);
+    QString why;
+    if (!table.Open(args.m_strCsvPath, why)) {
+        console.Error(why);
+        return 1;
+    }
+    table.Add(CsvHeader());
+    int status = 0;
+    qsizetype done = 0;
+    for (const QString& file : answerFiles) {
+        std::string cannot;
+        std::optional<std::string> answers = ReadAnswers(file, cannot);
+        if (!answers) {
+            console.ErrorAnsi(cannot);
+            status = 1;
+        } else {
+            const EvaluationResult result = Evaluate(*answers, *key);
+            table.Add(CsvRow(file.toStdString(), ScoreRow(*answers, result, args.m_nPassLimit)));
+            if (pdfNames) {
+                ReportInput sheet;
+                sheet.astrEvaluation = result.astrLines;
+                sheet.strTitle = ToAnsi(QFileInfo(file).fileName());
+                PrintOutcome outcome =
+                    PrintSheetToPdf(sheet, pdfNames->Next(file), QFileInfo(file).fileName(), file);
+                if (!outcome.bOk) {
+                    console.Error(outcome.strError);
+                    status = 1;
+                }
+            }
+        }
+        console.Progress(++done, answerFiles.size());
+    }
+    console.ClearProgress();
+    if (!table.Finish(why)) {
+        console.Error(why);
+        return 1;
+    }
+    return status;
+}
+
+void PrintArgumentError(const QString& why) {
+    Write(stderr, (QStringLiteral("markreckon: ") + why +
+                   QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"))
+                      .toStdString());
+}
+} // namespace
+
+int RunScoringCommand(const CScoringArgs& args) {
+    CConsole console;
+    switch (args.m_nCommand) {
+    case CScoringArgs::EvaluateSheet:
+        return EvaluateCommand(args, console);
+    case CScoringArgs::SetSolutions:
+        return SetSolutionsCommand(args, console);
+    case CScoringArgs::SetAnswers:
+        return SetAnswersCommand(args, console);
+    case CScoringArgs::Score:
+        return ScoreCommand(args, console);
+    case CScoringArgs::None:
+        break;
+    }
+    return 2;
+}
+
+int RunScoringCommand(int& argc, char** argv, const QStringList& arguments, void (*prepareProcess)()) {
+    const CScoringArgs args = ParseScoringArgs(arguments);
+    if (!args.IsValid()) {
+        PrintArgumentError(args.m_strError);
+        return 2;
+    }
+    // Only PDF output needs fonts, and so the GUI application object; never a display.
+    std::unique_ptr<QCoreApplication> app;
+    if (!args.m_strPdfDir.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setOrganizationName(GetProgramInfo().strCompany);
+    QCoreApplication::setApplicationName(FromAnsi(ProgramTitle()));
+    if (prepareProcess)
+        prepareProcess();
+    return RunScoringCommand(args);
+}

@@ -1,0 +1,536 @@
+// The scoring commands of the real binary, next to the window doing the same by hand: the same
+// bytes, the same lines, the same numbers.
+#include "shell/FrameFixture.h"
+
+#include "framework/Dialog.h"
+#include "framework/Text.h"
+#include "grades/GradesResource.h"
+#include "import/ImportResource.h"
+#include "import/KeyReader.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+
+namespace {
+struct Outcome {
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray out, err;
+    QString Err() const { return QString::fromUtf8(err); }
+};
+
+// One table cell per line, as the default scheme reads it; `marker` is the cell's opening tag.
+std::string Cell(const std::string& marker, const std::string& content) {
+    return marker + ">" + content + "&nbsp;</td>\n";
+}
+
+// A table of rows x columns numbered down the columns; group B's key is group A's read backwards.
+// An empty letter is an empty cell.
+std::string Table(const std::string& keyA, int rows, int columns,
+                  const SearchScheme& s = GetDefaultSearchScheme()) {
+    std::string keyB(keyA.rbegin(), keyA.rend());
+    std::string html = "<html><body><table>\n";
+    for (int r = 0; r < rows; ++r) {
+        html += "<tr>\n";
+        for (int c = 0; c < columns; ++c) {
+            size_t q = static_cast<size_t>(c * rows + r);
+            auto letter = [&](const std::string& k) {
+                return q < k.size() && k[q] != '_' ? std::string(1, k[q]) : std::string();
+            };
+            html += "<td>" + std::to_string(q + 1) + "</td>\n";
+            html += Cell(s.strGroupA, letter(keyA)) + Cell(s.strGroupB, letter(keyB));
+        }
+        html += "</tr>\n";
+    }
+    return html + "</table></body></html>\n";
+}
+
+std::string Letters(size_t n, size_t seed) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i)
+        s += "ABCDE*"[(i * 7 + seed * 3 + i / 5) % 6];
+    return s;
+}
+
+QByteArray Mrk(const std::string& answers, const std::string& solutions, const std::string& comment) {
+    QByteArray bytes;
+    for (const std::string* s : {&answers, &solutions, &comment}) {
+        if (s->size() < 255) {
+            bytes += static_cast<char>(s->size());
+        } else { // a longer string has 0xFF and a 16-bit length in front
+            bytes += '\xFF';
+            bytes += static_cast<char>(s->size() & 0xFF);
+            bytes += static_cast<char>(s->size() >> 8);
+        }
+        bytes += QByteArray::fromStdString(*s);
+    }
+    return bytes;
+}
+
+QLineEdit* DlgField(CDialog* dlg, int id) {
+    return qobject_cast<QLineEdit*>(dlg->GetDlgItem(id));
+}
+
+void SetCheck(CDialog* dlg, int id, BOOL want) {
+    auto* box = qobject_cast<QAbstractButton*>(dlg->GetDlgItem(id));
+    ASSERT_TRUE(box && box->isEnabled());
+    if (box->isChecked() != (want != FALSE))
+        box->click();
+}
+
+class Scoring : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        QDir().mkpath(Path("config"));
+        QDir().mkpath(Path("home"));
+        QDir().mkpath(Path("runtime"));
+        QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // The program as a user runs it from a shell without any display.
+    Outcome Cli(const QStringList& args, const QMap<QString, QString>& extraEnv = {},
+                const QString& stdoutFile = {}) {
+        QProcess p;
+        if (!stdoutFile.isEmpty())
+            p.setStandardOutputFile(stdoutFile);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        env.insert("HOME", Path("home"));
+        env.insert("XDG_CONFIG_HOME", Path("config"));
+        env.insert("XDG_RUNTIME_DIR", Path("runtime"));
+        for (auto it = extraEnv.begin(); it != extraEnv.end(); ++it)
+            env.insert(it.key(), it.value());
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(MARKRECKON_BINARY), args);
+        Outcome r;
+        r.finished = p.waitForFinished(120000);
+        if (!r.finished) {
+            p.kill();
+            p.waitForFinished();
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = p.readAllStandardOutput();
+        r.err = p.readAllStandardError();
+        return r;
+    }
+
+    // The same scheme for the window (the test's store) and for the program (its own store).
+    void StoreScheme(const SearchScheme& s) {
+        SaveSearchScheme(s);
+        QSettings cli(Path("config/Nolvex/MarkReckon.conf"), QSettings::IniFormat);
+        cli.setValue("Suchschema/GruppeA", FromAnsi(s.strGroupA));
+        cli.setValue("Suchschema/GruppeB", FromAnsi(s.strGroupB));
+        cli.setValue("Suchschema/Startcodon", FromAnsi(s.strStartCodon));
+        cli.setValue("Suchschema/Stopcodon", FromAnsi(s.strStopCodon));
+    }
+
+    // "Lösungen importieren" by hand: the settings, the file, Importieren, Übernehmen and Ja.
+    void ImportKeyInDialog(const QString& path, bool html, const KeyChoices& c) {
+        PushModalHook([&](CDialog* dlg) {
+            dlg->ClickButton(IDC_IMPORT_HTML);
+            dlg->ClickButton(c.nGroup == 0 ? IDC_GROUP_A : IDC_GROUP_B);
+            SetCheck(dlg, IDC_PRELIMINARY, c.bPreliminary);
+            SetCheck(dlg, IDC_COLUMNWISE, c.bColumnwise);
+            DlgField(dlg, IDC_TABLE_ROWS)->setText(QString::number(c.nTableRows));
+            DlgField(dlg, IDC_TABLE_COLUMNS)->setText(QString::number(c.nTableColumns));
+            if (!html)
+                dlg->ClickButton(IDC_IMPORT_TEXT);
+            DlgField(dlg, IDC_IMPORT_FILE)->setText(path);
+            if (c.bPreliminary)
+                Scripted::ExpectBox(IDOK); // the notice about the provisional key
+            dlg->ClickButton(IDC_IMPORT);
+            Scripted::ExpectBox(IDYES);
+            dlg->ClickButton(IDC_ACCEPT);
+        });
+        View()->OnImportSolutions();
+    }
+    // F3 with Ja.
+    void ImportAnswersWithF3(const QString& path) {
+        Scripted::ExpectFileDialog(path);
+        Scripted::ExpectBox(IDYES);
+        View()->OnImportAnswers();
+    }
+    // The sheet named, opened, or a new one when there is no such file.
+    void OpenOrNew(const QString& sheet) {
+        Doc()->SetModifiedFlag(FALSE); // nothing to ask about
+        if (QFileInfo::exists(sheet))
+            ASSERT_EQ(frame->OpenDocumentFile(sheet), CMainFrame::OpenResult::Opened);
+        else
+            frame->OnFileNew();
+    }
+    QByteArray SaveSheet(const QString& path) {
+        QString why;
+        EXPECT_TRUE(Doc()->OnSaveDocument(path, &why)) << why.toStdString();
+        return Read(path);
+    }
+    // "3. Auswertung erstellen", answering the boxes; returns the summary box's text.
+    std::string EvaluateInWindow() {
+        if (View()->m_nAnswersCount != View()->m_nSolutionsCount)
+            Scripted::ExpectBox(IDYES);
+        Scripted::ExpectBox(IDOK);
+        View()->OnEvaluate();
+        return Scripted::Boxes().back().text;
+    }
+    // The grade calculator as the evaluation leaves it: "Grenze = 60%" or the given limit, then
+    // "Berechnen"; returns the grade word of its box.
+    std::string GradeInWindow(std::optional<int> limit) {
+        std::string box;
+        PushModalHook([&](CDialog* dlg) {
+            if (limit)
+                DlgField(dlg, IDC_PASSLIMIT)->setText(QString::number(*limit));
+            else
+                dlg->ClickButton(IDC_PASSLIMIT_60);
+            Scripted::ExpectBox(IDOK);
+            dlg->ClickButton(IDC_CALCULATE);
+            box = Scripted::Boxes().back().text;
+            dlg->ClickButton(IDCANCEL);
+        });
+        View()->OnGradeCalc();
+        QRegularExpressionMatch m = QRegularExpression("Note:\t([^\n]+)").match(QString::fromStdString(box));
+        EXPECT_TRUE(m.hasMatch()) << box;
+        return m.captured(1).toStdString();
+    }
+};
+
+struct KeyCase {
+    const char* name;
+    bool html;
+    KeyChoices choices;
+    QStringList options;
+};
+const KeyCase kKeyCases[] = {
+    {"k18x6.htm", true, {}, {}},
+    {"k18x6.htm", true, {1, FALSE, TRUE, 18, 6}, {"--group", "B"}},
+    {"k18x6.htm", true, {0, FALSE, FALSE, 18, 6}, {"--rowwise"}},
+    {"vorlaeufig.html", true, {0, TRUE, TRUE, 18, 6}, {"--preliminary"}},
+    {"k2x3.HTM", true, {1, FALSE, TRUE, 2, 3}, {"--table", "2x3", "--group=b"}},
+    {"k.txt", false, {}, {}},
+    {"k.csv", false, {}, {"--group", "B", "--rowwise"}}, // the table settings mean nothing to text
+};
+
+TEST_F(Scoring, SetSolutionsWritesWhatTheImportDialogWrites) {
+    StoreScheme({"<td class=\"a\"", "<td class=\"b\"", ">", "&nbsp;"});
+    SearchScheme own{"<td class=\"a\"", "<td class=\"b\"", ">", "&nbsp;"};
+    WriteFile("k18x6.htm", QByteArray::fromStdString(Table(Letters(108, 1), 18, 6, own)));
+    std::string provisional = Letters(108, 2);
+    for (size_t q = 90; q < 108; ++q)
+        provisional[q] = '_'; // not yet published
+    WriteFile("vorlaeufig.html", QByteArray::fromStdString(Table(provisional, 18, 6, own)));
+    WriteFile("k2x3.HTM", QByteArray::fromStdString(Table("ABC*DE", 2, 3, own)));
+    WriteFile("k.txt", "1 A\n2 b\n3 *\n4 E\n5 D;6 C\n");
+    WriteFile("k.csv", "A,B,C,D,E,*,A\n");
+    // An existing sheet keeps its answers and comment.
+    const QByteArray existing = Mrk("ABCDE", "EEE", "Probe vom Mai");
+
+    int n = 0;
+    for (const KeyCase& c : kKeyCases) {
+        for (bool fresh : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + " " + c.options.join(' ').toStdString() +
+                         (fresh ? " new" : " old"));
+            const QString tag = QString::number(n++);
+            const QString byHand = Path("hand" + tag + ".mrk"), byCli = Path("cli" + tag + ".mrk");
+            if (!fresh) {
+                WriteFile("hand" + tag + ".mrk", existing);
+                WriteFile("cli" + tag + ".mrk", existing);
+            }
+            OpenOrNew(byHand);
+            ImportKeyInDialog(Path(c.name), c.html, c.choices);
+            const QByteArray expected = SaveSheet(byHand);
+
+            Outcome r = Cli(QStringList{"--set-solutions", c.name, byCli} + c.options);
+            ASSERT_TRUE(r.finished);
+            EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(Read(byCli), expected);
+            EXPECT_GT(Doc()->m_data.m_strSolutions.size(), 2u) << "the import found nothing";
+        }
+    }
+}
+
+TEST_F(Scoring, SetAnswersWritesWhatF3Writes) {
+    const QString plain = WriteFile("antworten.txt", "1. A\n2. b\n3. *\nFrage 4: E\n");
+    const QString many = WriteFile("viele.txt", QByteArray::fromStdString(Letters(300, 4)));
+    // Beyond the first 1024 bytes nothing counts.
+    const QString late = WriteFile("spaet.txt", QByteArray(1024, 'x') + "ABCDE");
+    const QByteArray existing = Mrk("EEEEEEE", "ABCDABC", "alt");
+    int n = 0;
+    for (const QString& answers : {plain, many, late}) {
+        for (bool fresh : {true, false}) {
+            SCOPED_TRACE(answers.toStdString() + (fresh ? " new" : " old"));
+            const QString tag = QString::number(n++);
+            const QString byHand = Path("hand" + tag + ".mrk"), byCli = Path("cli" + tag + ".mrk");
+            if (!fresh) {
+                WriteFile("hand" + tag + ".mrk", existing);
+                WriteFile("cli" + tag + ".mrk", existing);
+            }
+            OpenOrNew(byHand);
+            ImportAnswersWithF3(answers);
+            const QByteArray expected = SaveSheet(byHand);
+            Outcome r = Cli({"--set-answers", answers, byCli});
+            ASSERT_TRUE(r.finished);
+            EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(Read(byCli), expected);
+        }
+    }
+    EXPECT_EQ(Doc()->m_data.m_strAnswers, "") << "the last file has no answer in its first 1024 bytes";
+}
+
+TEST_F(Scoring, EvaluatePrintsTheDocumentsLines) {
+    struct Case {
+        std::string answers, solutions;
+    } cases[] = {
+        {"ABCDE", "ABCDA"}, {"AB", "ABCD"}, {"ABCDE*", "AB*"}, {"", ""}, {Letters(255, 5), Letters(255, 6)},
+        {"A C", "ABC"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers + " / " + c.solutions);
+        const QString sheet =
+            WriteFile("bogen" + QString::number(n++) + ".mrk", Mrk(c.answers, c.solutions, "x"));
+        OpenOrNew(sheet);
+        EvaluateInWindow();
+        QByteArray expected;
+        for (const std::string& line : Doc()->m_astrEvaluation.Lines())
+            expected += QByteArray::fromStdString(line) + "\n";
+        Outcome r = Cli({"--evaluate", sheet});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
+        EXPECT_EQ(r.err, "") << "no length question";
+        EXPECT_EQ(r.out, expected);
+    }
+}
+
+// Each answer file scored by hand (F4, F3 or the opened sheet, evaluation, grade calculator) and
+// by --score; the rows carry the summary box's numbers and the calculator's grade.
+TEST_F(Scoring, ScoreGivesTheSummaryBoxAndTheGradeCalculator) {
+    const std::string key = Letters(108, 7);
+    const QString keyFile = WriteFile("key.htm", QByteArray::fromStdString(Table(key, 18, 6)));
+    std::string good = key, half = key;
+    for (size_t q = 0; q < 108; q += 9)
+        good[q] = good[q] == 'A' ? 'B' : 'A';
+    for (size_t q = 0; q < 108; q += 2)
+        half[q] = 'E';
+    const QStringList files = {
+        WriteFile("gut.txt", QByteArray::fromStdString(good)),
+        WriteFile("halb.txt", QByteArray::fromStdString(half)),
+        WriteFile("kurz.txt", "A B C D E A B C"),
+        WriteFile("leer.txt", "keine Antwort hier\n"),
+        WriteFile("Müller, Anna.txt", QByteArray::fromStdString(Letters(300, 7))),
+        WriteFile("bogen.mrk", Mrk(key.substr(0, 100) + "EEEEE", "AB", "Kommentar")),
+    };
+    for (std::optional<int> limit : {std::optional<int>(), std::optional<int>(60)}) {
+        QStringList args = QStringList{"--score", keyFile} + files;
+        if (limit)
+            args << "--limit" << QString::number(*limit);
+        Outcome r = Cli(args);
+        ASSERT_TRUE(r.finished);
+        ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
+        EXPECT_EQ(r.err, "");
+        QStringList rows = QString::fromUtf8(r.out).split("\r\n");
+        ASSERT_EQ(rows.size(), files.size() + 2) << r.out.toStdString();
+        EXPECT_EQ(rows.first(), "Datei,Antworten,Fragen,Gewertet,Richtig,Prozent,Note");
+        EXPECT_EQ(rows.last(), "") << "the last row ends in CR LF too";
+
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            SCOPED_TRACE(files[i].toStdString());
+            const QString& file = files[i];
+            OpenOrNew(file.endsWith(".mrk") ? file : Path("neu.mrk"));
+            ImportKeyInDialog(keyFile, true, {});
+            if (!file.endsWith(".mrk"))
+                ImportAnswersWithF3(file);
+            const QString box = QString::fromStdString(EvaluateInWindow());
+            QRegularExpressionMatch m =
+                QRegularExpression(
+                    R"((\d+) richtige Antworten\n +(\d+) gewertete Fragen \(von (\d+)\)\n +([0-9.]+)% korrekt)")
+                    .match(box);
+            ASSERT_TRUE(m.hasMatch()) << box.toStdString();
+            const QString grade = QString::fromStdString(GradeInWindow(limit));
+            const QString name = file.contains(',') ? "\"" + file + "\"" : file;
+            const QString expected = QStringList{name,          QString::number(View()->m_nAnswersCount),
+                                                 m.captured(3), m.captured(2),
+                                                 m.captured(1), m.captured(4),
+                                                 grade}
+                                         .join(',');
+            EXPECT_EQ(rows[i + 1], expected);
+        }
+    }
+}
+
+TEST_F(Scoring, AKeyThatYieldsNothingLeavesTheSheetAlone) {
+    const char* const noData =
+        "Es wurden keine Daten gefunden, die importiert werden könnten.\nWenn du versucht hast, "
+        "eine HTML-Datei zu importieren,\nkönnte es sein, daß das Problem durch anpassen des "
+        "Such-Schemas\nbehoben werden kann.\n";
+    // Only group B cells, read as group A; and a text without a solution letter.
+    const QString html =
+        WriteFile("nur-b.htm", QByteArray::fromStdString(Cell(GetDefaultSearchScheme().strGroupB, "A")));
+    const QString text = WriteFile("nichts.txt", "abc 123\n");
+    const QByteArray old = Mrk("ABC", "ABD", "bleibt");
+    const QString sheet = WriteFile("bogen.mrk", old);
+    for (const QString& key : {html, text}) {
+        Outcome r = Cli({"--set-solutions", key, sheet});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.Err(), QString::fromUtf8(noData));
+        EXPECT_EQ(Read(sheet), old);
+        r = Cli({"--set-solutions", key, Path("neu.mrk")});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_FALSE(QFileInfo::exists(Path("neu.mrk"))) << "no sheet is made for nothing";
+        r = Cli({"--score", key, sheet});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "") << "no table without a key";
+    }
+    Outcome r = Cli({"--set-solutions", Path("fehlt.htm"), sheet});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.Err(), "Kann die Datei '" + Path("fehlt.htm") + "' nicht öffnen.\n");
+    EXPECT_EQ(Read(sheet), old);
+    r = Cli({"--set-answers", Path("fehlt.txt"), sheet});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.Err(), "Kann die Datei '" + Path("fehlt.txt") + "' nicht öffnen.\n");
+    EXPECT_EQ(Read(sheet), old);
+    // A file that is no sheet is never written over.
+    const QString notes = WriteFile("notizen.txt", "Bitte nicht überschreiben\n");
+    for (const QStringList& args :
+         {QStringList{"--set-answers", text, notes}, QStringList{"--set-solutions", sheet, notes}}) {
+        r = Cli(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.Err().contains("kein gültiges MarkReckon-Dokument")) << r.Err().toStdString();
+        EXPECT_EQ(Read(notes), "Bitte nicht überschreiben\n");
+    }
+}
+
+TEST_F(Scoring, MoreThan255SolutionsAreCutAndSaid) {
+    const std::string letters = Letters(300, 9);
+    const QString key = WriteFile("gross.htm", QByteArray::fromStdString(Table(letters, 50, 6)));
+    const QString sheet = Path("bogen.mrk");
+    Outcome r = Cli({"--set-solutions", key, sheet, "--table", "50x6"});
+    ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
+    EXPECT_EQ(r.Err(), "Aus „" + key + "“ wurden 300 Lösungen gelesen; genommen werden die ersten 255.\n");
+    EXPECT_EQ(Read(sheet), Mrk("", letters.substr(0, 255), ""));
+    // A text key stops at 255 by itself.
+    const QString text = WriteFile("lang.txt", QByteArray::fromStdString(letters));
+    r = Cli({"--set-solutions", text, sheet});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Read(sheet), Mrk("", letters.substr(0, 255), ""));
+}
+
+TEST_F(Scoring, AFileThatCannotBeReadHasNoRowAndTheRunFails) {
+    const QString key = WriteFile("k.txt", "ABCD");
+    const QString a = WriteFile("a.txt", "ABCA");
+    const QString broken = WriteFile("kaputt.mrk", QByteArray("\x09"
+                                                              "AB",
+                                                              3));
+    const QString b = WriteFile("b.mrk", Mrk("ABCD", "", ""));
+    const QString missing = Path("fehlt.txt");
+    QDir().mkpath(Path("ordner.txt"));
+    Outcome r = Cli({"--score", key, a, missing, broken, Path("ordner.txt"), b});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(QString::fromUtf8(r.out), "Datei,Antworten,Fragen,Gewertet,Richtig,Prozent,Note\r\n" + a +
+                                            ",4,4,4,3,75.00,AUSREICHEND\r\n" + b +
+                                            ",4,4,4,4,100.00,SEHR GUT\r\n");
+    // One message for each, in the order of the files.
+    const QString err = r.Err();
+    const qsizetype first = err.indexOf("Kann die Datei '" + missing + "' nicht öffnen.\n");
+    const qsizetype second = err.indexOf("Die Datei „" + broken + "“ kann nicht geöffnet werden.");
+    const qsizetype third = err.indexOf("Kann die Datei '" + Path("ordner.txt") + "' nicht öffnen.\n");
+    EXPECT_EQ(first, 0) << err.toStdString();
+    EXPECT_GT(second, first) << err.toStdString();
+    EXPECT_GT(third, second) << err.toStdString();
+    EXPECT_TRUE(err.contains("kein gültiges MarkReckon-Dokument")) << err.toStdString();
+    EXPECT_TRUE(err.endsWith("' nicht öffnen.\n")) << err.toStdString();
+}
+
+TEST_F(Scoring, CsvFileHoldsTheTableAndIsNeverAnInput) {
+    const QString key = WriteFile("k.txt", "ABCD");
+    const QString a = WriteFile("a.txt", "ABCA");
+    Outcome toStdout = Cli({"--score", key, a});
+    Outcome toFile = Cli({"--score", key, a, "--csv", Path("noten.csv")});
+    EXPECT_EQ(toFile.exitCode, 0);
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(Read(Path("noten.csv")), toStdout.out);
+    // Replacing an answer file or the key by the table would lose it.
+    for (const QString& input : {a, key}) {
+        const QByteArray before = Read(input);
+        Outcome r = Cli({"--score", key, a, "--csv", input});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.Err().contains("eine der Dateien, die gelesen werden")) << r.Err().toStdString();
+        EXPECT_EQ(Read(input), before);
+    }
+    Outcome r = Cli({"--score", key, a, "--csv", Path("fehlt/noten.csv")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.Err(), "Die CSV-Datei „" + Path("fehlt/noten.csv") +
+                           "“ kann nicht geschrieben werden.\nDer Ordner existiert nicht.\n");
+    // A full disk behind standard output is no success.
+    r = Cli({"--score", key, a}, {}, "/dev/full");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.Err(), "Die Tabelle konnte nicht vollständig ausgegeben werden.\n");
+}
+
+// Each sheet as DIR/NAME.pdf; a name two answer files share is numbered, an input never replaced.
+// QT_QPA_PLATFORM=xcb without a display would end any program that opened a window.
+TEST_F(Scoring, PdfDirNamesOneFilePerSheet) {
+    const QString key = WriteFile("k.txt", "ABCD");
+    QDir().mkpath(Path("eins"));
+    QDir().mkpath(Path("zwei"));
+    QDir().mkpath(Path("pdf"));
+    const QString x1 = WriteFile("eins/x.txt", "ABCD");
+    const QString x2 = WriteFile("zwei/x.txt", "ABCA");
+    const QString y = WriteFile("y.mrk", Mrk("AAAA", "", ""));
+    const QString z = WriteFile("z", "DCBA");
+    const QString w = WriteFile("pdf/w.pdf", "ABDD");
+    Outcome r =
+        Cli({"--score", key, x1, x2, y, z, w, "--pdf-dir", Path("pdf")}, {{"QT_QPA_PLATFORM", "xcb"}});
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
+    EXPECT_EQ(r.err, "");
+    QStringList names = QDir(Path("pdf")).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(names, QStringList({"w-2.pdf", "w.pdf", "x-2.pdf", "x.pdf", "y.pdf", "z.pdf"}));
+    EXPECT_EQ(Read(w), "ABDD");
+
+    QProcess text;
+    text.start("pdftotext", {"-layout", Path("pdf/x-2.pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(page.contains("ERGEBNIS: 3 von 4 richtig (= 75.00%).")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Auswertung von 'x.txt'")) << page.toStdString();
+}
+
+TEST_F(Scoring, WrongArgumentsEndWithStatusTwo) {
+    const QString key = WriteFile("k.txt", "ABCD");
+    struct Case {
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {{"--score", key, "a.txt", "--table", "0x6"}, "„--table 0x6“ geht nicht"},
+        {{"--score", key, "a.txt", "--group", "C"}, "„--group“ kennt nur die Gruppen A und B, nicht „C“."},
+        {{"--score", key}, "„--score“ braucht die Lösungsdatei und mindestens eine Antwortdatei."},
+        {{"--set-answers", "a.txt"}, "„--set-answers“ braucht zwei Dateien"},
+        {{"--evaluate", "b.mrk", "--wer"}, "Unbekannte Option „--wer“."},
+    };
+    for (const Case& c : cases) {
+        Outcome r = Cli(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_TRUE(r.Err().startsWith("markreckon: " + QString::fromUtf8(c.message)))
+            << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().endsWith("Weitere Informationen mit „markreckon --help“.\n"));
+        EXPECT_EQ(r.out, "");
+    }
+    Outcome help = Cli({"--score", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* word :
+         {"--evaluate BOGEN.mrk", "--set-solutions LÖSUNG BOGEN.mrk", "--set-answers ANTWORTEN",
+          "--score LÖSUNG ANTWORTEN...", "--group A|B", "--preliminary", "--rowwise", "--table ZxS",
+          "--limit P", "--csv AUSGABE.csv", "--pdf-dir ORDNER", "markreckon --score loesungen.htm"})
+        EXPECT_TRUE(QString::fromUtf8(help.out).contains(QString::fromUtf8(word))) << word;
+}
+} // namespace

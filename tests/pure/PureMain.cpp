@@ -1,0 +1,24 @@
+// One main for the tests of pure code: no Qt application object at all, so code that quietly
+// needs one (fonts, widgets, an event loop) fails here instead of passing by accident.
+#include "framework/Settings.h"
+#include "strings/MarkReckonInfo.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    // Nothing a test does reaches the user's settings or files.
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    SetProgramInfo(MarkReckonProgramInfo());
+    SetSettingsFileForTests(home.filePath("settings.ini"));
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    if (QCoreApplication::instance()) {
+        std::fprintf(stderr, "a test of pure code made an application object\n");
+        return 1;
+    }
+    return result;
+}
