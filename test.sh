@@ -5,6 +5,9 @@ cd "$(dirname "$0")"
 . scripts/deps.sh
 deps_install "${DEPS_BUILD[@]}" "${DEPS_TEST[@]}"
 deps_german_locale
+
+# Every tracked C++ source is formatted as .clang-format says.
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 build=build/test
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DMARKRECKON_WERROR=ON -DMARKRECKON_SANITIZE=ON >/dev/null

@@ -332,8 +332,8 @@ bool CMarkReckonView::OnUpdateEditPaste() const {
     const DWORD style = static_cast<CEdit*>(focus)->GetStyle();
     if ((style & ES_READONLY) || !(style & ES_UPPERCASE))
         return false;
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasText();
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    return mime && mime->hasText();
 }
 
 void CMarkReckonView::OnEditPaste() {

@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <algorithm>
@@ -43,6 +44,22 @@ const KnownFace* FindKnownFace(const QString& face) {
     return nullptr;
 }
 
+// Held pieces: a page holds a few thousand; more go out in parts.
+constexpr size_t kMaxHeld = 8192;
+
+// Boxes here are never empty, so this is QRectF::intersects without its normalising.
+bool Touch(const QRectF& a, const QRectF& b) {
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+QRectF Union(const QRectF& a, const QRectF& b) {
+    if (a.isNull())
+        return b;
+    const double dLeft = std::min(a.left(), b.left()), dTop = std::min(a.top(), b.top());
+    return QRectF(dLeft, dTop, std::max(a.right(), b.right()) - dLeft,
+                  std::max(a.bottom(), b.bottom()) - dTop);
+}
+
 QString SystemFace(const KnownFace& known) {
     QFont probe(QString::fromLatin1(known.generic));
     probe.setStyleHint(known.kind);
@@ -70,11 +87,19 @@ struct CPainterDC::Face {
     std::array<bool, 256> direct{};
     double dAscent = 0;
     double dDescent = 0;
+    int nIndex = 0; // in m_faces
 };
 
 CPainterDC::CPainterDC(QPainter& painter, QPaintDevice& target)
     : m_painter(painter), m_target(target), m_dDpiX(target.logicalDpiX() > 0 ? target.logicalDpiX() : 96),
-      m_dDpiY(target.logicalDpiY() > 0 ? target.logicalDpiY() : 96), m_pSelected(&m_fontDefault) {
+      m_dDpiY(target.logicalDpiY() > 0 ? target.logicalDpiY() : 96), m_pSelected(&m_fontDefault),
+      // A screen pixel on each side for the edge that smoothing adds in a viewer.
+      m_dMargin(std::max(1.0, m_dDpiX / 96.0)),
+      // Squares of a quarter inch: a cell of the sheet reaches into a few of them.
+      m_dPerSquare(4 / std::max(m_dDpiX, m_dDpiY)),
+      m_nSquaresX(std::clamp(static_cast<int>(std::max(target.width(), 1) * m_dPerSquare) + 1, 1, 256)),
+      m_nSquaresY(std::clamp(static_cast<int>(std::max(target.height(), 1) * m_dPerSquare) + 1, 1, 256)),
+      m_squares(static_cast<size_t>(m_nSquaresX * m_nSquaresY)) {
     // A printer's stock font: sans serif of the default height (10 point in any mapping).
     m_fontDefault.CreateFont(0, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
     Select(m_fontDefault.Spec());
@@ -194,6 +219,7 @@ void CPainterDC::Select(const FontSpec& spec) {
             }
         }
     }
+    face->nIndex = static_cast<int>(m_faces.size());
     m_pFace = face.get();
     m_faces.push_back(std::move(face));
 }
@@ -267,10 +293,9 @@ double CPainterDC::Width(const std::string& text, bool& bDirect) {
             QPointF advance;
             face.raw.advancesForGlyphIndexes(&face.glyph[b], &advance, 1);
             face.advance[b] = advance.x();
-            // A screen pixel more on each side for the edge that smoothing adds in a viewer.
             const QRectF box = face.raw.boundingRect(face.glyph[b]);
-            const double dMargin = std::max(1.0, m_dDpiX / 96.0);
-            face.ink[b] = box.isEmpty() ? QRectF() : box.adjusted(-dMargin, -dMargin, dMargin, dMargin);
+            face.ink[b] =
+                box.isEmpty() ? QRectF() : box.adjusted(-m_dMargin, -m_dMargin, m_dMargin, m_dMargin);
             face.measured[b] = true;
         }
         dWidth += face.advance[b];
@@ -288,50 +313,247 @@ BOOL CPainterDC::TextOut(int x, int y, const std::string& text) {
     const QPointF topLeft(ToDeviceX(x), ToDeviceY(y));
     const QPointF baseline(topLeft.x(), topLeft.y() + face.dAscent);
     const QRectF cell(topLeft, QSizeF(dWidth, face.dAscent + face.dDescent));
-    // The background goes under the held texts only where it does not touch their ink.
-    if (m_pendingInk.intersects(cell))
-        Flush();
-    m_painter.fillRect(cell, QColor(GetRValue(m_crBk), GetGValue(m_crBk), GetBValue(m_crBk)));
     if (!bDirect) {
+        // Qt's layout draws at once, so it goes over everything held.
         Flush();
+        m_painter.fillRect(cell, BrushOf(m_crBk).color());
         m_painter.setPen(Qt::black);
         m_painter.setFont(face.font);
         m_painter.drawText(baseline, FromAnsi(text));
         return TRUE;
     }
-    // One run per line: the ink of held texts is kept as one box, and a run's positions are
-    // written relative to each other, so a long run would drift in the PDF.
-    if (m_pPendingFace != &face ||
-        (!m_pendingPositions.isEmpty() && m_pendingPositions.back().y() != baseline.y()))
+    // Two pieces to come; a page holds far fewer, and a flood of them goes out in parts.
+    if (m_pieces.size() + 2 > kMaxHeld)
         Flush();
-    m_pPendingFace = &face;
+
+    Piece fill;
+    fill.rect = cell;
+    fill.box = cell.adjusted(-m_dMargin, -m_dMargin, m_dMargin, m_dMargin);
+    fill.nKey = static_cast<int>(m_crBk);
+    Hold(fill, 0);
+
+    // A blank has no ink, and the reader of the PDF finds the gap without it.
+    Piece ink;
     double dX = baseline.x();
     for (unsigned char b : text) {
-        // A blank has no ink, and the reader of the PDF finds the gap without it.
         if (b != ' ') {
-            m_pendingGlyphs.push_back(face.glyph[b]);
-            m_pendingPositions.push_back(QPointF(dX, baseline.y()));
+            ++ink.nCount;
             if (!face.ink[b].isNull())
-                m_pendingInk |= face.ink[b].translated(dX, baseline.y());
+                ink.box = Union(ink.box, face.ink[b].translated(dX, baseline.y()));
+        }
+        dX += face.advance[b];
+    }
+    if (ink.nCount == 0)
+        return TRUE;
+    ink.nKey = face.nIndex;
+    Layer& layer = m_layers[static_cast<size_t>(Hold(ink, 1))];
+    m_pieces.back().nFirst = static_cast<int>(layer.glyphs.size());
+    dX = baseline.x();
+    for (unsigned char b : text) {
+        if (b != ' ') {
+            layer.glyphs.push_back(face.glyph[b]);
+            layer.positions.push_back(QPointF(dX, baseline.y()));
         }
         dX += face.advance[b];
     }
     return TRUE;
 }
 
-void CPainterDC::Flush() {
-    if (!m_pendingGlyphs.isEmpty()) {
-        QGlyphRun run;
-        run.setRawFont(m_pPendingFace->raw);
-        run.setGlyphIndexes(m_pendingGlyphs);
-        run.setPositions(m_pendingPositions);
-        m_painter.setPen(Qt::black);
-        m_painter.drawGlyphRun(QPointF(0, 0), run);
-        m_pendingGlyphs.clear();
-        m_pendingPositions.clear();
+void CPainterDC::SquaresOf(const QRectF& box, int& nLeft, int& nTop, int& nRight, int& nBottom) const {
+    // Clamped first, so that a box far off the page, even past what an int holds, lands on the edge.
+    auto square = [this](double d, int nCount) {
+        return static_cast<int>(std::clamp(d * m_dPerSquare, 0.0, static_cast<double>(nCount - 1)));
+    };
+    nLeft = square(box.left(), m_nSquaresX);
+    nRight = square(box.right(), m_nSquaresX);
+    nTop = square(box.top(), m_nSquaresY);
+    nBottom = square(box.bottom(), m_nSquaresY);
+}
+
+int CPainterDC::Hold(Piece piece, int nKind) {
+    int nLeft, nTop, nRight, nBottom;
+    SquaresOf(piece.box, nLeft, nTop, nRight, nBottom);
+    // The highest layer with a piece this one touches: it must come after that piece. Inside
+    // that layer, pieces of one key go out together, and a piece that touches one of another
+    // key goes out after it.
+    int nAfter = -1;
+    int nTier = 0;
+    for (int sy = nTop; sy <= nBottom; ++sy)
+        for (int sx = nLeft; sx <= nRight; ++sx)
+            for (int id : m_squares[static_cast<size_t>(sy * m_nSquaresX + sx)]) {
+                const Piece& p = m_pieces[static_cast<size_t>(id)];
+                if (p.nLayer < nAfter || !Touch(p.box, piece.box))
+                    continue;
+                const int nAbove = p.nTier + (p.nKey != piece.nKey ? 1 : 0);
+                if (p.nLayer > nAfter) {
+                    nAfter = p.nLayer;
+                    nTier = nAbove;
+                } else {
+                    nTier = std::max(nTier, nAbove);
+                }
+            }
+    if (nAfter < 0) {
+        piece.nLayer = nKind;
+    } else if (nAfter % 2 == nKind) {
+        piece.nLayer = nAfter;
+        piece.nTier = nTier;
+    } else {
+        piece.nLayer = nAfter + 1;
     }
-    m_pendingInk = QRectF();
-    m_pPendingFace = nullptr;
+    if (piece.nLayer >= m_nLayers) {
+        m_nLayers = piece.nLayer + 1;
+        if (m_layers.size() < static_cast<size_t>(m_nLayers))
+            m_layers.resize(static_cast<size_t>(m_nLayers));
+    }
+    const int nId = static_cast<int>(m_pieces.size());
+    m_layers[static_cast<size_t>(piece.nLayer)].pieces.push_back(nId);
+    m_pieces.push_back(piece);
+    for (int sy = nTop; sy <= nBottom; ++sy)
+        for (int sx = nLeft; sx <= nRight; ++sx) {
+            const int nSquare = sy * m_nSquaresX + sx;
+            std::vector<int>& square = m_squares[static_cast<size_t>(nSquare)];
+            if (square.empty())
+                m_usedSquares.push_back(nSquare);
+            square.push_back(nId);
+        }
+    return piece.nLayer;
+}
+
+const QBrush& CPainterDC::BrushOf(COLORREF color) {
+    for (const auto& [crKey, brush] : m_brushes)
+        if (crKey == color)
+            return brush;
+    if (m_brushes.size() >= 64)
+        m_brushes.clear();
+    m_brushes.emplace_back(color, QBrush(QColor(GetRValue(color), GetGValue(color), GetBValue(color))));
+    return m_brushes.back().second;
+}
+
+// The keys of one tier of a layer, in the order they first come.
+void CPainterDC::KeysOf(const Layer& layer, int nTier, std::vector<int>& keys) const {
+    keys.clear();
+    for (int id : layer.pieces) {
+        const Piece& p = m_pieces[static_cast<size_t>(id)];
+        if (p.nTier == nTier && std::find(keys.begin(), keys.end(), p.nKey) == keys.end())
+            keys.push_back(p.nKey);
+    }
+}
+
+int CPainterDC::TiersOf(const Layer& layer) const {
+    int nTiers = 0;
+    for (int id : layer.pieces)
+        nTiers = std::max(nTiers, m_pieces[static_cast<size_t>(id)].nTier + 1);
+    return nTiers;
+}
+
+void CPainterDC::DrawFills(const Layer& layer) {
+    // An engine of its own for fills takes them without the painter's pen and brush; for the
+    // others QPainter's fillRect would set both and put them back around every rectangle.
+    const QPaintEngine* pEngine = m_painter.paintEngine();
+    const bool bOwnFills = pEngine && pEngine->isExtended();
+    if (!bOwnFills)
+        m_painter.setPen(Qt::NoPen);
+    const int nTiers = TiersOf(layer);
+    for (int nTier = 0; nTier < nTiers; ++nTier) {
+        KeysOf(layer, nTier, m_keys);
+        for (int nKey : m_keys) {
+            const QBrush& brush = BrushOf(static_cast<COLORREF>(nKey));
+            if (!bOwnFills)
+                m_painter.setBrush(brush);
+            // One rectangle a call: a reader adjusts the edges of a lone rectangle to its pixels,
+            // but not those of several in one path.
+            for (int id : layer.pieces) {
+                const Piece& p = m_pieces[static_cast<size_t>(id)];
+                if (p.nTier == nTier && p.nKey == nKey) {
+                    if (bOwnFills)
+                        m_painter.fillRect(p.rect, brush.color());
+                    else
+                        m_painter.drawRect(p.rect);
+                }
+            }
+        }
+    }
+}
+
+void CPainterDC::DrawTexts(const Layer& layer) {
+    m_painter.setPen(Qt::black);
+    // The brush would only be written out again for nothing when the device turns to writing.
+    m_painter.setBrush(Qt::NoBrush);
+    // A run is the glyphs of the pieces in m_run; one piece, or pieces one after the other in
+    // the layer, are drawn from the layer's own arrays.
+    int nRunKey = 0;
+    auto draw = [&] {
+        if (m_run.empty())
+            return;
+        const Piece& first = m_pieces[static_cast<size_t>(m_run.front())];
+        const Piece& last = m_pieces[static_cast<size_t>(m_run.back())];
+        QGlyphRun run;
+        run.setRawFont(m_faces[static_cast<size_t>(nRunKey)]->raw);
+        const int nSpan = last.nFirst + last.nCount - first.nFirst;
+        int nGlyphs = 0;
+        for (int id : m_run)
+            nGlyphs += m_pieces[static_cast<size_t>(id)].nCount;
+        if (nGlyphs == nSpan) {
+            run.setRawData(layer.glyphs.constData() + first.nFirst,
+                           layer.positions.constData() + first.nFirst, nSpan);
+        } else {
+            QList<quint32> glyphs;
+            QList<QPointF> positions;
+            glyphs.reserve(nGlyphs);
+            positions.reserve(nGlyphs);
+            for (int id : m_run) {
+                const Piece& p = m_pieces[static_cast<size_t>(id)];
+                for (int i = p.nFirst; i < p.nFirst + p.nCount; ++i) {
+                    glyphs.push_back(layer.glyphs[i]);
+                    positions.push_back(layer.positions[i]);
+                }
+            }
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+        }
+        m_painter.drawGlyphRun(QPointF(0, 0), run);
+        m_run.clear();
+    };
+    const int nTiers = TiersOf(layer);
+    for (int nTier = 0; nTier < nTiers; ++nTier) {
+        KeysOf(layer, nTier, m_keys);
+        for (int nKey : m_keys) {
+            nRunKey = nKey;
+            for (int id : layer.pieces) {
+                const Piece& p = m_pieces[static_cast<size_t>(id)];
+                if (p.nTier != nTier || p.nKey != nKey)
+                    continue;
+                // One run per line: a run's positions are written relative to each other, and a
+                // reader that adds them up from line to line would drift.
+                if (!m_run.empty() &&
+                    layer.positions[m_pieces[static_cast<size_t>(m_run.back())].nFirst].y() !=
+                        layer.positions[p.nFirst].y())
+                    draw();
+                m_run.push_back(id);
+            }
+            draw();
+        }
+    }
+}
+
+void CPainterDC::Flush() {
+    for (int l = 0; l < m_nLayers; ++l) {
+        Layer& layer = m_layers[static_cast<size_t>(l)];
+        if (!layer.pieces.empty()) {
+            if (l % 2 == 0)
+                DrawFills(layer);
+            else
+                DrawTexts(layer);
+        }
+        layer.pieces.clear();
+        layer.glyphs.clear();
+        layer.positions.clear();
+    }
+    m_nLayers = 0;
+    for (int nSquare : m_usedSquares)
+        m_squares[static_cast<size_t>(nSquare)].clear();
+    m_usedSquares.clear();
+    m_pieces.clear();
 }
 
 CSize CPainterDC::GetTextExtent(const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/DC.h"
 
+#include <QBrush>
 #include <QFont>
 #include <QList>
 #include <QPointF>
@@ -14,11 +15,12 @@ class QPaintDevice;
 // The surface on a QPainter (printer, preview page or PDF). Metrics and twips are taken from the
 // target device, so the layout is the same in the preview and on paper.
 //
-// Texts in one font are held back and drawn as one glyph run, after the backgrounds that do not
-// touch them: the page looks the same, and the device switches between filling and writing once
-// instead of for every text. What is held reaches the device at Flush, at the next SelectObject,
-// at a background over it, and when the surface ends; call Flush before the page or the painter
-// ends while the surface lives on.
+// Backgrounds and texts are held back and reach the device in layers, each piece in the lowest
+// layer that keeps it after every held piece it touches: the page looks the same, while the
+// backgrounds of one colour are filled together and the texts of one font go out as one glyph
+// run, so the device switches between filling and writing a few times a page instead of for
+// every text. What is held reaches the device at Flush, at the next SelectObject, and when the
+// surface ends; call Flush before the page or the painter ends while the surface lives on.
 class CPainterDC : public CDC {
 public:
     // target is the device whose resolution and fonts count, normally the painter's printer.
@@ -40,6 +42,21 @@ public:
 
 private:
     struct Face;
+    // One held background or text. Layers alternate: fills at even numbers, texts at odd ones.
+    struct Piece {
+        QRectF box; // everything it may touch on the device, with a margin
+        int nLayer = 0;
+        int nTier = 0;  // inside its layer: after the touching pieces of another key
+        int nKey = 0;   // fill: its colour; text: its face in m_faces
+        QRectF rect;    // fill: the background itself
+        int nFirst = 0; // text: its glyphs in its layer
+        int nCount = 0;
+    };
+    struct Layer {
+        std::vector<int> pieces;  // in m_pieces, in the order drawn
+        QList<quint32> glyphs;    // of its texts
+        QList<QPointF> positions; // on the device
+    };
 
     double ToDeviceX(int x) const;
     double ToDeviceY(int y) const;
@@ -49,6 +66,15 @@ private:
     // Width in device pixels; false in bDirect when the text needs Qt's own layout. Measures the
     // advances of bytes not drawn before.
     double Width(const std::string& text, bool& bDirect);
+    // Places a piece and returns its layer; nKind is 0 for a fill and 1 for a text.
+    int Hold(Piece piece, int nKind);
+    // The squares of m_squares that a box reaches, clamped to the page.
+    void SquaresOf(const QRectF& box, int& nLeft, int& nTop, int& nRight, int& nBottom) const;
+    int TiersOf(const Layer& layer) const;
+    void KeysOf(const Layer& layer, int nTier, std::vector<int>& keys) const;
+    void DrawFills(const Layer& layer);
+    void DrawTexts(const Layer& layer);
+    const QBrush& BrushOf(COLORREF color);
 
     QPainter& m_painter;
     QPaintDevice& m_target;
@@ -61,8 +87,18 @@ private:
     // Every font selected so far on this surface, with its glyphs; a sheet selects few.
     std::vector<std::unique_ptr<Face>> m_faces;
     Face* m_pFace = nullptr;
-    const Face* m_pPendingFace = nullptr;
-    QList<quint32> m_pendingGlyphs;
-    QList<QPointF> m_pendingPositions; // on the device
-    QRectF m_pendingInk;
+    double m_dMargin; // device pixels around what is drawn, for a viewer's smoothing
+    // What is held, and in which squares of the page each piece lies, so that a new piece is
+    // compared with its neighbours only.
+    std::vector<Piece> m_pieces;
+    std::vector<Layer> m_layers; // the first m_nLayers are in use
+    int m_nLayers = 0;
+    double m_dPerSquare; // squares of a quarter inch
+    int m_nSquaresX;
+    int m_nSquaresY;
+    std::vector<std::vector<int>> m_squares;
+    std::vector<int> m_usedSquares;
+    std::vector<int> m_keys; // scratch of the drawing
+    std::vector<int> m_run;
+    std::vector<std::pair<COLORREF, QBrush>> m_brushes;
 };

@@ -410,7 +410,8 @@ void CWndHost::NameControlsFromLabels(const DialogTemplate& tpl) {
         const CtlSpec* best = nullptr;
         int bestDistance = 1 << 30;
         for (const CtlSpec& l : tpl.controls) {
-            if (l.kind != Ctl::Static || !l.text || !*l.text || QString::fromUtf8(l.text).startsWith('['))
+            if (l.kind != Ctl::Static || !l.text || !*l.text ||
+                QString::fromUtf8(l.text).startsWith(QLatin1Char('[')))
                 continue;
             bool sameLine = l.y < c.y + c.cy && c.y < l.y + l.cy;
             int gap = c.x - (l.x + l.cx);

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
         reader.setScaledSize(QSize(size, size));
         QImage image = reader.read();
         if (image.isNull()) {
-            std::fprintf(stderr, "svg2png: cannot render %s: %s\n", argv[1], qPrintable(reader.errorString()));
+            std::fprintf(stderr, "svg2png: cannot render %s: %s\n", argv[1],
+                         qPrintable(reader.errorString()));
             return 1;
         }
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(outDir).arg(size);

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     0,
                     "ERGEBNIS:   0 von   0 richtig (= 0.00%)."}),
-    [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CompareCase>& c) { return std::string(c.param.name); });
 
 TEST(CompareKeys, SummariesAreTheEvaluationsSummaryLines) {
     KeyComparison r = CompareKeys("ABCDE", "ABCDA", "ABC*A");

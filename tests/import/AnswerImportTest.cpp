@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerFileCase{"LastByteOfTheHead", std::string(1023, '.') + "BC", 1, "B"},
                       AnswerFileCase{"ThreeHundred", std::string(300, 'D'), 255, std::string(255, 'D')},
                       AnswerFileCase{"Csv", "A;B;C;D;E;*;a;b\r\n", 6, "ABCDE*"}),
-    [](const ::testing::TestParamInfo<AnswerFileCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AnswerFileCase>& c) { return std::string(c.param.name); });
 
 TEST(ImportAnswerFile, WhatCannotBeReadGivesTheErrorAndChangesNothing) {
     TempFiles files;

@@ -214,8 +214,8 @@ std::vector<HtmlCase> HtmlCases() {
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Cases, HtmlReading, ::testing::ValuesIn(HtmlCases()),
-                         [](const ::testing::TestParamInfo<HtmlCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<HtmlCase>& c) {
+                             return std::string(c.param.name);
                          });
 
 // The file is read in chunks; with tiny ones every marker, codon and line end of the cases above
@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"LoneCrCounts", std::string(2048, '\r') + "D", ""},
                       TextCase{"NotRearranged", "ABCDEA", "ABCDEA"},
                       TextCase{"CommaSeparated", "A;B;C,D,E;*", "ABCDE*"}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TextCase>& c) { return std::string(c.param.name); });
 
 TEST(ScanSolutionFile, WhatCannotBeReadIsNotOpened) {
     TempFiles files;

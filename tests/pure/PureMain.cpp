@@ -10,10 +10,10 @@
 int main(int argc, char** argv) {
     QTemporaryDir home;
     // Nothing a test does reaches the user's settings or files.
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
     SetProgramInfo(MarkReckonProgramInfo());
-    SetSettingsFileForTests(home.filePath("settings.ini"));
+    SetSettingsFileForTests(home.filePath(QStringLiteral("settings.ini")));
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     if (QCoreApplication::instance()) {

@@ -1,5 +1,7 @@
 // The QPainter surface: twips mapping, font heights and fallbacks, metrics from the device, and
 // the opaque background of a text.
+#include "core/Evaluate.h"
+#include "framework/Clock.h"
 #include "framework/DCPainter.h"
 #include "framework/Text.h"
 #include "report/Report.h"
@@ -11,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -200,6 +203,13 @@ TEST(PainterDC, LaterBackgroundsCoverEarlierTextsAsDrawn) {
         {{720, -1390, RGB(255, 255, 255), "Agj"},
          {720, -1500, RGB(255, 255, 0), "AAA"},
          {760, -1420, RGB(0, 255, 0), "x"}},
+        // Backgrounds without text over each other, colours taking turns: each keeps its place
+        // in the stack, though the two greens could go out together.
+        {{720, -1390, RGB(0, 255, 0), "    "},
+         {800, -1390, RGB(255, 0, 0), "    "},
+         {880, -1390, RGB(0, 255, 0), "    "},
+         {1500, -1390, RGB(0, 255, 0), "    "},
+         {940, -1390, RGB(255, 255, 255), "x"}},
         // Fonts taking turns over each other.
         {{720, -1390, RGB(255, 255, 255), "MMMM"},
          {760, -1390, RGB(255, 255, 0), "ll", true},
@@ -241,6 +251,73 @@ TEST(PainterDC, LaterBackgroundsCoverEarlierTextsAsDrawn) {
         }
         EXPECT_TRUE(ours == qts) << "sequence " << n;
     }
+}
+
+// The surface as it was before it held anything back: every text reaches the device at once,
+// background first, in the order drawn.
+class CUnheldDC : public CPainterDC {
+public:
+    using CPainterDC::CPainterDC;
+    BOOL TextOut(int x, int y, const std::string& text) override {
+        const BOOL bOk = CPainterDC::TextOut(x, y, text);
+        Flush();
+        return bOk;
+    }
+};
+
+// One page of the sheet on an image, drawn straight onto it or, through a picture, the way the
+// preview and the printers take it: their engines leave fills to the painter's pen and brush.
+template <class DC> QImage SheetPage(const ReportInput& in, int nPage, bool bThroughPicture) {
+    QImage image = Page();
+    QPicture picture;
+    {
+        QPainter painter;
+        if (bThroughPicture)
+            painter.begin(&picture);
+        else
+            painter.begin(&image);
+        DC dc(painter, image);
+        int nCurrentPage = 0;
+        PrintReportPage(dc, in, nPage, nCurrentPage);
+        dc.Flush();
+        painter.end();
+    }
+    if (bThroughPicture) {
+        QPainter painter(&image);
+        picture.play(&painter);
+    }
+    return image;
+}
+
+// Whole pages held back and drawn in layers look exactly like the same pages drawn text by
+// text: numbers of three, four and five places (the last reaching under the white of the
+// answer), every verdict, the summary line, and a sheet without colours.
+TEST(PainterDC, HeldPagesLookLikePagesDrawnTextByText) {
+    SetClock([] { return std::time_t(1'800'000'000); });
+    std::string answers, solutions;
+    for (int i = 0; i < 10'100; ++i) {
+        const char s = i % 13 == 12 ? '*' : static_cast<char>('A' + i % 5);
+        solutions += s;
+        answers += i % 4 == 1 ? static_cast<char>('A' + (i + 2) % 5) : s;
+    }
+    answers.resize(10'080); // the last questions unanswered
+    ReportInput in;
+    in.astrEvaluation = Evaluate(answers, solutions).astrLines;
+    in.strTitle = "Pr\xFC"
+                  "fung.mrk";
+    const int nLast = static_cast<int>(ReportPageCount(10'100, in.nColumns, in.nRows));
+    for (bool bColoured : {true, false}) {
+        in.bColoured = bColoured;
+        for (int nPage : {1, 5, nLast}) {
+            for (bool bThroughPicture : {false, true}) {
+                EXPECT_TRUE(SheetPage<CPainterDC>(in, nPage, bThroughPicture) ==
+                            SheetPage<CUnheldDC>(in, nPage, bThroughPicture))
+                    << "page " << nPage << (bColoured ? "" : ", no colours")
+                    << (bThroughPicture ? ", through a picture" : "");
+            }
+        }
+    }
+    SetClock({});
 }
 
 TEST(PainterDC, SelectObjectRefusesAFontNeverCreated) {

@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Unreadable{"DeepNesting", Nested(5000)},
                       Unreadable{"Binary", QByteArray("\x00\xff\xfe<xbel>", 9)},
                       Unreadable{"NulInAName", QByteArray("<xbel xmlns:mime\0\0=\"x\"/>", 24)}),
-    [](const ::testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Unreadable>& c) { return std::string(c.param.name); });
 
 TEST_F(RecentTest, FailsQuietlyWhereNothingCanBeWritten) {
     WriteAll(File("plain"), "x");

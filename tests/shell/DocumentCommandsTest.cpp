@@ -374,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestionTest,
                          ::testing::Values(CloseCase{"Ja", IDYES, true, true},
                                            CloseCase{"Nein", IDNO, true, false},
                                            CloseCase{"Abbrechen", IDCANCEL, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(FrameTest, YesWhoseSaveFailsKeepsTheWindowAndTheChanges) {
     QDir().mkpath(Path("ordner"));

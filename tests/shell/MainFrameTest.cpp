@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Undo takes back the typing; a plain backspace would leave "Hall".
                       EditKeyCase{"CtrlZ", Qt::Key_Z, Qt::ControlModifier, false, "", "vorher"},
                       EditKeyCase{"AltBackspace", Qt::Key_Backspace, Qt::AltModifier, false, "", "vorher"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(FrameTest, PaneKeysChangeNothing) {
     QWidget* answers = Field(IDC_ANSWERS);

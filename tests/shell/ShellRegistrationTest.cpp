@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SystemCase{"NoMimePackage", "Exec=markreckon %f", false, false},
                       SystemCase{"EntryWithoutTheType", "Exec=markreckon %f\nMimeType=text/plain;", true,
                                  false}),
-    [](const ::testing::TestParamInfo<SystemCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SystemCase>& c) { return std::string(c.param.name); });
 
 TEST_F(InstalledTest, AnInstalledProgramWritesNothingForItsUser) {
     InstallSystem();
@@ -345,5 +345,5 @@ INSTANTIATE_TEST_SUITE_P(
                       EarlierEntry{"EditedByTheUser", false, false, false, true, false},
                       EarlierEntry{"BuildCopy", true, false, false, false, false},
                       EarlierEntry{"BuildCopyGone", true, true, false, false, true}),
-    [](const ::testing::TestParamInfo<EarlierEntry>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EarlierEntry>& c) { return std::string(c.param.name); });
 } // namespace
