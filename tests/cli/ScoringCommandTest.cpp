@@ -405,6 +405,28 @@ TEST_F(Scoring, AKeyThatYieldsNothingLeavesTheSheetAlone) {
         EXPECT_TRUE(r.Err().contains("kein gültiges MarkReckon-Dokument")) << r.Err().toStdString();
         EXPECT_EQ(Read(notes), "Bitte nicht überschreiben\n");
     }
+    // Nor one that reads as three strings but was not written by this program.
+    struct Foreign {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const Foreign foreign[] = {
+        {"seite.htm", Mrk("ABC", "ABD", "") + "<html><body>Tabelle</body></html>\n",
+         "Hinter dem Kommentar stehen noch weitere Daten."},
+        {"steuer.mrk", Mrk("AB\tC", "ABD", ""), "Sie enthält Steuerzeichen."},
+    };
+    for (const Foreign& f : foreign) {
+        const QString path = WriteFile(f.name, f.bytes);
+        for (const QStringList& args :
+             {QStringList{"--set-answers", text, path}, QStringList{"--set-solutions", sheet, path}}) {
+            r = Cli(args);
+            EXPECT_EQ(r.exitCode, 1) << f.name;
+            EXPECT_TRUE(r.Err().contains(QString::fromUtf8(f.reason))) << r.Err().toStdString();
+            EXPECT_TRUE(r.Err().contains("wird nicht überschrieben")) << r.Err().toStdString();
+            EXPECT_EQ(Read(path), f.bytes) << f.name;
+        }
+    }
 }
 
 TEST_F(Scoring, MoreThan255SolutionsAreCutAndSaid) {
