@@ -130,11 +130,9 @@ BOOL CDocument::OnSaveDocument(const QString& path, QString* errorText) {
     if (!file.Open())
         return fail(file.ErrorText());
     const QByteArray& bytes = buffer.data();
-    if (file.Device()->write(bytes) != bytes.size()) {
-        file.Commit(); // fails, and names the cause
-        return fail(file.ErrorText());
-    }
-    if (!file.Commit())
+    const bool bWritten = file.Device()->write(bytes) == bytes.size();
+    // After a failed write the commit fails too, and names the cause.
+    if (!file.Commit() || !bWritten)
         return fail(file.ErrorText());
     const QFileInfo written(path);
     NoteFileOnDisk(written.size(), written.lastModified());

@@ -13,6 +13,9 @@
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <QFileInfo>
+#include <QSaveFile>
 #endif
 
 FileCause FileCauseOf(int nErrno) {
@@ -84,6 +87,28 @@ QString FileCauseText(FileCause cause) {
         break;
     }
     return QStringLiteral("Beim Schreiben ist ein Fehler des Systems aufgetreten.");
+}
+
+COutputFile::COutputFile(QString path) : m_strPath(std::move(path)) {}
+
+COutputFile::~COutputFile() {
+    Cancel();
+}
+
+bool COutputFile::Fail(FileCause cause) {
+    m_cause = cause;
+    Cancel();
+    return false;
+}
+
+QIODevice* COutputFile::Device() {
+    return m_pDevice.get();
+}
+
+void IgnoreFileSizeSignal() {
+#if defined(Q_OS_UNIX)
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 #if defined(Q_OS_UNIX)
@@ -200,22 +225,9 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-CDescriptorDevice* Descriptor(const std::unique_ptr<QIODevice>& device) {
-    return static_cast<CDescriptorDevice*>(device.get());
-}
+// mkostemp replaces the X, so the file the save replaces is the name without them.
+constexpr char kTempSuffix[] = ".XXXXXX";
 } // namespace
-
-COutputFile::COutputFile(QString path) : m_strPath(std::move(path)) {}
-
-COutputFile::~COutputFile() {
-    Cancel();
-}
-
-bool COutputFile::Fail(FileCause cause) {
-    m_cause = cause;
-    Cancel();
-    return false;
-}
 
 bool COutputFile::Open(const QString& inputPath) {
     const QByteArray path = QFile::encodeName(m_strPath);
@@ -223,6 +235,13 @@ bool COutputFile::Open(const QString& inputPath) {
         return Fail(FileCause::MissingFolder);
     struct stat input {};
     const bool bInput = !inputPath.isEmpty() && ::stat(QFile::encodeName(inputPath).constData(), &input) == 0;
+    // Writes go to fd from here on; an fd below 0 is a failure errno names.
+    auto take = [&](int fd) {
+        if (fd < 0)
+            return Fail(FileCauseOf(errno));
+        m_pDevice = std::make_unique<CDescriptorDevice>(fd);
+        return true;
+    };
 
     if (const int named = NamedDescriptor(m_strPath); named >= 0) {
         struct stat st {};
@@ -230,12 +249,7 @@ bool COutputFile::Open(const QString& inputPath) {
             return Fail(FileCauseOf(errno));
         if (bInput && SameFile(st, input))
             return Fail(FileCause::SameAsInput);
-        const int fd = ::fcntl(named, F_DUPFD_CLOEXEC, 0);
-        if (fd < 0)
-            return Fail(FileCauseOf(errno));
-        m_bDirect = true;
-        m_pDevice = std::make_unique<CDescriptorDevice>(fd);
-        return true;
+        return take(::fcntl(named, F_DUPFD_CLOEXEC, 0));
     }
 
     struct stat st {};
@@ -246,16 +260,11 @@ bool COutputFile::Open(const QString& inputPath) {
             return Fail(FileCause::SameAsInput);
         if (S_ISDIR(st.st_mode))
             return Fail(FileCause::IsFolder);
-        if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
-            // Replacing it would take the pipe from its reader or the device node from the system.
-            const int fd = S_ISFIFO(st.st_mode) ? OpenPipe(path)
-                                                : ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-            if (fd < 0)
-                return Fail(FileCauseOf(errno));
-            m_bDirect = true;
-            m_pDevice = std::make_unique<CDescriptorDevice>(fd);
-            return true;
-        }
+        // Replacing it would take the pipe from its reader or the device node from the system.
+        if (S_ISFIFO(st.st_mode))
+            return take(OpenPipe(path));
+        if (S_ISCHR(st.st_mode))
+            return take(::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
         if (!S_ISREG(st.st_mode))
             return Fail(FileCause::NotAFile);
         // Through a link the file it names is replaced, and the link stays.
@@ -264,8 +273,10 @@ bool COutputFile::Open(const QString& inputPath) {
             std::free(real);
         }
         // A rename would replace a write-protected file all the same; it stays protected.
-        if (::access(final.constData(), W_OK) != 0)
-            return Fail(errno == EACCES || errno == EPERM ? FileCause::ReadOnlyFile : FileCauseOf(errno));
+        if (::access(final.constData(), W_OK) != 0) {
+            const FileCause cause = FileCauseOf(errno);
+            return Fail(cause == FileCause::NoPermission ? FileCause::ReadOnlyFile : cause);
+        }
         mode = st.st_mode & 07777;
     } else if (errno == ENOENT) {
         const mode_t mask = ::umask(0);
@@ -275,36 +286,31 @@ bool COutputFile::Open(const QString& inputPath) {
         return Fail(FileCauseOf(errno));
     }
 
-    QByteArray temp = final + ".XXXXXX";
+    QByteArray temp = final + kTempSuffix;
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return Fail(FileCauseOf(errno));
-    ::fchmod(fd, mode);
-    m_strTemp = QFile::decodeName(temp);
-    m_strFinal = QFile::decodeName(final);
-    m_pDevice = std::make_unique<CDescriptorDevice>(fd);
-    return true;
-}
-
-QIODevice* COutputFile::Device() {
-    return m_pDevice.get();
+    if (fd >= 0) {
+        ::fchmod(fd, mode);
+        m_temp = temp;
+    }
+    return take(fd);
 }
 
 bool COutputFile::Commit() {
-    CDescriptorDevice* device = Descriptor(m_pDevice);
+    auto* device = static_cast<CDescriptorDevice*>(m_pDevice.get());
     if (!device)
         return Fail(m_cause == FileCause::None ? FileCause::Other : m_cause);
+    const bool bSave = !m_temp.isEmpty();
     bool bOk = device->Flush();
-    if (bOk && !m_bDirect)
+    if (bOk && bSave)
         bOk = device->Sync();
     bOk = device->Close() && bOk;
     if (!bOk)
         return Fail(FileCauseOf(device->Errno()));
-    if (!m_bDirect) {
-        if (::rename(QFile::encodeName(m_strTemp).constData(), QFile::encodeName(m_strFinal).constData()) !=
-            0)
+    if (bSave) {
+        const QByteArray final = m_temp.chopped(sizeof kTempSuffix - 1);
+        if (::rename(m_temp.constData(), final.constData()) != 0)
             return Fail(FileCauseOf(errno));
-        m_strTemp.clear();
+        m_temp.clear();
     }
     m_pDevice.reset();
     return true;
@@ -312,31 +318,13 @@ bool COutputFile::Commit() {
 
 void COutputFile::Cancel() {
     m_pDevice.reset();
-    if (!m_strTemp.isEmpty()) {
-        ::unlink(QFile::encodeName(m_strTemp).constData());
-        m_strTemp.clear();
+    if (!m_temp.isEmpty()) {
+        ::unlink(m_temp.constData());
+        m_temp.clear();
     }
 }
 
-void IgnoreFileSizeSignal() {
-    std::signal(SIGXFSZ, SIG_IGN);
-}
-
 #else // other systems: Qt's atomic save, with the causes Qt can tell
-
-#include <QFileInfo>
-#include <QSaveFile>
-
-COutputFile::COutputFile(QString path) : m_strPath(std::move(path)) {}
-COutputFile::~COutputFile() {
-    Cancel();
-}
-
-bool COutputFile::Fail(FileCause cause) {
-    m_cause = cause;
-    Cancel();
-    return false;
-}
 
 bool COutputFile::Open(const QString& inputPath) {
     QFileInfo info(m_strPath);
@@ -354,10 +342,6 @@ bool COutputFile::Open(const QString& inputPath) {
     return true;
 }
 
-QIODevice* COutputFile::Device() {
-    return m_pDevice.get();
-}
-
 bool COutputFile::Commit() {
     auto* file = static_cast<QSaveFile*>(m_pDevice.get());
     if (!file || !file->commit())
@@ -371,6 +355,4 @@ void COutputFile::Cancel() {
         file->cancelWriting();
     m_pDevice.reset();
 }
-
-void IgnoreFileSizeSignal() {}
 #endif

@@ -47,19 +47,16 @@ public:
     bool Commit();
     void Cancel();
 
-    FileCause Cause() const { return m_cause; }
     QString ErrorText() const { return FileCauseText(m_cause); }
-    // Written directly (a pipe or a device), not by a save that replaces a file.
-    bool IsDirect() const { return m_bDirect; }
 
 private:
     bool Fail(FileCause cause);
 
     QString m_strPath;
     std::unique_ptr<QIODevice> m_pDevice;
-    QString m_strTemp;  // the temporary file of an atomic save
-    QString m_strFinal; // where it goes: the path, or the file a link names
-    bool m_bDirect = false;
+    // The temporary file of an atomic save, beside the file it replaces (the path, or the file a
+    // link names); empty for a direct write.
+    QByteArray m_temp;
     FileCause m_cause = FileCause::None;
 };
 
