@@ -5,6 +5,7 @@
 #include "framework/Dialog.h"
 #include "framework/Text.h"
 #include "grades/GradesResource.h"
+#include "import/ImportFixtures.h"
 #include "import/ImportResource.h"
 #include "import/KeyReader.h"
 #include "support/ProgramRun.h"
@@ -16,31 +17,7 @@
 #include <QSettings>
 
 namespace {
-// One table cell per line, as the default scheme reads it; `marker` is the cell's opening tag.
-std::string Cell(const std::string& marker, const std::string& content) {
-    return marker + ">" + content + "&nbsp;</td>\n";
-}
-
-// A table of rows x columns numbered down the columns; group B's key is group A's read backwards.
-// An empty letter is an empty cell.
-std::string Table(const std::string& keyA, int rows, int columns,
-                  const SearchScheme& s = GetDefaultSearchScheme()) {
-    std::string keyB(keyA.rbegin(), keyA.rend());
-    std::string html = "<html><body><table>\n";
-    for (int r = 0; r < rows; ++r) {
-        html += "<tr>\n";
-        for (int c = 0; c < columns; ++c) {
-            size_t q = static_cast<size_t>(c * rows + r);
-            auto letter = [&](const std::string& k) {
-                return q < k.size() && k[q] != '_' ? std::string(1, k[q]) : std::string();
-            };
-            html += "<td>" + std::to_string(q + 1) + "</td>\n";
-            html += Cell(s.strGroupA, letter(keyA)) + Cell(s.strGroupB, letter(keyB));
-        }
-        html += "</tr>\n";
-    }
-    return html + "</table></body></html>\n";
-}
+using importtest::Table;
 
 std::string Letters(size_t n, size_t seed) {
     std::string s;
@@ -350,8 +327,7 @@ TEST_F(Scoring, AKeyThatYieldsNothingLeavesTheSheetAlone) {
         "eine HTML-Datei zu importieren,\nkönnte es sein, daß das Problem durch anpassen des "
         "Such-Schemas\nbehoben werden kann.\n";
     // Only group B cells, read as group A; and a text without a solution letter.
-    const QString html =
-        WriteFile("nur-b.htm", QByteArray::fromStdString(Cell(GetDefaultSearchScheme().strGroupB, "A")));
+    const QString html = WriteFile("nur-b.htm", QByteArray::fromStdString(importtest::CellB("A")));
     const QString text = WriteFile("nichts.txt", "abc 123\n");
     const QByteArray old = Mrk("ABC", "ABD", "bleibt");
     const QString sheet = WriteFile("bogen.mrk", old);

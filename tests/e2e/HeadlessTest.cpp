@@ -1,17 +1,15 @@
 // Print runs and window starts of the real binary where there is no screen, and where the
 // surface has no font.
+#include "FolderTest.h"
 #include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-class Headless : public ::testing::Test {
+class Headless : public FolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
     // Like `env -i PATH=/usr/bin:/bin HOME=$dir`, plus only the sanitizers' own settings and what
     // `extra` adds.
     ProgramRun Start(const QStringList& args, const QStringList& extra = {}) {
@@ -28,7 +26,6 @@ protected:
                           RunSetup().Env(env).WorkDir(dir.path()).TimeoutMs(60000));
     }
     QString Sheet() const { return QDir(QStringLiteral(MARKRECKON_EXAMPLES)).filePath("beispiel.mrk"); }
-    QTemporaryDir dir;
 };
 
 // No display at all, or one named that does not answer: the print run goes offscreen.

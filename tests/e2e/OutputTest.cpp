@@ -1,11 +1,11 @@
 // Where the real program writes: limits of the system, protected places, the sheet itself, and
 // sheets too large to print.
+#include "FolderTest.h"
 #include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <csignal>
 #include <functional>
 #include <grp.h>
@@ -15,10 +15,12 @@
 #include <unistd.h>
 
 namespace {
-class OutputTest : public ::testing::Test {
+class OutputTest : public FolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
+        FolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_strSheet = Write("bogen.mrk", QByteArray("\x03"
                                                    "ABC"
                                                    "\x03"
@@ -35,17 +37,6 @@ protected:
     ProgramRun Pdf(const QString& out, const QString& sheet, std::function<void()> child = {}) {
         return Run(QStringLiteral(MARKRECKON_BINARY), {"--pdf", out, sheet}, std::move(child));
     }
-    QString Write(const QString& name, const QByteArray& bytes) {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    }
-    QByteArray Read(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QTemporaryDir dir;
     QString m_strSheet;
 };
 

@@ -1,4 +1,5 @@
 // Start-up of the real binary: command line, opening a file, failing to, and the desktop files.
+#include "FolderTest.h"
 #include "support/ProgramRun.h"
 
 #include <QColor>
@@ -8,14 +9,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-class StartupTest : public ::testing::Test {
+class StartupTest : public FolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
     // Runs the program without a screen; MARKRECKON_EXIT_AFTER_START makes a started program
     // print its window title and quit.
     ProgramRun Start(const QStringList& args, bool exitAfterStart = true) {
@@ -23,16 +21,6 @@ protected:
         if (exitAfterStart)
             env.insert("MARKRECKON_EXIT_AFTER_START", "1");
         return RunProgram(program, args, RunSetup().Env(env).TimeoutMs(60000));
-    }
-    QString Write(const QString& name, const QByteArray& bytes) {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    }
-    QByteArray Read(const QString& rel) {
-        QFile f(dir.filePath(rel));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // Installs the program under prefix/ in the test's folder.
     void Install() {
@@ -42,7 +30,6 @@ protected:
         ASSERT_TRUE(r.finished);
         ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
     }
-    QTemporaryDir dir;
     QString program = QStringLiteral(MARKRECKON_BINARY);
 };
 
