@@ -5,49 +5,19 @@
 #include "framework/Dialog.h"
 #include "framework/Text.h"
 #include "grades/GradesResource.h"
+#include "import/ImportFixtures.h"
 #include "import/ImportResource.h"
 #include "import/KeyReader.h"
+#include "support/ProgramRun.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 
 namespace {
-struct Outcome {
-    bool finished = false;
-    int exitCode = -1;
-    QByteArray out, err;
-    QString Err() const { return QString::fromUtf8(err); }
-};
-
-// One table cell per line, as the default scheme reads it; `marker` is the cell's opening tag.
-std::string Cell(const std::string& marker, const std::string& content) {
-    return marker + ">" + content + "&nbsp;</td>\n";
-}
-
-// A table of rows x columns numbered down the columns; group B's key is group A's read backwards.
-// An empty letter is an empty cell.
-std::string Table(const std::string& keyA, int rows, int columns,
-                  const SearchScheme& s = GetDefaultSearchScheme()) {
-    std::string keyB(keyA.rbegin(), keyA.rend());
-    std::string html = "<html><body><table>\n";
-    for (int r = 0; r < rows; ++r) {
-        html += "<tr>\n";
-        for (int c = 0; c < columns; ++c) {
-            size_t q = static_cast<size_t>(c * rows + r);
-            auto letter = [&](const std::string& k) {
-                return q < k.size() && k[q] != '_' ? std::string(1, k[q]) : std::string();
-            };
-            html += "<td>" + std::to_string(q + 1) + "</td>\n";
-            html += Cell(s.strGroupA, letter(keyA)) + Cell(s.strGroupB, letter(keyB));
-        }
-        html += "</tr>\n";
-    }
-    return html + "</table></body></html>\n";
-}
+using importtest::Table;
 
 std::string Letters(size_t n, size_t seed) {
     std::string s;
@@ -93,11 +63,8 @@ protected:
     }
 
     // The program as a user runs it from a shell without any display.
-    Outcome Cli(const QStringList& args, const QMap<QString, QString>& extraEnv = {},
-                const QString& stdoutFile = {}) {
-        QProcess p;
-        if (!stdoutFile.isEmpty())
-            p.setStandardOutputFile(stdoutFile);
+    ProgramRun Cli(const QStringList& args, const QMap<QString, QString>& extraEnv = {},
+                   const QString& stdoutFile = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(name);
@@ -106,19 +73,8 @@ protected:
         env.insert("XDG_RUNTIME_DIR", Path("runtime"));
         for (auto it = extraEnv.begin(); it != extraEnv.end(); ++it)
             env.insert(it.key(), it.value());
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(MARKRECKON_BINARY), args);
-        Outcome r;
-        r.finished = p.waitForFinished(120000);
-        if (!r.finished) {
-            p.kill();
-            p.waitForFinished();
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput();
-        r.err = p.readAllStandardError();
-        return r;
+        return RunProgram(QStringLiteral(MARKRECKON_BINARY), args,
+                          RunSetup().Env(env).WorkDir(dir.path()).StdoutFile(stdoutFile));
     }
 
     // The same scheme for the window (the test's store) and for the program (its own store).
@@ -164,6 +120,16 @@ protected:
             ASSERT_EQ(frame->OpenDocumentFile(sheet), CMainFrame::OpenResult::Opened);
         else
             frame->OnFileNew();
+    }
+    // Two sheets of the same start, one for the window and one for the program: none yet when
+    // `existing` is empty, else both holding it.
+    std::pair<QString, QString> SheetPair(int n, const QByteArray& existing) {
+        const QString hand = "hand" + QString::number(n) + ".mrk", cli = "cli" + QString::number(n) + ".mrk";
+        if (!existing.isEmpty()) {
+            WriteFile(hand, existing);
+            WriteFile(cli, existing);
+        }
+        return {Path(hand), Path(cli)};
     }
     QByteArray SaveSheet(const QString& path) {
         QString why;
@@ -234,17 +200,12 @@ TEST_F(Scoring, SetSolutionsWritesWhatTheImportDialogWrites) {
         for (bool fresh : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + " " + c.options.join(' ').toStdString() +
                          (fresh ? " new" : " old"));
-            const QString tag = QString::number(n++);
-            const QString byHand = Path("hand" + tag + ".mrk"), byCli = Path("cli" + tag + ".mrk");
-            if (!fresh) {
-                WriteFile("hand" + tag + ".mrk", existing);
-                WriteFile("cli" + tag + ".mrk", existing);
-            }
+            const auto [byHand, byCli] = SheetPair(n++, fresh ? QByteArray() : existing);
             OpenOrNew(byHand);
             ImportKeyInDialog(Path(c.name), c.html, c.choices);
             const QByteArray expected = SaveSheet(byHand);
 
-            Outcome r = Cli(QStringList{"--set-solutions", c.name, byCli} + c.options);
+            ProgramRun r = Cli(QStringList{"--set-solutions", c.name, byCli} + c.options);
             ASSERT_TRUE(r.finished);
             EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
             EXPECT_EQ(r.err, "");
@@ -265,16 +226,11 @@ TEST_F(Scoring, SetAnswersWritesWhatF3Writes) {
     for (const QString& answers : {plain, many, late}) {
         for (bool fresh : {true, false}) {
             SCOPED_TRACE(answers.toStdString() + (fresh ? " new" : " old"));
-            const QString tag = QString::number(n++);
-            const QString byHand = Path("hand" + tag + ".mrk"), byCli = Path("cli" + tag + ".mrk");
-            if (!fresh) {
-                WriteFile("hand" + tag + ".mrk", existing);
-                WriteFile("cli" + tag + ".mrk", existing);
-            }
+            const auto [byHand, byCli] = SheetPair(n++, fresh ? QByteArray() : existing);
             OpenOrNew(byHand);
             ImportAnswersWithF3(answers);
             const QByteArray expected = SaveSheet(byHand);
-            Outcome r = Cli({"--set-answers", answers, byCli});
+            ProgramRun r = Cli({"--set-answers", answers, byCli});
             ASSERT_TRUE(r.finished);
             EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
             EXPECT_EQ(r.err, "");
@@ -301,7 +257,7 @@ TEST_F(Scoring, EvaluatePrintsTheDocumentsLines) {
         QByteArray expected;
         for (const std::string& line : Doc()->m_astrEvaluation.Lines())
             expected += QByteArray::fromStdString(line) + "\n";
-        Outcome r = Cli({"--evaluate", sheet});
+        ProgramRun r = Cli({"--evaluate", sheet});
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
         EXPECT_EQ(r.err, "") << "no length question";
@@ -331,7 +287,7 @@ TEST_F(Scoring, ScoreGivesTheSummaryBoxAndTheGradeCalculator) {
         QStringList args = QStringList{"--score", keyFile} + files;
         if (limit)
             args << "--limit" << QString::number(*limit);
-        Outcome r = Cli(args);
+        ProgramRun r = Cli(args);
         ASSERT_TRUE(r.finished);
         ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
         EXPECT_EQ(r.err, "");
@@ -371,13 +327,12 @@ TEST_F(Scoring, AKeyThatYieldsNothingLeavesTheSheetAlone) {
         "eine HTML-Datei zu importieren,\nkönnte es sein, daß das Problem durch anpassen des "
         "Such-Schemas\nbehoben werden kann.\n";
     // Only group B cells, read as group A; and a text without a solution letter.
-    const QString html =
-        WriteFile("nur-b.htm", QByteArray::fromStdString(Cell(GetDefaultSearchScheme().strGroupB, "A")));
+    const QString html = WriteFile("nur-b.htm", QByteArray::fromStdString(importtest::CellB("A")));
     const QString text = WriteFile("nichts.txt", "abc 123\n");
     const QByteArray old = Mrk("ABC", "ABD", "bleibt");
     const QString sheet = WriteFile("bogen.mrk", old);
     for (const QString& key : {html, text}) {
-        Outcome r = Cli({"--set-solutions", key, sheet});
+        ProgramRun r = Cli({"--set-solutions", key, sheet});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.Err(), QString::fromUtf8(noData));
         EXPECT_EQ(Read(sheet), old);
@@ -388,7 +343,7 @@ TEST_F(Scoring, AKeyThatYieldsNothingLeavesTheSheetAlone) {
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, "") << "no table without a key";
     }
-    Outcome r = Cli({"--set-solutions", Path("fehlt.htm"), sheet});
+    ProgramRun r = Cli({"--set-solutions", Path("fehlt.htm"), sheet});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.Err(), "Kann die Datei '" + Path("fehlt.htm") + "' nicht öffnen.\n");
     EXPECT_EQ(Read(sheet), old);
@@ -433,7 +388,7 @@ TEST_F(Scoring, MoreThan255SolutionsAreCutAndSaid) {
     const std::string letters = Letters(300, 9);
     const QString key = WriteFile("gross.htm", QByteArray::fromStdString(Table(letters, 50, 6)));
     const QString sheet = Path("bogen.mrk");
-    Outcome r = Cli({"--set-solutions", key, sheet, "--table", "50x6"});
+    ProgramRun r = Cli({"--set-solutions", key, sheet, "--table", "50x6"});
     ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
     EXPECT_EQ(r.Err(), "Aus „" + key + "“ wurden 300 Lösungen gelesen; genommen werden die ersten 255.\n");
     EXPECT_EQ(Read(sheet), Mrk("", letters.substr(0, 255), ""));
@@ -454,7 +409,7 @@ TEST_F(Scoring, AFileThatCannotBeReadHasNoRowAndTheRunFails) {
     const QString b = WriteFile("b.mrk", Mrk("ABCD", "", ""));
     const QString missing = Path("fehlt.txt");
     QDir().mkpath(Path("ordner.txt"));
-    Outcome r = Cli({"--score", key, a, missing, broken, Path("ordner.txt"), b});
+    ProgramRun r = Cli({"--score", key, a, missing, broken, Path("ordner.txt"), b});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(QString::fromUtf8(r.out), "Datei,Antworten,Fragen,Gewertet,Richtig,Prozent,Note\r\n" + a +
@@ -475,20 +430,20 @@ TEST_F(Scoring, AFileThatCannotBeReadHasNoRowAndTheRunFails) {
 TEST_F(Scoring, CsvFileHoldsTheTableAndIsNeverAnInput) {
     const QString key = WriteFile("k.txt", "ABCD");
     const QString a = WriteFile("a.txt", "ABCA");
-    Outcome toStdout = Cli({"--score", key, a});
-    Outcome toFile = Cli({"--score", key, a, "--csv", Path("noten.csv")});
+    ProgramRun toStdout = Cli({"--score", key, a});
+    ProgramRun toFile = Cli({"--score", key, a, "--csv", Path("noten.csv")});
     EXPECT_EQ(toFile.exitCode, 0);
     EXPECT_EQ(toFile.out, "");
     EXPECT_EQ(Read(Path("noten.csv")), toStdout.out);
     // Replacing an answer file or the key by the table would lose it.
     for (const QString& input : {a, key}) {
         const QByteArray before = Read(input);
-        Outcome r = Cli({"--score", key, a, "--csv", input});
+        ProgramRun r = Cli({"--score", key, a, "--csv", input});
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.Err().contains("eine der Dateien, die gelesen werden")) << r.Err().toStdString();
         EXPECT_EQ(Read(input), before);
     }
-    Outcome r = Cli({"--score", key, a, "--csv", Path("fehlt/noten.csv")});
+    ProgramRun r = Cli({"--score", key, a, "--csv", Path("fehlt/noten.csv")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.Err(), "Die CSV-Datei „" + Path("fehlt/noten.csv") +
                            "“ kann nicht geschrieben werden.\nDer Ordner existiert nicht.\n");
@@ -510,7 +465,7 @@ TEST_F(Scoring, PdfDirNamesOneFilePerSheet) {
     const QString y = WriteFile("y.mrk", Mrk("AAAA", "", ""));
     const QString z = WriteFile("z", "DCBA");
     const QString w = WriteFile("pdf/w.pdf", "ABDD");
-    Outcome r =
+    ProgramRun r =
         Cli({"--score", key, x1, x2, y, z, w, "--pdf-dir", Path("pdf")}, {{"QT_QPA_PLATFORM", "xcb"}});
     ASSERT_TRUE(r.finished);
     ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
@@ -519,10 +474,7 @@ TEST_F(Scoring, PdfDirNamesOneFilePerSheet) {
     EXPECT_EQ(names, QStringList({"w-2.pdf", "w.pdf", "x-2.pdf", "x.pdf", "y.pdf", "z.pdf"}));
     EXPECT_EQ(Read(w), "ABDD");
 
-    QProcess text;
-    text.start("pdftotext", {"-layout", Path("pdf/x-2.pdf"), "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    const QString page = PdfText(Path("pdf/x-2.pdf"));
     EXPECT_TRUE(page.contains("ERGEBNIS: 3 von 4 richtig (= 75.00%).")) << page.toStdString();
     EXPECT_TRUE(page.contains("Auswertung von 'x.txt'")) << page.toStdString();
 }
@@ -540,14 +492,14 @@ TEST_F(Scoring, WrongArgumentsEndWithStatusTwo) {
         {{"--evaluate", "b.mrk", "--wer"}, "Unbekannte Option „--wer“."},
     };
     for (const Case& c : cases) {
-        Outcome r = Cli(c.args);
+        ProgramRun r = Cli(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.message;
         EXPECT_TRUE(r.Err().startsWith("markreckon: " + QString::fromUtf8(c.message)))
             << r.Err().toStdString();
         EXPECT_TRUE(r.Err().endsWith("Weitere Informationen mit „markreckon --help“.\n"));
         EXPECT_EQ(r.out, "");
     }
-    Outcome help = Cli({"--score", "--help"});
+    ProgramRun help = Cli({"--score", "--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* word :
          {"--evaluate BOGEN.mrk", "--set-solutions LÖSUNG BOGEN.mrk", "--set-answers ANTWORTEN",

@@ -1,26 +1,18 @@
 // Print runs and window starts of the real binary where there is no screen, and where the
 // surface has no font.
+#include "FolderTest.h"
+#include "support/ProgramRun.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-struct Outcome {
-    bool finished = false;
-    bool crashed = false;
-    int exitCode = -1;
-    QString err;
-};
-
-class Headless : public ::testing::Test {
+class Headless : public FolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
     // Like `env -i PATH=/usr/bin:/bin HOME=$dir`, plus only the sanitizers' own settings and what
     // `extra` adds.
-    Outcome Start(const QStringList& args, const QStringList& extra = {}) {
+    ProgramRun Start(const QStringList& args, const QStringList& extra = {}) {
         QProcessEnvironment env;
         env.insert("PATH", "/usr/bin:/bin");
         env.insert("HOME", dir.path());
@@ -30,29 +22,10 @@ protected:
                 env.insert(keep, outer.value(keep));
         for (const QString& assignment : extra)
             env.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(MARKRECKON_BINARY), args);
-        Outcome r;
-        r.finished = p.waitForFinished(60000);
-        if (!r.finished) {
-            p.kill();
-            p.waitForFinished();
-        }
-        r.crashed = p.exitStatus() != QProcess::NormalExit;
-        r.exitCode = r.crashed ? -1 : p.exitCode();
-        r.err = QString::fromLocal8Bit(p.readAllStandardError());
-        return r;
+        return RunProgram(QStringLiteral(MARKRECKON_BINARY), args,
+                          RunSetup().Env(env).WorkDir(dir.path()).TimeoutMs(60000));
     }
     QString Sheet() const { return QDir(QStringLiteral(MARKRECKON_EXAMPLES)).filePath("beispiel.mrk"); }
-    QString PdfText(const QString& pdf) {
-        QProcess text;
-        text.start("pdftotext", {"-layout", pdf, "-"});
-        EXPECT_TRUE(text.waitForFinished(30000));
-        return QString::fromUtf8(text.readAllStandardOutput()).simplified();
-    }
-    QTemporaryDir dir;
 };
 
 // No display at all, or one named that does not answer: the print run goes offscreen.
@@ -61,10 +34,10 @@ TEST_F(Headless, PdfWithoutAScreen) {
     for (const QStringList& extra : environments) {
         const QString pdf = dir.filePath("o.pdf");
         QFile::remove(pdf);
-        Outcome r = Start({"--pdf", "o.pdf", Sheet()}, extra);
+        ProgramRun r = Start({"--pdf", "o.pdf", Sheet()}, extra);
         ASSERT_TRUE(r.finished);
-        ASSERT_FALSE(r.crashed) << r.err.toStdString();
-        EXPECT_EQ(r.exitCode, 0) << extra.join(' ').toStdString() << ": " << r.err.toStdString();
+        ASSERT_FALSE(r.crashed) << r.Err().toStdString();
+        EXPECT_EQ(r.exitCode, 0) << extra.join(' ').toStdString() << ": " << r.Err().toStdString();
         const QString page = PdfText(pdf);
         EXPECT_TRUE(page.contains("Auswertung von 'beispiel.mrk'")) << page.toStdString();
         EXPECT_TRUE(page.contains("ERGEBNIS:")) << page.toStdString();
@@ -75,22 +48,22 @@ TEST_F(Headless, PdfWithoutAScreen) {
 TEST_F(Headless, WindowWithoutAScreenIsExplained) {
     const QStringList environments[] = {{}, {"DISPLAY=:9871"}};
     for (const QStringList& extra : environments) {
-        Outcome r = Start({Sheet()}, extra);
+        ProgramRun r = Start({Sheet()}, extra);
         ASSERT_TRUE(r.finished);
-        EXPECT_FALSE(r.crashed) << r.err.toStdString();
+        EXPECT_FALSE(r.crashed) << r.Err().toStdString();
         EXPECT_EQ(r.exitCode, 1) << extra.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains("kein Bildschirm")) << r.err.toStdString();
-        EXPECT_FALSE(r.err.contains("could not")) << r.err.toStdString();
+        EXPECT_TRUE(r.Err().contains("kein Bildschirm")) << r.Err().toStdString();
+        EXPECT_FALSE(r.Err().contains("could not")) << r.Err().toStdString();
     }
 }
 
 // The minimal platform has no font database: every letter would be a box, so nothing is written.
 TEST_F(Headless, NoFontIsNoSheet) {
-    Outcome r = Start({"-platform", "minimal", "--pdf", "m.pdf", Sheet()});
+    ProgramRun r = Start({"-platform", "minimal", "--pdf", "m.pdf", Sheet()});
     ASSERT_TRUE(r.finished);
-    EXPECT_FALSE(r.crashed) << r.err.toStdString();
+    EXPECT_FALSE(r.crashed) << r.Err().toStdString();
     EXPECT_NE(r.exitCode, 0);
-    EXPECT_TRUE(r.err.contains("keine Schrift")) << r.err.toStdString();
+    EXPECT_TRUE(r.Err().contains("keine Schrift")) << r.Err().toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("m.pdf")));
 }
 } // namespace

@@ -1,10 +1,11 @@
 // Where the real program writes: limits of the system, protected places, the sheet itself, and
 // sheets too large to print.
+#include "FolderTest.h"
+#include "support/ProgramRun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <csignal>
 #include <functional>
 #include <grp.h>
@@ -14,17 +15,12 @@
 #include <unistd.h>
 
 namespace {
-struct Outcome {
-    int exitCode = -1;
-    bool finished = false;
-    bool crashed = false;
-    QString err;
-};
-
-class OutputTest : public ::testing::Test {
+class OutputTest : public FolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
+        FolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_strSheet = Write("bogen.mrk", QByteArray("\x03"
                                                    "ABC"
                                                    "\x03"
@@ -34,42 +30,13 @@ protected:
     }
 
     // The program as a command runs it; child runs in the child before the program starts.
-    Outcome Run(const QString& program, const QStringList& args, std::function<void()> child = {}) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_DATA_HOME", dir.filePath("data"));
-        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        env.insert("HOME", dir.path());
-        p.setProcessEnvironment(env);
-        if (child)
-            p.setChildProcessModifier(child);
-        p.start(program, args);
-        Outcome r;
-        r.finished = p.waitForFinished(120000);
-        if (!r.finished) {
-            p.kill();
-            p.waitForFinished();
-        }
-        r.crashed = p.exitStatus() != QProcess::NormalExit;
-        r.exitCode = r.crashed ? -1 : p.exitCode();
-        r.err = QString::fromLocal8Bit(p.readAllStandardError());
-        return r;
+    ProgramRun Run(const QString& program, const QStringList& args, std::function<void()> child = {}) {
+        return RunProgram(program, args,
+                          RunSetup().Env(OffscreenEnvironment(dir.path())).Child(std::move(child)));
     }
-    Outcome Pdf(const QString& out, const QString& sheet, std::function<void()> child = {}) {
+    ProgramRun Pdf(const QString& out, const QString& sheet, std::function<void()> child = {}) {
         return Run(QStringLiteral(MARKRECKON_BINARY), {"--pdf", out, sheet}, std::move(child));
     }
-    QString Write(const QString& name, const QByteArray& bytes) {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    }
-    QByteArray Read(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QTemporaryDir dir;
     QString m_strSheet;
 };
 
@@ -77,7 +44,7 @@ protected:
 // is left at its default here, so only the program's own setting keeps it alive.
 TEST_F(OutputTest, AFileSizeLimitIsReportedAndKeepsTheOldFile) {
     const QString out = Write("alt.pdf", "alter Inhalt");
-    Outcome r = Pdf(out, m_strSheet, [] {
+    ProgramRun r = Pdf(out, m_strSheet, [] {
         std::signal(SIGXFSZ, SIG_DFL);
         struct rlimit limit {
             1024, 1024
@@ -86,8 +53,8 @@ TEST_F(OutputTest, AFileSizeLimitIsReportedAndKeepsTheOldFile) {
     });
     ASSERT_TRUE(r.finished);
     EXPECT_FALSE(r.crashed) << "killed by the signal of the limit";
-    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("größer, als das System")) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 1) << r.Err().toStdString();
+    EXPECT_TRUE(r.Err().contains("größer, als das System")) << r.Err().toStdString();
     EXPECT_EQ(Read(out), "alter Inhalt");
     EXPECT_EQ(QDir(dir.path()).entryList({"alt.pdf*"}, QDir::Files | QDir::Hidden), QStringList{"alt.pdf"});
 }
@@ -96,10 +63,10 @@ TEST_F(OutputTest, TheSheetItselfIsNeverTheOutput) {
     const QByteArray before = Read(m_strSheet);
     ASSERT_TRUE(QFile::link(m_strSheet, dir.filePath("verweis.pdf")));
     for (const QString& out : {m_strSheet, dir.filePath("verweis.pdf")}) {
-        Outcome r = Pdf(out, m_strSheet);
+        ProgramRun r = Pdf(out, m_strSheet);
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.exitCode, 1) << out.toStdString();
-        EXPECT_TRUE(r.err.contains("Datei, aus der gelesen wird")) << r.err.toStdString();
+        EXPECT_TRUE(r.Err().contains("Datei, aus der gelesen wird")) << r.Err().toStdString();
         EXPECT_EQ(Read(m_strSheet), before);
     }
 }
@@ -112,15 +79,15 @@ TEST_F(OutputTest, AFolderWithoutPermissionIsNamedSo) {
     ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0777), 0);
     ASSERT_EQ(chmod(m_strSheet.toLocal8Bit().constData(), 0644), 0);
     const bool root = geteuid() == 0;
-    Outcome r = Pdf(locked + "/aus.pdf", m_strSheet, [root] {
+    ProgramRun r = Pdf(locked + "/aus.pdf", m_strSheet, [root] {
         if (root && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(99);
     });
     ASSERT_TRUE(r.finished);
     ASSERT_NE(r.exitCode, 99) << "could not become an ordinary user";
-    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("Du hast keine Berechtigung, in diesen Ordner zu schreiben."))
-        << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 1) << r.Err().toStdString();
+    EXPECT_TRUE(r.Err().contains("Du hast keine Berechtigung, in diesen Ordner zu schreiben."))
+        << r.Err().toStdString();
     EXPECT_FALSE(QFile::exists(locked + "/aus.pdf"));
 }
 
@@ -129,14 +96,14 @@ TEST_F(OutputTest, AReadOnlyVolumeIsNamedSo) {
     const QString mount = dir.filePath("nurlesen");
     ASSERT_TRUE(QDir().mkdir(mount));
     const QString script = QStringLiteral("mount -t tmpfs -o ro none \"$1\" || exit 77; shift; exec \"$@\"");
-    Outcome r = Run(QStringLiteral("unshare"),
-                    {"-m", "sh", "-c", script, "sh", mount, QStringLiteral(MARKRECKON_BINARY), "--pdf",
-                     mount + "/aus.pdf", m_strSheet});
-    if (r.exitCode == 77 || (r.exitCode != 0 && r.err.contains("unshare")))
-        GTEST_SKIP() << "no mount namespace here: " << r.err.toStdString();
+    ProgramRun r = Run(QStringLiteral("unshare"),
+                       {"-m", "sh", "-c", script, "sh", mount, QStringLiteral(MARKRECKON_BINARY), "--pdf",
+                        mount + "/aus.pdf", m_strSheet});
+    if (r.exitCode == 77 || (r.exitCode != 0 && r.Err().contains("unshare")))
+        GTEST_SKIP() << "no mount namespace here: " << r.Err().toStdString();
     ASSERT_TRUE(r.finished);
-    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("nur zum Lesen eingebunden")) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 1) << r.Err().toStdString();
+    EXPECT_TRUE(r.Err().contains("nur zum Lesen eingebunden")) << r.Err().toStdString();
 }
 
 // 16,056,320 questions: 65,537 pages at 7 x 35, one more than a run can number. The sheet is
@@ -150,10 +117,10 @@ TEST_F(OutputTest, ASheetOfMorePagesThanARunCanNumberIsRefused) {
     bytes.append('\x00');
     const QString sheet = Write("riesig.mrk", bytes);
     const QString out = dir.filePath("riesig.pdf");
-    Outcome r = Pdf(out, sheet);
+    ProgramRun r = Pdf(out, sheet);
     ASSERT_TRUE(r.finished);
-    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("65537 Seiten")) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 1) << r.Err().toStdString();
+    EXPECT_TRUE(r.Err().contains("65537 Seiten")) << r.Err().toStdString();
     EXPECT_FALSE(QFile::exists(out));
 }
 } // namespace

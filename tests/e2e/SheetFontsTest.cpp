@@ -1,8 +1,9 @@
 // The printed sheet on a system without the faces it asks for: Liberation hidden from fontconfig,
 // the header must still be set in a proportional face that keeps it on the page.
+#include "support/ProgramRun.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,18 +15,10 @@ struct ToolRun {
 };
 
 ToolRun Tool(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    ToolRun r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.bOk = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    return r;
+    const ProgramRun r = RunProgram(program, args, RunSetup().Env(env).TimeoutMs(60000));
+    if (!r.finished)
+        return {};
+    return {r.exitCode == 0, r.Out()};
 }
 
 TEST(SheetFonts, HeaderStaysWholeWithoutLiberation) {
@@ -46,11 +39,7 @@ TEST(SheetFonts, HeaderStaysWholeWithoutLiberation) {
 </fontconfig>
 )");
     conf.close();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", dir.path());
-    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-    env.insert("XDG_DATA_HOME", dir.filePath("data"));
+    QProcessEnvironment env = OffscreenEnvironment(dir.path());
     env.insert("FONTCONFIG_FILE", conf.fileName());
     const ToolRun families = Tool("fc-list", {":", "family"}, env);
     ASSERT_TRUE(families.bOk) << "fc-list (fontconfig) is missing";

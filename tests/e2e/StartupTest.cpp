@@ -1,93 +1,59 @@
 // Start-up of the real binary: command line, opening a file, failing to, and the desktop files.
+#include "FolderTest.h"
+#include "support/ProgramRun.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-struct Outcome {
-    int exitCode = -1;
-    bool finished = false;
-    QString out, err;
-};
-
-class StartupTest : public ::testing::Test {
+class StartupTest : public FolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
     // Runs the program without a screen; MARKRECKON_EXIT_AFTER_START makes a started program
     // print its window title and quit.
-    Outcome Start(const QStringList& args, bool exitAfterStart = true) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_DATA_HOME", dir.filePath("data"));
-        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        env.insert("HOME", dir.path());
+    ProgramRun Start(const QStringList& args, bool exitAfterStart = true) {
+        QProcessEnvironment env = OffscreenEnvironment(dir.path());
         if (exitAfterStart)
             env.insert("MARKRECKON_EXIT_AFTER_START", "1");
-        p.setProcessEnvironment(env);
-        p.start(program, args);
-        Outcome r;
-        r.finished = p.waitForFinished(60000);
-        if (!r.finished) {
-            p.kill();
-            p.waitForFinished();
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-        r.err = QString::fromLocal8Bit(p.readAllStandardError());
-        return r;
-    }
-    QString Write(const QString& name, const QByteArray& bytes) {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    }
-    QByteArray Read(const QString& rel) {
-        QFile f(dir.filePath(rel));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return RunProgram(program, args, RunSetup().Env(env).TimeoutMs(60000));
     }
     // Installs the program under prefix/ in the test's folder.
     void Install() {
-        QProcess p;
-        p.start(QStringLiteral(MARKRECKON_CMAKE), {"-DCMAKE_INSTALL_PREFIX=" + dir.filePath("prefix"), "-P",
-                                                   QStringLiteral(MARKRECKON_APP_INSTALL_SCRIPT)});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        ProgramRun r = RunProgram(QStringLiteral(MARKRECKON_CMAKE),
+                                  {"-DCMAKE_INSTALL_PREFIX=" + dir.filePath("prefix"), "-P",
+                                   QStringLiteral(MARKRECKON_APP_INSTALL_SCRIPT)});
+        ASSERT_TRUE(r.finished);
+        ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
     }
-    QTemporaryDir dir;
     QString program = QStringLiteral(MARKRECKON_BINARY);
 };
 
 TEST_F(StartupTest, VersionAndHelp) {
-    Outcome v = Start({"--version"}, false);
+    ProgramRun v = Start({"--version"}, false);
     EXPECT_EQ(v.exitCode, 0);
-    EXPECT_EQ(v.out, "MarkReckon 2.5.0.1\n");
-    Outcome h = Start({"--help"}, false);
+    EXPECT_EQ(v.Out(), "MarkReckon 2.5.0.1\n");
+    ProgramRun h = Start({"--help"}, false);
     EXPECT_EQ(h.exitCode, 0);
-    EXPECT_TRUE(h.out.startsWith("Aufruf: markreckon [DATEI]")) << h.out.toStdString();
+    EXPECT_TRUE(h.Out().startsWith("Aufruf: markreckon [DATEI]")) << h.Out().toStdString();
 }
 
 TEST_F(StartupTest, WrongArgumentsAreExplained) {
-    Outcome r = Start({"--gibt-es-nicht"}, false);
+    ProgramRun r = Start({"--gibt-es-nicht"}, false);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(r.err.contains("Unbekannte Option „--gibt-es-nicht“")) << r.err.toStdString();
-    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.Err().contains("Unbekannte Option „--gibt-es-nicht“")) << r.Err().toStdString();
+    EXPECT_TRUE(r.Out().isEmpty());
 }
 
 TEST_F(StartupTest, WithoutAFileStartsAnUntitledSheet) {
-    Outcome r = Start({});
+    ProgramRun r = Start({});
     ASSERT_TRUE(r.finished);
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "Unbenannt - MarkReckon\n");
+    EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
+    EXPECT_EQ(r.Out(), "Unbenannt - MarkReckon\n");
 }
 
 TEST_F(StartupTest, OpensTheFileNamedOnTheCommandLine) {
@@ -97,20 +63,20 @@ TEST_F(StartupTest, OpensTheFileNamedOnTheCommandLine) {
                                                      "ABD"
                                                      "\x00",
                                                      9));
-    Outcome r = Start({path});
+    ProgramRun r = Start({path});
     ASSERT_TRUE(r.finished);
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "Prüfung 1.mrk - MarkReckon\n");
+    EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
+    EXPECT_EQ(r.Out(), "Prüfung 1.mrk - MarkReckon\n");
 }
 
 TEST_F(StartupTest, AFileThatCannotBeOpenedIsReportedAndEndsTheProgram) {
     for (QString path : {dir.filePath("fehlt.mrk"), Write("kaputt.mrk", QByteArray("\x00\x00", 2))}) {
-        Outcome r = Start({path});
+        ProgramRun r = Start({path});
         ASSERT_TRUE(r.finished) << "the program hung on " << path.toStdString();
         EXPECT_NE(r.exitCode, 0);
-        EXPECT_TRUE(r.err.contains("kann nicht geöffnet werden")) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QFileInfo(path).fileName())) << r.err.toStdString();
-        EXPECT_TRUE(r.out.isEmpty()) << "the window came up: " << r.out.toStdString();
+        EXPECT_TRUE(r.Err().contains("kann nicht geöffnet werden")) << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains(QFileInfo(path).fileName())) << r.Err().toStdString();
+        EXPECT_TRUE(r.Out().isEmpty()) << "the window came up: " << r.Out().toStdString();
     }
 }
 
@@ -124,24 +90,21 @@ TEST_F(StartupTest, PdfOfASampleSheet) {
                                                  "\x00",
                                                  13));
     QString pdf = dir.filePath("bogen.pdf");
-    Outcome r = Start({"--pdf", pdf, path}, false);
+    ProgramRun r = Start({"--pdf", pdf, path}, false);
     ASSERT_TRUE(r.finished);
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    ASSERT_TRUE(r.out.isEmpty()) << "the window came up: " << r.out.toStdString();
+    ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
+    ASSERT_TRUE(r.Out().isEmpty()) << "the window came up: " << r.Out().toStdString();
 
-    QProcess text;
-    text.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    const QString page = PdfText(pdf);
     for (const char* want :
          {"Auswertung von 'bogen.mrk' (bei falscher Antwort ist die Lösung RECHTS daneben angegeben)", "1 A",
           "2 B", "3 C", "4 D *", "5 E A", "ERGEBNIS: 3 von 4 richtig (= 75.00%).",
           "Datum:", "Zeit:", "Seite 1"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(want))) << want << " missing in: " << page.toStdString();
 
-    QProcess render;
-    render.start("pdftoppm", {"-r", "60", "-png", "-singlefile", pdf, dir.filePath("bogen")});
-    ASSERT_TRUE(render.waitForFinished(30000));
+    ASSERT_TRUE(RunProgram("pdftoppm", {"-r", "60", "-png", "-singlefile", pdf, dir.filePath("bogen")},
+                           RunSetup().TimeoutMs(30000))
+                    .finished);
     QImage image(dir.filePath("bogen.png"));
     ASSERT_FALSE(image.isNull());
     int green = 0, red = 0, yellow = 0;
@@ -179,17 +142,17 @@ TEST_F(StartupTest, PrintFailuresAreExplained) {
         {{"--pdf", dir.filePath("y.pdf"), dir.filePath("fehlt.mrk")}, "kann nicht geöffnet werden"},
     };
     for (const Case& c : cases) {
-        Outcome r = Start(c.args, false);
+        ProgramRun r = Start(c.args, false);
         ASSERT_TRUE(r.finished);
         EXPECT_NE(r.exitCode, 0) << c.args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
-        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.Err().contains(QString::fromUtf8(c.message))) << r.Err().toStdString();
+        EXPECT_TRUE(r.Out().isEmpty());
     }
 }
 
 TEST_F(StartupTest, RegistersTheDocumentTypeForTheUser) {
-    Outcome r = Start({});
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ProgramRun r = Start({});
+    ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
     QByteArray desktop = Read("data/applications/markreckon.desktop");
     QString exe = QFileInfo(QStringLiteral(MARKRECKON_BINARY)).canonicalFilePath();
     EXPECT_TRUE(desktop.contains(("\nExec=" + exe + " %f\n").toUtf8())) << desktop.toStdString();
@@ -228,10 +191,10 @@ TEST_F(StartupTest, TheInstalledProgramFindsItsWindowPart) {
     ASSERT_TRUE(QFile::link(dir.filePath("prefix/bin/markreckon"), dir.filePath("elsewhere/markreckon")));
     for (const char* path : {"prefix/bin/markreckon", "elsewhere/markreckon"}) {
         program = dir.filePath(path);
-        Outcome r = Start({});
+        ProgramRun r = Start({});
         ASSERT_TRUE(r.finished) << path;
-        EXPECT_EQ(r.exitCode, 0) << path << ": " << r.err.toStdString();
-        EXPECT_EQ(r.out, "Unbenannt - MarkReckon\n") << path;
+        EXPECT_EQ(r.exitCode, 0) << path << ": " << r.Err().toStdString();
+        EXPECT_EQ(r.Out(), "Unbenannt - MarkReckon\n") << path;
     }
 }
 
@@ -247,22 +210,22 @@ TEST_F(StartupTest, AMissingOrBrokenWindowPartIsReported) {
     for (const Case& c : {Case{nullptr, "fehlt"}, Case{"kein Programm", "lässt sich nicht laden"}}) {
         if (c.module)
             Write("lone/markreckon-window.so", c.module);
-        Outcome r = Start({});
+        ProgramRun r = Start({});
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(r.err.contains("Programmteil für das Fenster")) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains("Bitte installiere MarkReckon neu")) << r.err.toStdString();
-        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.Err().contains("Programmteil für das Fenster")) << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains(c.says)) << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains("Bitte installiere MarkReckon neu")) << r.Err().toStdString();
+        EXPECT_TRUE(r.Out().isEmpty());
         // A printer needs the window part as well.
-        Outcome p = Start({"/p", QStringLiteral(MARKRECKON_EXAMPLES "/beispiel.mrk")}, false);
+        ProgramRun p = Start({"/p", QStringLiteral(MARKRECKON_EXAMPLES "/beispiel.mrk")}, false);
         EXPECT_EQ(p.exitCode, 1);
-        EXPECT_TRUE(p.err.contains("Programmteil für das Fenster")) << p.err.toStdString();
+        EXPECT_TRUE(p.Err().contains("Programmteil für das Fenster")) << p.Err().toStdString();
     }
-    Outcome pdf = Start(
+    ProgramRun pdf = Start(
         {"--pdf", dir.filePath("ohne.pdf"), QStringLiteral(MARKRECKON_EXAMPLES "/beispiel.mrk")}, false);
-    EXPECT_EQ(pdf.exitCode, 0) << pdf.err.toStdString();
+    EXPECT_EQ(pdf.exitCode, 0) << pdf.Err().toStdString();
     EXPECT_GT(QFileInfo(dir.filePath("ohne.pdf")).size(), 0);
-    EXPECT_EQ(Start({"--version"}, false).out, "MarkReckon 2.5.0.1\n");
+    EXPECT_EQ(Start({"--version"}, false).Out(), "MarkReckon 2.5.0.1\n");
 }
 } // namespace

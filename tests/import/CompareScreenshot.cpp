@@ -1,33 +1,24 @@
 // Picture of "Lösungen vergleichen" for the documentation: the provisional key of exam day against
 // the official one, for the sample answers.
 //   compare_screenshot OUT_DIR [EXAMPLES_DIR]
-#include "framework/MessageBox.h"
-#include "framework/Settings.h"
+#include "PictureTool.h"
 #include "import/AnswerImport.h"
 #include "import/CompareResource.h"
 #include "import/CompareSolutionsDlg.h"
 #include "import/KeyReader.h"
-#include "strings/MarkReckonInfo.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    SetProgramInfo(MarkReckonProgramInfo());
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: compare_screenshot OUT_DIR [EXAMPLES_DIR]\n");
+    const PictureTool tool(argc, argv, "compare_screenshot");
+    if (!tool.ready)
         return 2;
-    }
-    QTemporaryDir settings;
-    SetSettingsFileForTests(settings.filePath("settings.ini")); // never the user's store
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    const QDir examples(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("examples"));
-    QDir().mkpath(out);
-    SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
+    const QString& out = tool.out;
+    const QDir& examples = tool.examples;
 
     const std::string answers =
         CollectAnswerLetters(ReadAnswerFileHead(examples.absoluteFilePath("antworten.txt")).value_or(""));

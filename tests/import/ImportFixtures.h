@@ -9,26 +9,33 @@
 #include <string_view>
 
 namespace importtest {
-// One table cell per line, as the default scheme reads it.
+// One table cell per line, as the default scheme reads it; `marker` is the cell's opening tag.
+inline std::string Cell(std::string_view marker, std::string_view content) {
+    return std::string(marker) + ">" + std::string(content) + "&nbsp;</td>\n";
+}
 inline std::string CellA(std::string_view content) {
-    return GetDefaultSearchScheme().strGroupA + ">" + std::string(content) + "&nbsp;</td>\n";
+    return Cell(GetDefaultSearchScheme().strGroupA, content);
 }
 inline std::string CellB(std::string_view content) {
-    return GetDefaultSearchScheme().strGroupB + ">" + std::string(content) + "&nbsp;</td>\n";
+    return Cell(GetDefaultSearchScheme().strGroupB, content);
 }
 
 // A table of rows x columns, numbered down the columns, each question with a group A and a group B
-// cell (the B key is the A key read backwards) and its number cell in front.
-inline std::string Table(const std::string& keyA, int rows, int columns) {
+// cell (the B key is the A key read backwards) and its number cell in front. A '_' in the key, or
+// no letter left, is an empty cell.
+inline std::string Table(const std::string& keyA, int rows, int columns,
+                         const SearchScheme& s = GetDefaultSearchScheme()) {
     std::string keyB(keyA.rbegin(), keyA.rend());
     std::string html = "<html><body><table>\n";
     for (int r = 0; r < rows; ++r) {
         html += "<tr>\n";
         for (int c = 0; c < columns; ++c) {
             size_t q = static_cast<size_t>(c * rows + r);
+            auto letter = [&](const std::string& k) {
+                return q < k.size() && k[q] != '_' ? std::string(1, k[q]) : std::string();
+            };
             html += "<td class=\"nr\">" + std::to_string(q + 1) + "</td>\n";
-            html += CellA(q < keyA.size() ? std::string(1, keyA[q]) : std::string());
-            html += CellB(q < keyB.size() ? std::string(1, keyB[q]) : std::string());
+            html += Cell(s.strGroupA, letter(keyA)) + Cell(s.strGroupB, letter(keyB));
         }
         html += "</tr>\n";
     }

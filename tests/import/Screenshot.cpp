@@ -1,32 +1,21 @@
 // Pictures of the import dialogs for the documentation and for checking their layout:
 // import_screenshot OUT_DIR [EXAMPLES_DIR]
+#include "PictureTool.h"
 #include "framework/FileDialog.h"
-#include "framework/MessageBox.h"
-#include "framework/Settings.h"
 #include "import/ImportResource.h"
 #include "import/ImportSolutionsDlg.h"
-#include "strings/MarkReckonInfo.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
-#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    SetProgramInfo(MarkReckonProgramInfo());
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: import_screenshot OUT_DIR [EXAMPLES_DIR]\n");
+    const PictureTool tool(argc, argv, "import_screenshot");
+    if (!tool.ready)
         return 2;
-    }
-    QTemporaryDir settings;
-    SetSettingsFileForTests(settings.filePath("settings.ini")); // never the user's store
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    const QString examples = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("examples");
-    QDir().mkpath(out);
-    SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
+    const QString& out = tool.out;
     SetFileDialogHandler([&](const FileDialogRequest&) {
-        return std::optional<QString>(QDir(examples).absoluteFilePath("loesungen.htm"));
+        return std::optional<QString>(tool.examples.absoluteFilePath("loesungen.htm"));
     });
     bool ok = true;
     PushModalHook([&](CDialog* d) {

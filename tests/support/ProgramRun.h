@@ -1,0 +1,57 @@
+#pragma once
+// Runs a program to its end the way the tests of the real binary need it: its own environment,
+// a time limit after which it is killed, and what it wrote.
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <utility>
+
+struct ProgramRun {
+    bool finished = false; // false: still running when the time was up, then killed
+    bool crashed = false;  // ended by a signal (or killed)
+    int exitCode = -1;     // -1 unless it ended normally
+    QByteArray out, err;
+    QString Out() const { return QString::fromUtf8(out); }
+    QString Err() const { return QString::fromUtf8(err); }
+};
+
+// How to run it, set by chained calls: RunSetup().Env(env).WorkDir(path).TimeoutMs(60000).
+struct RunSetup {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QString workDir;             // empty: the test's own
+    QString stdoutFile;          // empty: standard output is read into ProgramRun::out
+    std::function<void()> child; // runs in the child before the program starts
+    int timeoutMs = 120000;
+
+    RunSetup& Env(const QProcessEnvironment& e) {
+        env = e;
+        return *this;
+    }
+    RunSetup& WorkDir(const QString& path) {
+        workDir = path;
+        return *this;
+    }
+    RunSetup& StdoutFile(const QString& path) {
+        stdoutFile = path;
+        return *this;
+    }
+    RunSetup& Child(std::function<void()> f) {
+        child = std::move(f);
+        return *this;
+    }
+    RunSetup& TimeoutMs(int ms) {
+        timeoutMs = ms;
+        return *this;
+    }
+};
+
+ProgramRun RunProgram(const QString& program, const QStringList& args, const RunSetup& setup = {});
+
+// The test's environment without a screen, with HOME and the user's data and settings under home.
+QProcessEnvironment OffscreenEnvironment(const QString& home);
+
+// The text of a PDF as pdftotext -layout reads it, white space folded; a run that does not end
+// fails the test.
+QString PdfText(const QString& pdf);
