@@ -56,20 +56,20 @@ mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
 
-# --- the spec of one group -------------------------------------------------------------------------
-spec=""
+# --- the plan of one group: its commands and figures, read by the runner ----------------------
+plan=""
 group_title=""
 group_rounds=0
 group() { # NAME TITLE ROUNDS
     mkdir -p "$work/$1"
-    spec=$work/$1/spec
-    : >"$spec"
+    plan=$work/$1/plan
+    : >"$plan"
     group_title=$2
     group_rounds=$(awk -v r="$3" -v s="$scale" 'BEGIN { n = int(r * s + 0.5); print (n < 3 ? 3 : n) }')
 }
 line() {
     local IFS=$'\t'
-    printf '%s\n' "$*" >>"$spec"
+    printf '%s\n' "$*" >>"$plan"
 }
 cmd() { line cmd "$@"; }       # NAME SETUP [VAR=value ...] PROGRAM ARG...
 ratio() { line ratio "$@"; }   # LABEL A B [UNITS_A UNITS_B]
@@ -77,7 +77,7 @@ delta() { line delta "$@"; }   # LABEL A B [COUNT UNIT]
 memory() { line memory "$@"; } # LABEL A [B]
 run_group() { # [SECONDS]: stop adding rounds after this long (at least 5 rounds)
     "$runner" --rounds "$group_rounds" --min-rounds 5 --budget "${1:-90}" --title "$group_title" \
-        --summary "$summary" "$spec" || echo "  (a command failed; its figures above are not valid)"
+        --summary "$summary" "$plan" || echo "  (a command failed; its figures above are not valid)"
     echo
 }
 

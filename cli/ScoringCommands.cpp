@@ -252,16 +252,20 @@ int EvaluateCommand(const CScoringArgs& args, CConsole& console) {
     return 0;
 }
 
+// Opens SHEET (or starts a new one), sets one of its strings and saves it; the exit status.
+int StoreInSheet(const QString& sheet, std::string CData::*member, std::string value, CConsole& console) {
+    CMarkReckonDoc doc;
+    if (!OpenOrNewSheet(doc, sheet, console))
+        return 1;
+    doc.m_data.*member = std::move(value);
+    return SaveSheet(doc, sheet, console) ? 0 : 1;
+}
+
 int SetSolutionsCommand(const CScoringArgs& args, CConsole& console) {
     std::optional<std::string> key = ReadKey(args, console);
     if (!key)
         return 1;
-    CMarkReckonDoc doc;
-    const QString& sheet = args.m_astrFiles[1];
-    if (!OpenOrNewSheet(doc, sheet, console))
-        return 1;
-    doc.m_data.m_strSolutions = std::move(*key);
-    return SaveSheet(doc, sheet, console) ? 0 : 1;
+    return StoreInSheet(args.m_astrFiles[1], &CData::m_strSolutions, std::move(*key), console);
 }
 
 int SetAnswersCommand(const CScoringArgs& args, CConsole& console) {
@@ -271,12 +275,7 @@ int SetAnswersCommand(const CScoringArgs& args, CConsole& console) {
         console.ErrorAnsi(why);
         return 1;
     }
-    CMarkReckonDoc doc;
-    const QString& sheet = args.m_astrFiles[1];
-    if (!OpenOrNewSheet(doc, sheet, console))
-        return 1;
-    doc.m_data.m_strAnswers = std::move(*answers);
-    return SaveSheet(doc, sheet, console) ? 0 : 1;
+    return StoreInSheet(args.m_astrFiles[1], &CData::m_strAnswers, std::move(*answers), console);
 }
 
 // The PDF names of one run: NAME.pdf after the answer file, NAME-2.pdf and so on when two answer

@@ -81,7 +81,7 @@ std::string FormatFixed(double value, int decimals) {
 
 namespace {
 // One conversion's flags, width and precision ("%-08.3f" and the like).
-struct FmtSpec {
+struct FmtConversion {
     bool left = false, plus = false, space = false, zero = false;
     int width = 0;
     int precision = -1;
@@ -89,8 +89,8 @@ struct FmtSpec {
 
 // Reads flags, width, precision and length letters from format[i] on; i is left on the conversion
 // letter, or at the end. '#' is read and has no effect.
-FmtSpec ReadSpec(std::string_view format, size_t& i) {
-    FmtSpec f;
+FmtConversion ReadConversion(std::string_view format, size_t& i) {
+    FmtConversion f;
     for (; i < format.size(); ++i) {
         const char c = format[i];
         if (c == '-')
@@ -118,7 +118,7 @@ FmtSpec ReadSpec(std::string_view format, size_t& i) {
 }
 
 // Each conversion prints nothing for a missing argument or one of a kind it does not take.
-void FormatInteger(std::string& out, const FmtSpec& f, char conv, const FmtArg* a) {
+void FormatInteger(std::string& out, const FmtConversion& f, char conv, const FmtArg* a) {
     long long v = 0;
     if (a && std::holds_alternative<int>(*a))
         v = std::get<int>(*a);
@@ -141,7 +141,7 @@ void FormatInteger(std::string& out, const FmtSpec& f, char conv, const FmtArg* 
         f.zero && !f.left && f.precision < 0 ? '0' : ' ');
 }
 
-void FormatFloat(std::string& out, const FmtSpec& f, const FmtArg* a) {
+void FormatFloat(std::string& out, const FmtConversion& f, const FmtArg* a) {
     double v = 0;
     if (a && std::holds_alternative<double>(*a))
         v = std::get<double>(*a);
@@ -154,7 +154,7 @@ void FormatFloat(std::string& out, const FmtSpec& f, const FmtArg* a) {
         f.zero && !f.left ? '0' : ' ');
 }
 
-void FormatString(std::string& out, const FmtSpec& f, const FmtArg* a) {
+void FormatString(std::string& out, const FmtConversion& f, const FmtArg* a) {
     std::string s;
     if (a && std::holds_alternative<std::string>(*a))
         s = std::get<std::string>(*a);
@@ -165,7 +165,7 @@ void FormatString(std::string& out, const FmtSpec& f, const FmtArg* a) {
     Pad(out, s, f.width, f.left);
 }
 
-void FormatChar(std::string& out, const FmtSpec& f, const FmtArg* a) {
+void FormatChar(std::string& out, const FmtConversion& f, const FmtArg* a) {
     char c = 0;
     if (a && std::holds_alternative<char>(*a))
         c = std::get<char>(*a);
@@ -187,7 +187,7 @@ std::string Sprintf(std::string_view format, std::initializer_list<FmtArg> args)
             continue;
         }
         const size_t start = i++;
-        const FmtSpec spec = ReadSpec(format, i);
+        const FmtConversion fmt = ReadConversion(format, i);
         if (i >= format.size()) {
             out.append(format.substr(start));
             break;
@@ -199,17 +199,17 @@ std::string Sprintf(std::string_view format, std::initializer_list<FmtArg> args)
         case 'd':
         case 'i':
         case 'u':
-            FormatInteger(out, spec, conv, take());
+            FormatInteger(out, fmt, conv, take());
             break;
         case 'f':
         case 'F':
-            FormatFloat(out, spec, take());
+            FormatFloat(out, fmt, take());
             break;
         case 's':
-            FormatString(out, spec, take());
+            FormatString(out, fmt, take());
             break;
         case 'c':
-            FormatChar(out, spec, take());
+            FormatChar(out, fmt, take());
             break;
         default:
             out.append(format.substr(start, i - start + 1));

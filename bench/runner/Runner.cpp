@@ -1,13 +1,13 @@
 // Interleaved whole-process timing: every command runs once per round, in a fresh random order each
 // round, so that the drift of a shared machine falls on all of them alike.
 //
-//   bench_runner [--rounds N] [--min-rounds N] [--budget SECONDS] [--title TEXT] [--summary FILE] SPEC
+//   bench_runner [--rounds N] [--min-rounds N] [--budget SECONDS] [--title TEXT] [--summary FILE] PLAN
 //
-// SPEC has one entry per line, fields separated by tabs:
+// PLAN has one entry per line, fields separated by tabs:
 //   cmd    NAME  SETUP  [VAR=value ...] PROGRAM [ARG ...]
 //          SETUP is a shell command run untimed before each run ("" for none); the leading VAR=value
 //          fields are set in the program's environment. Its output goes through a pipe that is read to
-//          the end (as `cmd | wc` would), its standard error to NAME.err beside SPEC.
+//          the end (as `cmd | wc` would), its standard error to NAME.err beside PLAN.
 //   ratio  LABEL  A  B  [UNITS_A UNITS_B]    median (and minimum) of A over B, per unit when given
 //   delta  LABEL  A  B  [COUNT UNIT]          median of A minus median of B, in ms or per COUNT UNITs
 //   memory LABEL  A  [B]                      peak resident memory of A (and over B)
@@ -162,14 +162,14 @@ double Min(const std::vector<double>& v) {
 void Usage() {
     std::fprintf(stderr,
                  "usage: bench_runner [--rounds N] [--min-rounds N] [--budget SECONDS] [--title TEXT] "
-                 "[--summary FILE] SPEC\n");
+                 "[--summary FILE] PLAN\n");
 }
 } // namespace
 
 int main(int argc, char** argv) {
     int rounds = 15, minRounds = 5;
     double budget = 1e9;
-    std::string title, summaryPath, specPath;
+    std::string title, summaryPath, planPath;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -189,14 +189,14 @@ int main(int argc, char** argv) {
             title = value();
         else if (a == "--summary")
             summaryPath = value();
-        else if (specPath.empty() && a[0] != '-')
-            specPath = a;
+        else if (planPath.empty() && a[0] != '-')
+            planPath = a;
         else {
             Usage();
             return 2;
         }
     }
-    if (specPath.empty()) {
+    if (planPath.empty()) {
         Usage();
         return 2;
     }
@@ -204,9 +204,9 @@ int main(int argc, char** argv) {
 
     std::vector<Command> commands;
     std::vector<Report> reports;
-    std::ifstream spec(specPath);
+    std::ifstream plan(planPath);
     std::string line;
-    while (std::getline(spec, line)) {
+    while (std::getline(plan, line)) {
         if (line.empty() || line[0] == '#')
             continue;
         std::vector<std::string> f = Split(line);
@@ -226,12 +226,12 @@ int main(int argc, char** argv) {
         } else if ((f[0] == "ratio" || f[0] == "delta" || f[0] == "memory") && f.size() >= 3) {
             reports.push_back({f[0], f[1], std::vector<std::string>(f.begin() + 2, f.end())});
         } else {
-            std::fprintf(stderr, "%s: cannot read the line: %s\n", specPath.c_str(), line.c_str());
+            std::fprintf(stderr, "%s: cannot read the line: %s\n", planPath.c_str(), line.c_str());
             return 2;
         }
     }
     if (commands.empty()) {
-        std::fprintf(stderr, "%s: no commands\n", specPath.c_str());
+        std::fprintf(stderr, "%s: no commands\n", planPath.c_str());
         return 2;
     }
     std::map<std::string, Command*> byName;
@@ -240,11 +240,11 @@ int main(int argc, char** argv) {
     for (const Report& r : reports)
         for (size_t i = 0; i < (r.kind == "memory" ? std::min<size_t>(r.args.size(), 2) : 2); ++i)
             if (i >= r.args.size() || !byName.count(r.args[i])) {
-                std::fprintf(stderr, "%s: %s names no command\n", specPath.c_str(), r.label.c_str());
+                std::fprintf(stderr, "%s: %s names no command\n", planPath.c_str(), r.label.c_str());
                 return 2;
             }
 
-    const std::string dir = specPath.substr(0, specPath.find_last_of('/') + 1);
+    const std::string dir = planPath.substr(0, planPath.find_last_of('/') + 1);
     std::mt19937 rng(std::random_device{}());
     std::vector<size_t> order(commands.size());
     for (size_t i = 0; i < order.size(); ++i)
