@@ -8,11 +8,11 @@
 #include "import/CompareResource.h"
 #include "import/ImportMemory.h"
 #include "import/ImportResource.h"
+#include "import/KeyChoiceControls.h"
 #include "import/KeyReader.h"
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -61,6 +61,9 @@ constexpr int kHtmlSettings[] = {IDC_CMP_GROUP_A,       IDC_CMP_GROUP_B,      ID
                                  IDC_CMP_COLUMNWISE,    IDC_CMP_TABLE_ROWS,   IDC_CMP_ROWS_LABEL,
                                  IDC_CMP_TABLE_COLUMNS, IDC_CMP_COLUMNS_LABEL};
 
+constexpr KeyChoiceIds kKeyChoiceIds{IDC_CMP_GROUP_A, IDC_CMP_PRELIMINARY, IDC_CMP_COLUMNWISE,
+                                     IDC_CMP_TABLE_ROWS, IDC_CMP_TABLE_COLUMNS};
+
 std::string Signed(int n) {
     return n > 0 ? "+" + std::to_string(n) : std::to_string(n);
 }
@@ -99,13 +102,8 @@ void CCompareSolutionsDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_CMP_FILE, m_strFile);
     DDV_MaxChars(pDX, m_strFile, 1024);
     DDX_Radio(pDX, IDC_CMP_HTML, m_nFileType);
-    DDX_Radio(pDX, IDC_CMP_GROUP_A, m_nGroup);
-    DDX_Check(pDX, IDC_CMP_PRELIMINARY, m_bPreliminary);
-    DDX_Check(pDX, IDC_CMP_COLUMNWISE, m_bColumnwise);
-    DDX_Text(pDX, IDC_CMP_TABLE_ROWS, m_nTableRows);
-    DDV_MinMaxInt(pDX, m_nTableRows, 1, 100);
-    DDX_Text(pDX, IDC_CMP_TABLE_COLUMNS, m_nTableColumns);
-    DDV_MinMaxInt(pDX, m_nTableColumns, 1, 100);
+    DDX_KeyGroup(pDX, kKeyChoiceIds, KeyFields());
+    DDX_KeyTable(pDX, kKeyChoiceIds, KeyFields());
 }
 
 BOOL CCompareSolutionsDlg::OnInitDialog() {
@@ -113,11 +111,7 @@ BOOL CCompareSolutionsDlg::OnInitDialog() {
     // The choices of the last accepted import, as "Lösungen importieren" opens with them.
     if (std::optional<ImportChoices> last = LoadImportChoices()) {
         m_nFileType = last->nFileType;
-        m_nGroup = last->key.nGroup;
-        m_bPreliminary = last->key.bPreliminary;
-        m_bColumnwise = last->key.bColumnwise;
-        m_nTableRows = last->key.nTableRows;
-        m_nTableColumns = last->key.nTableColumns;
+        KeyFields().Set(last->key);
     }
     CDialog::OnInitDialog();
     EnableHtmlSettings(m_nFileType == 0);
@@ -127,9 +121,7 @@ BOOL CCompareSolutionsDlg::OnInitDialog() {
 }
 
 void CCompareSolutionsDlg::EnableHtmlSettings(bool bEnable) {
-    for (int id : kHtmlSettings)
-        if (QWidget* w = GetDlgItem(id))
-            w->setEnabled(bEnable);
+    EnableControls(*this, kHtmlSettings, bEnable);
 }
 
 void CCompareSolutionsDlg::OnButton(int id) {
@@ -155,14 +147,10 @@ void CCompareSolutionsDlg::OnButton(int id) {
 
 bool CCompareSolutionsDlg::eventFilter(QObject* watched, QEvent* event) {
     // A typed or pasted name sets the type once the field is left, as a chosen file does.
-    if (event->type() == QEvent::FocusOut && watched == GetDlgItem(IDC_CMP_FILE) && !InExchange()) {
-        if (auto* file = qobject_cast<CEdit*>(GetDlgItem(IDC_CMP_FILE))) {
-            const std::string typed = file->GetWindowText();
-            if (typed != m_strTypeDecidedFor && typed.size() <= 1024) {
-                m_strFile = typed;
-                SetTypeByExtension(FilePath());
-            }
-        }
+    if (std::optional<std::string> typed =
+            RetypedFileName(*this, IDC_CMP_FILE, watched, event, m_strTypeDecidedFor)) {
+        m_strFile = std::move(*typed);
+        SetTypeByExtension(FilePath());
     }
     return CDialog::eventFilter(watched, event);
 }
@@ -198,8 +186,7 @@ void CCompareSolutionsDlg::SetTypeByExtension(const QString& path) {
 }
 
 QString CCompareSolutionsDlg::FilePath() const {
-    return !m_strChosenPath.isEmpty() && ToAnsi(m_strChosenPath) == m_strFile ? m_strChosenPath
-                                                                              : FromAnsi(m_strFile);
+    return KeyFilePath(m_strChosenPath, m_strFile);
 }
 
 void CCompareSolutionsDlg::OnBrowse() {
@@ -232,8 +219,7 @@ void CCompareSolutionsDlg::OnCompare() {
     const KeyFileType type = m_nFileType == 0   ? KeyFileType::Html
                              : m_nFileType == 2 ? KeyFileType::Sheet
                                                 : KeyFileType::Text;
-    KeyReading key = ReadKeyFileAs(FilePath(), type, m_scheme,
-                                   {m_nGroup, m_bPreliminary, m_bColumnwise, m_nTableRows, m_nTableColumns});
+    KeyReading key = ReadKeyFileAs(FilePath(), type, m_scheme, KeyFields().Get());
     if (!key.bOpened) {
         MessageBox(key.strError, errorCaption, MB_ICONSTOP | MB_OK, this);
         return;
@@ -322,4 +308,8 @@ void CCompareSolutionsDlg::OnAccept() {
                    LoadString(IDS_SURE_CAPTION, "Bist du sicher?"), MB_ICONQUESTION | MB_YESNO,
                    this) == IDYES)
         EndDialog(IDOK);
+}
+
+KeyChoiceFields CCompareSolutionsDlg::KeyFields() {
+    return {m_nGroup, m_bPreliminary, m_bColumnwise, m_nTableRows, m_nTableColumns};
 }

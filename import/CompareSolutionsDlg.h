@@ -1,6 +1,7 @@
 #pragma once
 #include "core/CompareKeys.h"
 #include "framework/Dialog.h"
+#include "import/KeyChoiceControls.h"
 #include "import/SearchSchemeStore.h"
 
 #include <QString>
@@ -48,6 +49,7 @@ private:
     void EnableHtmlSettings(bool bEnable);
     void SetTypeByExtension(const QString& path);
     QString FilePath() const;
+    KeyChoiceFields KeyFields();
     void ShowComparison();
 
     QTableWidget* m_pTable = nullptr;

@@ -6,15 +6,13 @@
 #include "framework/Text.h"
 #include "import/ImportMemory.h"
 #include "import/ImportResource.h"
+#include "import/KeyChoiceControls.h"
 #include "import/KeyReader.h"
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QSignalBlocker>
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
@@ -71,13 +69,8 @@ constexpr int kHtmlSettings[] = {IDC_GROUP_A,       IDC_GROUP_B,       IDC_PRELI
 constexpr int kControlsWithTips[] = {IDC_COLUMNWISE, IDC_IMPORT_BROWSE, IDC_PRELIMINARY,   IDC_IMPORT,
                                      IDC_ACCEPT,     IDC_SEARCH_SCHEME, IDC_TABLE_COLUMNS, IDC_TABLE_ROWS};
 
-std::filesystem::path NativePath(const QString& path) {
-#ifdef _WIN32
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
+constexpr KeyChoiceIds kKeyChoiceIds{IDC_GROUP_A, IDC_PRELIMINARY, IDC_COLUMNWISE, IDC_TABLE_ROWS,
+                                     IDC_TABLE_COLUMNS};
 } // namespace
 
 CImportSolutionsDlg::CImportSolutionsDlg(QWidget* pParent) : CDialog(ImportTemplate(), pParent) {
@@ -104,17 +97,12 @@ void CImportSolutionsDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_STOP_CODON, m_strStopCodon);
     DDV_MaxChars(pDX, m_strStopCodon, 50);
     DDX_Radio(pDX, IDC_IMPORT_HTML, m_nFileType);
-    DDX_Radio(pDX, IDC_GROUP_A, m_nGroup);
-    DDX_Check(pDX, IDC_PRELIMINARY, m_bPreliminary);
+    DDX_KeyGroup(pDX, kKeyChoiceIds, KeyFields());
     DDX_Text(pDX, IDC_IMPORTED_POS, m_nImportedPos);
     DDV_MinMaxInt(pDX, m_nImportedPos, 0, 256);
     DDX_Text(pDX, IDC_IMPORTED_COUNT, m_nImportedCount);
     DDV_MinMaxInt(pDX, m_nImportedCount, 0, 255);
-    DDX_Check(pDX, IDC_COLUMNWISE, m_bColumnwise);
-    DDX_Text(pDX, IDC_TABLE_ROWS, m_nTableRows);
-    DDV_MinMaxInt(pDX, m_nTableRows, 1, 100);
-    DDX_Text(pDX, IDC_TABLE_COLUMNS, m_nTableColumns);
-    DDV_MinMaxInt(pDX, m_nTableColumns, 1, 100);
+    DDX_KeyTable(pDX, kKeyChoiceIds, KeyFields());
 }
 
 BOOL CImportSolutionsDlg::OnInitDialog() {
@@ -133,11 +121,7 @@ BOOL CImportSolutionsDlg::OnInitDialog() {
     // After the first accepted import the dialog opens with its choices.
     if (std::optional<ImportChoices> last = LoadImportChoices()) {
         m_nFileType = last->nFileType;
-        m_nGroup = last->key.nGroup;
-        m_bPreliminary = last->key.bPreliminary;
-        m_bColumnwise = last->key.bColumnwise;
-        m_nTableRows = last->key.nTableRows;
-        m_nTableColumns = last->key.nTableColumns;
+        KeyFields().Set(last->key);
         m_strGroupMarker = m_nGroup == 0 ? m_scheme.strGroupA : m_scheme.strGroupB;
         EnableHtmlSettings(m_nFileType == 0 ? TRUE : FALSE);
     }
@@ -147,24 +131,19 @@ BOOL CImportSolutionsDlg::OnInitDialog() {
 
 bool CImportSolutionsDlg::eventFilter(QObject* watched, QEvent* event) {
     // A name typed or pasted into the file field decides the type once the field is left.
-    if (event->type() == QEvent::FocusOut && watched == GetDlgItem(IDC_IMPORT_FILE) && !InExchange()) {
-        if (auto* file = qobject_cast<CEdit*>(GetDlgItem(IDC_IMPORT_FILE))) {
-            std::string typed = file->GetWindowText();
-            if (typed != m_strTypeDecidedFor && typed.size() <= 1024) {
-                m_strFile = typed;
-                // Only the mode is shown: what was typed into the other fields stays.
-                SetTypeByExtension(FromAnsi(m_strFile), false);
-            }
-        }
+    if (std::optional<std::string> typed =
+            RetypedFileName(*this, IDC_IMPORT_FILE, watched, event, m_strTypeDecidedFor)) {
+        m_strFile = std::move(*typed);
+        // Only the mode is shown: what was typed into the other fields stays.
+        SetTypeByExtension(FromAnsi(m_strFile), false);
     }
     return CDialog::eventFilter(watched, event);
 }
 
 void CImportSolutionsDlg::SetTypeByExtension(const QString& path, bool bShowAll) {
     m_strTypeDecidedFor = m_strFile;
-    const QString ext = QFileInfo(path).suffix();
-    if (ext.compare(QLatin1String("HTM"), Qt::CaseInsensitive) == 0 ||
-        ext.compare(QLatin1String("HTML"), Qt::CaseInsensitive) == 0) {
+    // A sheet (.mrk) is no key this dialog reads as such: it is taken for text.
+    if (KeyFileTypeOf(path) == KeyFileType::Html) {
         EnableHtmlSettings(TRUE);
         m_nFileType = 0;
         m_strGroupMarker = m_nGroup == 0 ? m_scheme.strGroupA : m_scheme.strGroupB;
@@ -192,9 +171,7 @@ void CImportSolutionsDlg::SetTypeByExtension(const QString& path, bool bShowAll)
 }
 
 QString CImportSolutionsDlg::FilePath() const {
-    // The chosen file keeps its own spelling while the field still names it.
-    return !m_strChosenPath.isEmpty() && ToAnsi(m_strChosenPath) == m_strFile ? m_strChosenPath
-                                                                              : FromAnsi(m_strFile);
+    return KeyFilePath(m_strChosenPath, m_strFile);
 }
 
 void CImportSolutionsDlg::GetSearchSchemeKeys(std::string& strSection, std::string& strKeyGroupA,
@@ -204,9 +181,7 @@ void CImportSolutionsDlg::GetSearchSchemeKeys(std::string& strSection, std::stri
 }
 
 void CImportSolutionsDlg::EnableHtmlSettings(BOOL bEnable) {
-    for (int id : kHtmlSettings)
-        if (QWidget* w = GetDlgItem(id))
-            w->setEnabled(bEnable != FALSE);
+    EnableControls(*this, kHtmlSettings, bEnable != FALSE);
 }
 
 void CImportSolutionsDlg::OnButton(int id) {
@@ -413,8 +388,7 @@ void CImportSolutionsDlg::OnAccept() {
         if (MessageBox(Sprintf(question, {n}), caption, MB_ICONQUESTION | MB_YESNO, this) == IDYES) {
             CDialog::OnOK();
             if (Result() == IDOK) {
-                SaveImportChoices(
-                    {m_nFileType, {m_nGroup, m_bPreliminary, m_bColumnwise, m_nTableRows, m_nTableColumns}});
+                SaveImportChoices({m_nFileType, KeyFields().Get()});
                 if (!m_strFile.empty())
                     RememberFolder(FolderOf::Solutions, FilePath());
             }
@@ -436,4 +410,8 @@ void CImportSolutionsDlg::OnSearchScheme() {
         SaveSearchScheme({m_scheme.strGroupA, m_scheme.strGroupB, m_strStartCodon, m_strStopCodon});
     }
     UpdateData(FALSE);
+}
+
+KeyChoiceFields CImportSolutionsDlg::KeyFields() {
+    return {m_nGroup, m_bPreliminary, m_bColumnwise, m_nTableRows, m_nTableColumns};
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/AnswerEdit.h"
 #include "framework/Dialog.h"
+#include "import/KeyChoiceControls.h"
 #include "import/SearchScheme.h"
 
 #include <QString>
@@ -65,6 +66,7 @@ private:
     // bShowAll: show every member afterwards, as "..." does; else only the mode and its fields.
     void SetTypeByExtension(const QString& path, bool bShowAll = true);
     QString FilePath() const;
+    KeyChoiceFields KeyFields();
 
     // The path as the file dialog gave it, for names that Windows-1252 cannot spell.
     QString m_strChosenPath;

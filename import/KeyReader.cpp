@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
 std::filesystem::path NativePath(const QString& path) {
 #ifdef _WIN32
     return std::filesystem::path(path.toStdWString());
@@ -16,7 +15,6 @@ std::filesystem::path NativePath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 #endif
 }
-} // namespace
 
 SolutionScanOptions KeyScanOptions(const SearchScheme& scheme, const KeyChoices& choices, BOOL bTextFile) {
     SolutionScanOptions options;

@@ -27,6 +27,9 @@ struct KeyReading {
     std::string strError; // empty when letters were read, else why not (German, Windows-1252)
 };
 
+// The path as the file system spells it, for names that Windows-1252 cannot spell.
+std::filesystem::path NativePath(const QString& path);
+
 // One run of the scanner; strShownPath names the file in the open failure.
 KeyReading ReadSolutionKey(const std::filesystem::path& path, const std::string& strShownPath,
                            const SolutionScanOptions& options);
