@@ -79,7 +79,13 @@ TEST_F(OutputTest, AFolderWithoutPermissionIsNamedSo) {
     ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0777), 0);
     ASSERT_EQ(chmod(m_strSheet.toLocal8Bit().constData(), 0644), 0);
     const bool root = geteuid() == 0;
-    ProgramRun r = Pdf(locked + "/aus.pdf", m_strSheet, [root] {
+    // The ordinary user may not reach the build folder (a checkout in a private folder): run a copy.
+    QString program = QStringLiteral(MARKRECKON_BINARY);
+    if (root) {
+        program = dir.filePath("markreckon");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(MARKRECKON_BINARY), program));
+    }
+    ProgramRun r = Run(program, {"--pdf", locked + "/aus.pdf", m_strSheet}, [root] {
         if (root && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(99);
     });
