@@ -1,0 +1,90 @@
+// The subsetter on arbitrary font files: no crash, and what comes out is a well-formed font of bounded size
+// that subsets to itself again.
+#include "framework/FontSubset.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace {
+quint32 U16(const QByteArray& b, qsizetype pos) {
+    return (quint32{static_cast<quint8>(b[pos])} << 8) | static_cast<quint8>(b[pos + 1]);
+}
+quint32 U32(const QByteArray& b, qsizetype pos) {
+    return (U16(b, pos) << 16) | U16(b, pos + 2);
+}
+
+quint32 Checksum(QByteArray b) {
+    while (b.size() % 4)
+        b.append('\0');
+    quint32 sum = 0;
+    for (qsizetype i = 0; i < b.size(); i += 4)
+        sum += U32(b, i);
+    return sum;
+}
+
+// Tables as a careless directory reader would hand them over: entries may overlap, lengths are cut at
+// the end of the file.
+std::map<std::string, QByteArray> ReadDirectory(const QByteArray& file, qsizetype& total) {
+    std::map<std::string, QByteArray> tables;
+    total = 0;
+    if (file.size() < 12)
+        return tables;
+    const qsizetype count = U16(file, 4);
+    for (qsizetype i = 0; i < count && i < 64 && 12 + i * 16 + 16 <= file.size(); ++i) {
+        const qsizetype rec = 12 + i * 16;
+        const qsizetype offset = U32(file, rec + 8);
+        if (offset > file.size())
+            continue;
+        const QByteArray data =
+            file.mid(offset, std::min<qsizetype>(U32(file, rec + 12), file.size() - offset));
+        if (tables.emplace(file.mid(rec, 4).toStdString(), data).second)
+            total += data.size();
+    }
+    return tables;
+}
+
+FontTableReader ReaderOf(const std::map<std::string, QByteArray>& tables) {
+    return [&tables](const char* tag) {
+        auto it = tables.find(tag);
+        return it == tables.end() ? QByteArray() : it->second;
+    };
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray file(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    qsizetype total = 0;
+    const auto tables = ReadDirectory(file, total);
+    TrueTypeFacts facts;
+    const bool bFacts = ReadTrueTypeFacts(ReaderOf(tables), facts);
+    const std::vector<quint32> glyphs = {3, 5, 7, 8, 0xFFFF, 0xFFFFFFFF};
+    const QByteArray subset = SubsetTrueType(ReaderOf(tables), glyphs);
+    if (subset.isEmpty())
+        return 0;
+    if (!bFacts || subset.size() > 4 * total + 512 || Checksum(subset) != 0xB1B0AFBAu)
+        __builtin_trap();
+
+    qsizetype subsetTotal = 0;
+    const auto out = ReadDirectory(subset, subsetTotal);
+    for (qsizetype i = 0; i < qsizetype{U16(subset, 4)}; ++i) {
+        const qsizetype rec = 12 + i * 16;
+        QByteArray table = subset.mid(U32(subset, rec + 8), U32(subset, rec + 12));
+        if (subset.mid(rec, 4) == "head")
+            table.replace(8, 4, QByteArray(4, '\0'));
+        if (Checksum(table) != U32(subset, rec + 4))
+            __builtin_trap();
+    }
+    // Only kept glyphs that are all empty leave no glyf to read back.
+    if (out.at("glyf").isEmpty())
+        return 0;
+    TrueTypeFacts again;
+    if (!ReadTrueTypeFacts(ReaderOf(out), again) || again.nUnitsPerEm != facts.nUnitsPerEm ||
+        again.nGlyphs != facts.nGlyphs || again.nXMin != facts.nXMin || again.nYMax != facts.nYMax ||
+        again.nAscender != facts.nAscender || again.nDescender != facts.nDescender)
+        __builtin_trap();
+    if (SubsetTrueType(ReaderOf(out), glyphs) != subset)
+        __builtin_trap();
+    return 0;
+}
