@@ -114,6 +114,9 @@ struct FontCase {
     const char* family;
     bool bFixedPitch;
 };
+void PrintTo(const FontCase& c, std::ostream* os) {
+    *os << c.family;
+}
 
 class FontSubsetTest : public ::testing::TestWithParam<FontCase> {};
 
@@ -188,7 +191,8 @@ TEST_P(FontSubsetTest, ReadsFacts) {
 
 INSTANTIATE_TEST_SUITE_P(Liberation, FontSubsetTest,
                          ::testing::Values(FontCase{"Liberation Sans", false},
-                                           FontCase{"Liberation Mono", true}));
+                                           FontCase{"Liberation Mono", true}),
+                         [](const auto& param) { return std::string(param.param.family).substr(11); });
 
 TEST(FontSubset, ItalicAngleInWholeDegrees) {
     QFont font(QStringLiteral("Liberation Sans"));
