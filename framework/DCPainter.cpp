@@ -90,8 +90,78 @@ struct CPainterDC::Face {
     int nIndex = 0; // in m_faces
 };
 
+namespace {
+// The pieces as painter calls. Fills go without the pen and brush that QPainter's fillRect sets
+// and puts back around every rectangle, where the engine takes fills of its own.
+class CPainterOutput : public CPageOutput {
+public:
+    explicit CPainterOutput(QPainter& painter) : m_painter(painter) {
+        m_painter.setPen(Qt::black);
+        // TextOut fills its own cell; Qt's opaque mode would paint a second, differently sized box.
+        m_painter.setBackgroundMode(Qt::TransparentMode);
+    }
+
+    void BeginFills() override {
+        const QPaintEngine* pEngine = m_painter.paintEngine();
+        m_bOwnFills = pEngine && pEngine->isExtended();
+        if (!m_bOwnFills)
+            m_painter.setPen(Qt::NoPen);
+    }
+    void FillColour(COLORREF color) override {
+        m_pBrush = &BrushOf(color);
+        if (!m_bOwnFills)
+            m_painter.setBrush(*m_pBrush);
+    }
+    void Fill(const QRectF& rect) override {
+        if (m_bOwnFills)
+            m_painter.fillRect(rect, m_pBrush->color());
+        else
+            m_painter.drawRect(rect);
+    }
+    void BeginTexts() override {
+        m_painter.setPen(Qt::black);
+        // The brush would only be written out again for nothing when the device turns to writing.
+        m_painter.setBrush(Qt::NoBrush);
+    }
+    void Glyphs(const QRawFont& font, const quint32* glyphs, const QPointF* positions, int nCount) override {
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setRawData(glyphs, positions, nCount);
+        m_painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    void LaidOutText(const QRectF& cell, COLORREF background, const QFont& font, const QPointF& baseline,
+                     const QString& text) override {
+        m_painter.fillRect(cell, BrushOf(background).color());
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(font);
+        m_painter.drawText(baseline, text);
+    }
+
+private:
+    const QBrush& BrushOf(COLORREF color) {
+        for (const auto& [crKey, brush] : m_brushes)
+            if (crKey == color)
+                return brush;
+        if (m_brushes.size() >= 64)
+            m_brushes.clear();
+        m_brushes.emplace_back(color, QBrush(QColor(GetRValue(color), GetGValue(color), GetBValue(color))));
+        return m_brushes.back().second;
+    }
+
+    QPainter& m_painter;
+    bool m_bOwnFills = false;
+    const QBrush* m_pBrush = nullptr;
+    std::vector<std::pair<COLORREF, QBrush>> m_brushes;
+};
+} // namespace
+
 CPainterDC::CPainterDC(QPainter& painter, QPaintDevice& target)
-    : m_painter(painter), m_target(target), m_dDpiX(target.logicalDpiX() > 0 ? target.logicalDpiX() : 96),
+    : CPainterDC(*new CPainterOutput(painter), target) {
+    m_pOwnOutput.reset(&m_out);
+}
+
+CPainterDC::CPainterDC(CPageOutput& output, QPaintDevice& target)
+    : m_out(output), m_target(target), m_dDpiX(target.logicalDpiX() > 0 ? target.logicalDpiX() : 96),
       m_dDpiY(target.logicalDpiY() > 0 ? target.logicalDpiY() : 96), m_pSelected(&m_fontDefault),
       // A screen pixel on each side for the edge that smoothing adds in a viewer.
       m_dMargin(std::max(1.0, m_dDpiX / 96.0)),
@@ -103,9 +173,6 @@ CPainterDC::CPainterDC(QPainter& painter, QPaintDevice& target)
     // A printer's stock font: sans serif of the default height (10 point in any mapping).
     m_fontDefault.CreateFont(0, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
     Select(m_fontDefault.Spec());
-    m_painter.setPen(Qt::black);
-    // TextOut fills its own cell; Qt's opaque mode would paint a second, differently sized box.
-    m_painter.setBackgroundMode(Qt::TransparentMode);
 }
 
 CPainterDC::~CPainterDC() {
@@ -316,10 +383,7 @@ BOOL CPainterDC::TextOut(int x, int y, const std::string& text) {
     if (!bDirect) {
         // Qt's layout draws at once, so it goes over everything held.
         Flush();
-        m_painter.fillRect(cell, BrushOf(m_crBk).color());
-        m_painter.setPen(Qt::black);
-        m_painter.setFont(face.font);
-        m_painter.drawText(baseline, FromAnsi(text));
+        m_out.LaidOutText(cell, m_crBk, face.font, baseline, FromAnsi(text));
         return TRUE;
     }
     // Two pieces to come; a page holds far fewer, and a flood of them goes out in parts.
@@ -419,16 +483,6 @@ int CPainterDC::Hold(Piece piece, int nKind) {
     return piece.nLayer;
 }
 
-const QBrush& CPainterDC::BrushOf(COLORREF color) {
-    for (const auto& [crKey, brush] : m_brushes)
-        if (crKey == color)
-            return brush;
-    if (m_brushes.size() >= 64)
-        m_brushes.clear();
-    m_brushes.emplace_back(color, QBrush(QColor(GetRValue(color), GetGValue(color), GetBValue(color))));
-    return m_brushes.back().second;
-}
-
 // The keys of one tier of a layer, in the order they first come.
 void CPainterDC::KeysOf(const Layer& layer, int nTier, std::vector<int>& keys) const {
     keys.clear();
@@ -447,38 +501,25 @@ int CPainterDC::TiersOf(const Layer& layer) const {
 }
 
 void CPainterDC::DrawFills(const Layer& layer) {
-    // An engine of its own for fills takes them without the painter's pen and brush; for the
-    // others QPainter's fillRect would set both and put them back around every rectangle.
-    const QPaintEngine* pEngine = m_painter.paintEngine();
-    const bool bOwnFills = pEngine && pEngine->isExtended();
-    if (!bOwnFills)
-        m_painter.setPen(Qt::NoPen);
+    m_out.BeginFills();
     const int nTiers = TiersOf(layer);
     for (int nTier = 0; nTier < nTiers; ++nTier) {
         KeysOf(layer, nTier, m_keys);
         for (int nKey : m_keys) {
-            const QBrush& brush = BrushOf(static_cast<COLORREF>(nKey));
-            if (!bOwnFills)
-                m_painter.setBrush(brush);
+            m_out.FillColour(static_cast<COLORREF>(nKey));
             // One rectangle a call: a reader adjusts the edges of a lone rectangle to its pixels,
             // but not those of several in one path.
             for (int id : layer.pieces) {
                 const Piece& p = m_pieces[static_cast<size_t>(id)];
-                if (p.nTier == nTier && p.nKey == nKey) {
-                    if (bOwnFills)
-                        m_painter.fillRect(p.rect, brush.color());
-                    else
-                        m_painter.drawRect(p.rect);
-                }
+                if (p.nTier == nTier && p.nKey == nKey)
+                    m_out.Fill(p.rect);
             }
         }
     }
 }
 
 void CPainterDC::DrawTexts(const Layer& layer) {
-    m_painter.setPen(Qt::black);
-    // The brush would only be written out again for nothing when the device turns to writing.
-    m_painter.setBrush(Qt::NoBrush);
+    m_out.BeginTexts();
     // A run is the glyphs of the pieces in m_run; one piece, or pieces one after the other in
     // the layer, are drawn from the layer's own arrays.
     int nRunKey = 0;
@@ -487,15 +528,14 @@ void CPainterDC::DrawTexts(const Layer& layer) {
             return;
         const Piece& first = m_pieces[static_cast<size_t>(m_run.front())];
         const Piece& last = m_pieces[static_cast<size_t>(m_run.back())];
-        QGlyphRun run;
-        run.setRawFont(m_faces[static_cast<size_t>(nRunKey)]->raw);
+        const QRawFont& raw = m_faces[static_cast<size_t>(nRunKey)]->raw;
         const int nSpan = last.nFirst + last.nCount - first.nFirst;
         int nGlyphs = 0;
         for (int id : m_run)
             nGlyphs += m_pieces[static_cast<size_t>(id)].nCount;
         if (nGlyphs == nSpan) {
-            run.setRawData(layer.glyphs.constData() + first.nFirst,
-                           layer.positions.constData() + first.nFirst, nSpan);
+            m_out.Glyphs(raw, layer.glyphs.constData() + first.nFirst,
+                         layer.positions.constData() + first.nFirst, nSpan);
         } else {
             QList<quint32> glyphs;
             QList<QPointF> positions;
@@ -508,10 +548,8 @@ void CPainterDC::DrawTexts(const Layer& layer) {
                     positions.push_back(layer.positions[i]);
                 }
             }
-            run.setGlyphIndexes(glyphs);
-            run.setPositions(positions);
+            m_out.Glyphs(raw, glyphs.constData(), positions.constData(), nGlyphs);
         }
-        m_painter.drawGlyphRun(QPointF(0, 0), run);
         m_run.clear();
     };
     const int nTiers = TiersOf(layer);

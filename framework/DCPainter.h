@@ -11,6 +11,25 @@
 
 class QPainter;
 class QPaintDevice;
+class QRawFont;
+
+// Where a surface's held pieces go when they leave it: a painter, or the program's own PDF
+// pages. Device pixels, y downward, origin at the top left of the printable area.
+class CPageOutput {
+public:
+    virtual ~CPageOutput() = default;
+    virtual void BeginFills() = 0;
+    // The backgrounds that follow until the next call have this colour.
+    virtual void FillColour(COLORREF color) = 0;
+    virtual void Fill(const QRectF& rect) = 0;
+    virtual void BeginTexts() = 0;
+    // Black glyphs of one font, each at its origin on the baseline, all on one line.
+    virtual void Glyphs(const QRawFont& font, const quint32* glyphs, const QPointF* positions,
+                        int nCount) = 0;
+    // A text that needs Qt's own layout, on an opaque cell of the background colour.
+    virtual void LaidOutText(const QRectF& cell, COLORREF background, const QFont& font,
+                             const QPointF& baseline, const QString& text) = 0;
+};
 
 // The surface on a QPainter (printer, preview page or PDF). Metrics and twips are taken from the
 // target device, so the layout is the same in the preview and on paper.
@@ -25,6 +44,8 @@ class CPainterDC : public CDC {
 public:
     // target is the device whose resolution and fonts count, normally the painter's printer.
     CPainterDC(QPainter& painter, QPaintDevice& target);
+    // The pieces go to output; target only lends its resolution and fonts.
+    CPainterDC(CPageOutput& output, QPaintDevice& target);
     ~CPainterDC() override;
 
     int SetMapMode(int nMapMode) override;
@@ -74,9 +95,9 @@ private:
     void KeysOf(const Layer& layer, int nTier, std::vector<int>& keys) const;
     void DrawFills(const Layer& layer);
     void DrawTexts(const Layer& layer);
-    const QBrush& BrushOf(COLORREF color);
 
-    QPainter& m_painter;
+    std::unique_ptr<CPageOutput> m_pOwnOutput; // the painter's, when drawing on one
+    CPageOutput& m_out;
     QPaintDevice& m_target;
     double m_dDpiX;
     double m_dDpiY;
@@ -100,5 +121,4 @@ private:
     std::vector<int> m_usedSquares;
     std::vector<int> m_keys; // scratch of the drawing
     std::vector<int> m_run;
-    std::vector<std::pair<COLORREF, QBrush>> m_brushes;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/DCPainter.h"
 #include "framework/OutputFile.h"
+#include "framework/PdfOutput.h"
 #include "framework/ProgramInfo.h"
 #include "framework/Text.h"
 
@@ -13,7 +14,6 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QRawFont>
 
 namespace {
@@ -53,8 +53,9 @@ QPageLayout SheetPageLayout() {
                        QPageLayout::Millimeter);
 }
 
-bool DrawPrintPages(CPrintHost& host, CPrintInfo& info, QPainter& painter, QPagedPaintDevice& device) {
-    CPainterDC dc(painter, device);
+namespace {
+// The chosen pages of a prepared run on one surface; newPage turns the device to the next page.
+template <class NewPage> bool DrawPages(CPrintHost& host, CPrintInfo& info, CPainterDC& dc, NewPage newPage) {
     host.OnBeginPrinting(&dc, &info);
     UINT nFrom = std::max(info.GetFromPage(), info.GetMinPage());
     UINT nTo = std::min(info.GetToPage(), info.GetMaxPage());
@@ -63,7 +64,7 @@ bool DrawPrintPages(CPrintHost& host, CPrintInfo& info, QPainter& painter, QPage
     bool bOk = true;
     info.m_bContinuePrinting = TRUE;
     for (UINT nPage = nFrom; nPage <= nTo && info.m_bContinuePrinting; ++nPage) {
-        if (nPage != nFrom && !device.newPage()) {
+        if (nPage != nFrom && !newPage()) {
             bOk = false;
             break;
         }
@@ -75,6 +76,12 @@ bool DrawPrintPages(CPrintHost& host, CPrintInfo& info, QPainter& painter, QPage
     }
     host.OnEndPrinting(&dc, &info);
     return bOk;
+}
+} // namespace
+
+bool DrawPrintPages(CPrintHost& host, CPrintInfo& info, QPainter& painter, QPagedPaintDevice& device) {
+    CPainterDC dc(painter, device);
+    return DrawPages(host, info, dc, [&device] { return device.newPage(); });
 }
 
 void CPrintHost::OnBeginPrinting(CDC*, CPrintInfo*) {}
@@ -117,19 +124,18 @@ PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& ti
         return fail(file.ErrorText());
     bool bOk = true;
     {
-        QPdfWriter writer(file.Device());
-        writer.setResolution(1200);
-        writer.setPageLayout(SheetPageLayout());
-        writer.setTitle(title);
-        writer.setCreator(GetProgramInfo().strPdfCreator);
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return fail(QStringLiteral("Die Ausgabe konnte nicht begonnen werden."));
-        bOk = DrawPrintPages(host, info, painter, writer);
-        bOk = painter.end() && bOk;
+        CPdfOutput pdf(*file.Device(), title, GetProgramInfo().strPdfCreator);
+        {
+            CPainterDC dc(pdf, pdf.MetricsDevice());
+            bOk = DrawPages(host, info, dc, [&pdf] { return pdf.NewPage(); });
+        }
+        bOk = pdf.Finish() && bOk;
     }
     if (!bOk) {
-        file.Cancel();
+        // Only a refused write stops the pages; the file knows its cause and, asked to commit,
+        // leaves an old file as it was.
+        if (!file.Commit())
+            return fail(file.ErrorText());
         return fail(QStringLiteral("Beim Erzeugen der Seiten ist ein Fehler aufgetreten."));
     }
     if (!file.Commit())

@@ -1,0 +1,190 @@
+// The program's own PDF pages against Qt's PDF engine drawing the same sheet through the same
+// surface: the pages look alike at print resolution, the text reads back alike, and the file is
+// one that readers accept.
+#include "SheetHost.h"
+
+#include "framework/Clock.h"
+#include "framework/DCPainter.h"
+#include "framework/PdfOutput.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <clocale>
+#include <gtest/gtest.h>
+
+namespace {
+struct ToolRun {
+    bool bOk = false;
+    QString out;
+};
+
+ToolRun Tool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    ToolRun r;
+    r.bOk = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    return r;
+}
+
+// The same pages through Qt's engine, as the program wrote them before it had its own.
+bool PrintThroughQt(CPrintHost& host, const QString& path, const QString& title) {
+    CPrintInfo info;
+    info.m_bPdf = TRUE;
+    if (!host.OnPreparePrinting(&info))
+        return false;
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setPageLayout(SheetPageLayout());
+    writer.setTitle(title);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    const bool bOk = DrawPrintPages(host, info, painter, writer);
+    return painter.end() && bOk;
+}
+
+struct Difference {
+    int nPixels = 0; // differing at all
+    int nStrong = 0; // by more than three eighths of the range in a channel
+    int nMax = 0;
+};
+
+Difference Compare(const QImage& a, const QImage& b) {
+    Difference d;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if ((pa[x] & 0xFFFFFF) == (pb[x] & 0xFFFFFF))
+                continue;
+            ++d.nPixels;
+            const int n =
+                std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                          std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
+            d.nMax = std::max(d.nMax, n);
+            if (n > 96)
+                ++d.nStrong;
+        }
+    }
+    return d;
+}
+
+class PdfOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_strOldLocale = std::setlocale(LC_TIME, nullptr);
+        std::setlocale(LC_TIME, "C");
+        SetClock([] { return std::time_t(1'800'000'000); });
+    }
+    void TearDown() override {
+        SetClock({});
+        std::setlocale(LC_TIME, m_strOldLocale.c_str());
+    }
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    std::string m_strOldLocale;
+};
+
+TEST_F(PdfOutput, PagesLookAndReadAsThroughQtsEngine) {
+    struct Case {
+        const char* what;
+        int nQuestions;
+        bool bColoured;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"two coloured pages", 255, true,
+         "Pr\xFC"
+         "fung Herbst.mrk"},
+        {"in black and white", 40, false, "Klausur.mrk"},
+        // A soft hyphen and a control character go through Qt's own layout.
+        {"a title Qt lays out", 12, true,
+         "Ab\xAD"
+         "schluss\x01.mrk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSheetHost host;
+        host.m_astrLines = MakeLines(c.nQuestions);
+        host.m_bColoured = c.bColoured;
+        host.m_strTitle = c.title;
+        const QString ours = Path(QStringLiteral("ours.pdf")), qts = Path(QStringLiteral("qt.pdf"));
+        const PrintOutcome outcome = PrintToPdf(host, ours, QStringLiteral("Titel"));
+        ASSERT_TRUE(outcome.bOk) << outcome.strError.toStdString();
+        ASSERT_TRUE(PrintThroughQt(host, qts, QStringLiteral("Titel")));
+
+        // The text as a reader extracts it, laid out by its positions.
+        const ToolRun textOurs =
+            Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ours, QStringLiteral("-")});
+        const ToolRun textQt =
+            Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), qts, QStringLiteral("-")});
+        ASSERT_TRUE(textOurs.bOk && textQt.bOk);
+        EXPECT_EQ(textOurs.out.toStdString(), textQt.out.toStdString());
+
+        for (const QString& pdf : {ours, qts})
+            ASSERT_TRUE(Tool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), pdf,
+                                                          QString(pdf).replace(".pdf", "")})
+                            .bOk);
+        const QStringList pages =
+            QDir(m_dir.path()).entryList({QStringLiteral("ours-*.ppm")}, QDir::Files, QDir::Name);
+        ASSERT_EQ(pages.size(), c.nQuestions > 245 ? 2 : 1);
+        for (const QString& page : pages) {
+            const QImage a(Path(page)),
+                b(Path(QString(page).replace(QLatin1String("ours"), QLatin1String("qt"))));
+            ASSERT_FALSE(a.isNull() || b.isNull());
+            ASSERT_EQ(a.size(), b.size());
+            const QImage ra = a.convertToFormat(QImage::Format_RGB32),
+                         rb = b.convertToFormat(QImage::Format_RGB32);
+            const Difference d = Compare(ra, rb);
+            // Qt re-encodes the outlines it embeds, the file carries the font's own: the edges of
+            // letters shade a little differently (up to 69 of 255 seen), nothing moves.
+            EXPECT_EQ(d.nStrong, 0) << page.toStdString() << ": " << d.nPixels << " pixels differ, up to "
+                                    << d.nMax;
+            QFile::remove(Path(page));
+            QFile::remove(Path(QString(page).replace(QLatin1String("ours"), QLatin1String("qt"))));
+        }
+    }
+}
+
+TEST_F(PdfOutput, FileCarriesItsFontsTitleAndPages) {
+    CSheetHost host;
+    host.m_astrLines = MakeLines(600); // three pages
+    const QString pdf = Path(QStringLiteral("sheet.pdf"));
+    ASSERT_TRUE(PrintToPdf(host, pdf, QStringLiteral("Prüfung „Herbst“")).bOk);
+    ToolRun info = Tool(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.bOk);
+    info.out.prepend('\n');
+    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("\nTitle: +Prüfung „Herbst“\n"))))
+        << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("\nPages: +3\n"))));
+    EXPECT_TRUE(
+        info.out.contains(QRegularExpression(QStringLiteral("\nPage size: +595 x 842 pts \\(A4\\)"))));
+    // Both faces embedded as subsets, with the text behind their glyphs.
+    const ToolRun fonts = Tool(QStringLiteral("pdffonts"), {pdf});
+    ASSERT_TRUE(fonts.bOk);
+    const QStringList rows = fonts.out.split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(rows.size(), 2) << fonts.out.toStdString();
+    for (const QString& row : rows)
+        EXPECT_TRUE(row.contains(
+            QRegularExpression(QStringLiteral("^MR[A-Z]{4}\\+\\S+ +CID TrueType +Identity-H +yes yes yes"))))
+            << row.toStdString();
+    // A reader that checks the file's structure finds nothing to repair.
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("10"), pdf, Path(QStringLiteral("x"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.readAllStandardError().toStdString(), "");
+}
+} // namespace
