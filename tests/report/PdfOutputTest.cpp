@@ -10,11 +10,13 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <clocale>
@@ -186,5 +188,60 @@ TEST_F(PdfOutput, FileCarriesItsFontsTitleAndPages) {
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(p.readAllStandardError().toStdString(), "");
+}
+// A face that is not TrueType cannot be embedded as one; its glyphs are drawn as their outlines,
+// where Qt's engine would draw them.
+TEST_F(PdfOutput, GlyphsOfAFontItCannotEmbedAreDrawnAsOutlines) {
+    const ToolRun list =
+        Tool(QStringLiteral("fc-list"), {QStringLiteral(":fontformat=CFF"), QStringLiteral("file")});
+    const QString file = list.out.section(QLatin1Char(':'), 0, 0).trimmed();
+    if (file.isEmpty())
+        GTEST_SKIP() << "no CFF font installed";
+    const QRawFont raw(file, 200);
+    ASSERT_TRUE(raw.isValid()) << file.toStdString();
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("Ag"));
+    ASSERT_EQ(glyphs.size(), 2);
+    const QList<QPointF> positions{QPointF(1000, 1000), QPointF(1300, 1000)};
+
+    const QString ours = Path(QStringLiteral("ours.pdf")), qts = Path(QStringLiteral("qt.pdf"));
+    {
+        QFile out(ours);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        CPdfOutput pdf(out, QStringLiteral("Umrisse"), QStringLiteral("Test"));
+        pdf.BeginTexts();
+        pdf.Glyphs(raw, glyphs.constData(), positions.constData(), 2);
+        ASSERT_TRUE(pdf.Finish());
+    }
+    {
+        QPdfWriter writer(qts);
+        writer.setResolution(CPdfMetricsDevice::kDpi);
+        writer.setPageLayout(SheetPageLayout());
+        QPainter painter(&writer);
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    const ToolRun fonts = Tool(QStringLiteral("pdffonts"), {ours});
+    ASSERT_TRUE(fonts.bOk);
+    EXPECT_EQ(fonts.out.split('\n', Qt::SkipEmptyParts).size(), 2) << "no font, only outlines:\n"
+                                                                   << fonts.out.toStdString();
+    for (const QString& pdf : {ours, qts})
+        ASSERT_TRUE(Tool(QStringLiteral("pdftoppm"),
+                         {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-singlefile"), pdf,
+                          QString(pdf).replace(".pdf", "")})
+                        .bOk);
+    const QImage a = QImage(Path(QStringLiteral("ours.ppm"))).convertToFormat(QImage::Format_RGB32);
+    const QImage b = QImage(Path(QStringLiteral("qt.ppm"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(a.isNull() || b.isNull());
+    ASSERT_EQ(a.size(), b.size());
+    int nInk = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            nInk += qGray(a.pixel(x, y)) < 128;
+    EXPECT_GT(nInk, 200) << "the letters are there";
+    const Difference d = Compare(a, b);
+    EXPECT_EQ(d.nStrong, 0) << d.nPixels << " pixels differ, up to " << d.nMax;
 }
 } // namespace
