@@ -256,6 +256,19 @@ QFont CPainterDC::MakeFont(const FontSpec& spec) const {
 }
 
 void CPainterDC::Select(const FontSpec& spec) {
+    // The face is looked up when first used: a surface's stock font is often never drawn with.
+    if (&spec != &m_selectedSpec)
+        m_selectedSpec = spec;
+    m_pFace = nullptr;
+}
+
+CPainterDC::Face& CPainterDC::CurrentFace() {
+    if (!m_pFace)
+        Realize(m_selectedSpec);
+    return *m_pFace;
+}
+
+void CPainterDC::Realize(const FontSpec& spec) {
     for (const auto& face : m_faces)
         if (face->nMapMode == m_nMapMode && face->spec == spec) {
             m_pFace = face.get();
@@ -311,7 +324,7 @@ int CPainterDC::SetMapMode(int nMapMode) {
     if (nMapMode != m_nMapMode) {
         m_nMapMode = nMapMode;
         // Font heights are logical units, so the selected font follows the new mapping.
-        Select(m_pSelected->Spec());
+        Select(m_selectedSpec);
     }
     return nOld;
 }
@@ -330,7 +343,7 @@ CFont* CPainterDC::SelectObject(CFont* pFont) {
 BOOL CPainterDC::GetTextMetrics(TEXTMETRIC* pMetrics) {
     if (!pMetrics)
         return FALSE;
-    const Face& face = *m_pFace;
+    const Face& face = CurrentFace();
     *pMetrics = TEXTMETRIC{};
     pMetrics->tmAscent = ToLogicalY(face.dAscent);
     pMetrics->tmDescent = ToLogicalY(face.dDescent);
@@ -349,7 +362,7 @@ COLORREF CPainterDC::SetBkColor(COLORREF color) {
 }
 
 double CPainterDC::Width(const std::string& text, bool& bDirect) {
-    Face& face = *m_pFace;
+    Face& face = CurrentFace();
     double dWidth = 0;
     for (unsigned char b : text) {
         if (!face.direct[b]) {
@@ -374,7 +387,7 @@ double CPainterDC::Width(const std::string& text, bool& bDirect) {
 BOOL CPainterDC::TextOut(int x, int y, const std::string& text) {
     if (text.empty())
         return TRUE;
-    Face& face = *m_pFace;
+    Face& face = CurrentFace();
     bool bDirect = false;
     const double dWidth = Width(text, bDirect);
     const QPointF topLeft(ToDeviceX(x), ToDeviceY(y));
@@ -597,5 +610,6 @@ void CPainterDC::Flush() {
 CSize CPainterDC::GetTextExtent(const std::string& text) {
     bool bDirect = false;
     const double dWidth = Width(text, bDirect);
-    return CSize{ToLogicalX(dWidth), ToLogicalY(m_pFace->dAscent + m_pFace->dDescent)};
+    const Face& face = CurrentFace();
+    return CSize{ToLogicalX(dWidth), ToLogicalY(face.dAscent + face.dDescent)};
 }

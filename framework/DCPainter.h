@@ -84,6 +84,8 @@ private:
     int ToLogicalX(double px) const;
     int ToLogicalY(double px) const;
     void Select(const FontSpec& spec);
+    Face& CurrentFace();
+    void Realize(const FontSpec& spec);
     // Width in device pixels; false in bDirect when the text needs Qt's own layout. Measures the
     // advances of bytes not drawn before.
     double Width(const std::string& text, bool& bDirect);
@@ -105,6 +107,7 @@ private:
     COLORREF m_crBk = RGB(255, 255, 255);
     CFont m_fontDefault;
     CFont* m_pSelected;
+    FontSpec m_selectedSpec; // a copy: the font itself may be deleted while selected
     // Every font selected so far on this surface, with its glyphs; a sheet selects few.
     std::vector<std::unique_ptr<Face>> m_faces;
     Face* m_pFace = nullptr;

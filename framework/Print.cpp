@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -35,7 +34,8 @@ QString TooManyPagesText(UINT nPages) {
 QString NoUsableFontText() {
     bool bUsable = !QFontDatabase::families().isEmpty();
     if (bUsable) {
-        const QRawFont raw = QRawFont::fromFont(QFont(QGuiApplication::font()));
+        // The sheet's own sans serif, which the pages load anyway, rather than a face of its own.
+        const QRawFont raw = QRawFont::fromFont(QFont(CPainterDC::ResolveFace("Arial")));
         const QList<quint32> glyphs =
             raw.isValid() ? raw.glyphIndexesForString(QStringLiteral("A")) : QList<quint32>();
         bUsable = !glyphs.isEmpty() && glyphs.first() != 0;
