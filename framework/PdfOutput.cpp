@@ -343,6 +343,9 @@ void CPdfOutput::Glyphs(const QRawFont& raw, const quint32* glyphs, const QPoint
 }
 
 void CPdfOutput::Run(Font& font, const quint32* glyphs, const QPointF* positions, int nCount) {
+    // Glyph numbers of a TrueType font have 16 bits; a run without one writes nothing.
+    if (std::none_of(glyphs, glyphs + nCount, [](quint32 g) { return g <= 0xFFFF; }))
+        return;
     if (!m_bInText) {
         SetFill(RGB(0, 0, 0));
         m_page += "BT\n";
@@ -571,8 +574,6 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
     for (size_t g = 0; g < font.widths.size(); ++g)
         if (!std::isnan(font.widths[g]))
             used.push_back(static_cast<quint32>(g));
-    if (used.empty())
-        return;
     const auto table = [&font](const char* tag) { return font.raw.fontTable(tag); };
     TrueTypeFacts facts;
     ReadTrueTypeFacts(table, facts);
@@ -691,13 +692,17 @@ bool CPdfOutput::Finish() {
     m_bFinished = true;
 
     // Each font's first object is numbered here, so that the resources can name it.
+    // Only a font that a page writes with is named; one met without a glyph to show is left out.
     std::vector<int> fontIds;
-    for (const auto& font : m_fonts)
-        fontIds.push_back(font->bEmbedded ? NewObject() : 0);
+    for (const auto& font : m_fonts) {
+        const bool bUsed =
+            std::any_of(font->widths.begin(), font->widths.end(), [](double d) { return !std::isnan(d); });
+        fontIds.push_back(font->bEmbedded && bUsed ? NewObject() : 0);
+    }
     std::string resources = "<< /ProcSet [/PDF /Text] /Font <<";
     for (size_t i = 0; i < m_fonts.size(); ++i) {
         Font& font = *m_fonts[i];
-        if (!font.bEmbedded)
+        if (fontIds[i] == 0)
             continue;
         const int nId = fontIds[i];
         resources += " /F";
@@ -708,7 +713,7 @@ bool CPdfOutput::Finish() {
     }
     resources += " >> >>\nendobj\n";
     for (size_t i = 0; i < m_fonts.size(); ++i)
-        if (m_fonts[i]->bEmbedded)
+        if (fontIds[i] != 0)
             WriteFont(*m_fonts[i], fontIds[i]);
     BeginObject(kResources);
     Out(resources);

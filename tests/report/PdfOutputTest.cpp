@@ -181,6 +181,25 @@ TEST_F(PdfOutput, FileCarriesItsFontsTitleAndPages) {
         EXPECT_TRUE(row.contains(
             QRegularExpression(QStringLiteral("^MR[A-Z]{4}\\+\\S+ +CID TrueType +Identity-H +yes yes yes"))))
             << row.toStdString();
+    // The cross-reference table points at every object, as a reader that trusts it seeks.
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype nStart = bytes.lastIndexOf("startxref\n");
+    ASSERT_GT(nStart, 0);
+    const qsizetype nXref = bytes.mid(nStart + 10).split('\n').value(0).toLongLong();
+    ASSERT_TRUE(bytes.mid(nXref).startsWith("xref\n0 "));
+    const QList<QByteArray> lines = bytes.mid(nXref).split('\n');
+    const int nObjects = lines.value(1).split(' ').value(1).toInt();
+    ASSERT_GT(nObjects, 10);
+    for (int id = 1; id < nObjects; ++id) {
+        const QByteArray entry = lines.value(2 + id);
+        ASSERT_EQ(entry.size(), 19) << "entry " << id; // 20 bytes with its line end
+        ASSERT_TRUE(entry.endsWith(" 00000 n ")) << entry.toStdString();
+        EXPECT_TRUE(bytes.mid(entry.left(10).toLongLong()).startsWith(QByteArray::number(id) + " 0 obj\n"))
+            << "object " << id;
+    }
+    EXPECT_TRUE(lines.value(2 + nObjects).startsWith("trailer"));
     // A reader that checks the file's structure finds nothing to repair.
     QProcess p;
     p.start(QStringLiteral("pdftoppm"),
