@@ -156,12 +156,13 @@ private:
 } // namespace
 
 CPainterDC::CPainterDC(QPainter& painter, QPaintDevice& target)
-    : CPainterDC(*new CPainterOutput(painter), target) {
-    m_pOwnOutput.reset(&m_out);
-}
+    : CPainterDC(std::make_unique<CPainterOutput>(painter), nullptr, target) {}
 
-CPainterDC::CPainterDC(CPageOutput& output, QPaintDevice& target)
-    : m_out(output), m_target(target), m_dDpiX(target.logicalDpiX() > 0 ? target.logicalDpiX() : 96),
+CPainterDC::CPainterDC(CPageOutput& output, QPaintDevice& target) : CPainterDC(nullptr, &output, target) {}
+
+CPainterDC::CPainterDC(std::unique_ptr<CPageOutput> pOwn, CPageOutput* pOutput, QPaintDevice& target)
+    : m_pOwnOutput(std::move(pOwn)), m_out(m_pOwnOutput ? *m_pOwnOutput : *pOutput), m_target(target),
+      m_dDpiX(target.logicalDpiX() > 0 ? target.logicalDpiX() : 96),
       m_dDpiY(target.logicalDpiY() > 0 ? target.logicalDpiY() : 96), m_pSelected(&m_fontDefault),
       // A screen pixel on each side for the edge that smoothing adds in a viewer.
       m_dMargin(std::max(1.0, m_dDpiX / 96.0)),

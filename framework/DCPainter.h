@@ -31,7 +31,7 @@ public:
                              const QPointF& baseline, const QString& text) = 0;
 };
 
-// The surface on a QPainter (printer, preview page or PDF). Metrics and twips are taken from the
+// The surface of printers, preview pages and PDF files. Metrics and twips are taken from the
 // target device, so the layout is the same in the preview and on paper.
 //
 // Backgrounds and texts are held back and reach the device in layers, each piece in the lowest
@@ -79,6 +79,7 @@ private:
         QList<QPointF> positions; // on the device
     };
 
+    CPainterDC(std::unique_ptr<CPageOutput> pOwn, CPageOutput* pOutput, QPaintDevice& target);
     double ToDeviceX(int x) const;
     double ToDeviceY(int y) const;
     int ToLogicalX(double px) const;
