@@ -276,12 +276,26 @@ QByteArray SubsetTrueType(const FontTableReader& table, const std::vector<quint3
     QByteArray glyf;
     QByteArray loca;
     loca.reserve((qsizetype{t.nGlyphs} + 1) * 4);
+    // The bounding box of the glyphs kept: a reader may size or place its glyph images by head's
+    // box, and the whole font's box can be far larger than what is drawn.
+    int nXMin = 0, nYMin = 0, nXMax = 0, nYMax = 0;
+    bool bAnyOutline = false;
     for (int g = 0; g < t.nGlyphs; ++g) {
         Append32(loca, static_cast<quint32>(glyf.size()));
         if (!closure.IsKept(static_cast<size_t>(g)))
             continue;
         const qsizetype start = offsets[static_cast<size_t>(g)];
-        glyf.append(t.glyf.constData() + start, offsets[static_cast<size_t>(g) + 1] - start);
+        const qsizetype end = offsets[static_cast<size_t>(g) + 1];
+        if (end > start) { // the closure checked that the header is whole
+            const int x0 = S16(t.glyf, start + 2), y0 = S16(t.glyf, start + 4);
+            const int x1 = S16(t.glyf, start + 6), y1 = S16(t.glyf, start + 8);
+            nXMin = bAnyOutline ? std::min(nXMin, x0) : x0;
+            nYMin = bAnyOutline ? std::min(nYMin, y0) : y0;
+            nXMax = bAnyOutline ? std::max(nXMax, x1) : x1;
+            nYMax = bAnyOutline ? std::max(nYMax, y1) : y1;
+            bAnyOutline = true;
+        }
+        glyf.append(t.glyf.constData() + start, end - start);
         PadTo4(glyf);
     }
     Append32(loca, static_cast<quint32>(glyf.size()));
@@ -289,6 +303,10 @@ QByteArray SubsetTrueType(const FontTableReader& table, const std::vector<quint3
     auto [hmtx, nLong] = BuildHmtx(table("hmtx"), U16(t.hhea, 34), closure, t.nGlyphs);
     QByteArray head = t.head.left(kHeadSize);
     Put32(head, 8, 0);
+    Put16(head, 36, static_cast<quint16>(nXMin));
+    Put16(head, 38, static_cast<quint16>(nYMin));
+    Put16(head, 40, static_cast<quint16>(nXMax));
+    Put16(head, 42, static_cast<quint16>(nYMax));
     Put16(head, 50, 1);
     QByteArray hhea = t.hhea.left(kHheaSize);
     Put16(hhea, 34, static_cast<quint32>(nLong));
@@ -301,4 +319,20 @@ QByteArray SubsetTrueType(const FontTableReader& table, const std::vector<quint3
             tables.emplace_back(QByteArray(tag), std::move(data));
     }
     return BuildFile(std::move(tables));
+}
+
+FontTableReader TablesOfFile(const QByteArray& file) {
+    return [file](const char* tag) {
+        if (!Has(file, 0, 12))
+            return QByteArray();
+        const int nTables = U16(file, 4);
+        for (int i = 0; i < nTables && Has(file, 12 + qsizetype{i} * 16, 16); ++i) {
+            const qsizetype entry = 12 + qsizetype{i} * 16;
+            if (file.mid(entry, 4) != QByteArray(tag, 4))
+                continue;
+            const qsizetype offset = U32(file, entry + 8), size = U32(file, entry + 12);
+            return Has(file, offset, size) ? file.mid(offset, size) : QByteArray();
+        }
+        return QByteArray();
+    };
 }

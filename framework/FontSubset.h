@@ -32,3 +32,7 @@ bool ReadTrueTypeFacts(const FontTableReader& table, TrueTypeFacts& facts);
 // component index out of range, components that form a cycle or nest too deep) also gives an empty result,
 // so that no viewer is handed a glyph it could loop on.
 QByteArray SubsetTrueType(const FontTableReader& table, const std::vector<quint32>& glyphs);
+
+// The tables of a TrueType file by tag, as SubsetTrueType writes one; empty for a tag it does not
+// hold or whose entry points past the file.
+FontTableReader TablesOfFile(const QByteArray& file);

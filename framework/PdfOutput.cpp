@@ -578,6 +578,14 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
     TrueTypeFacts facts;
     ReadTrueTypeFacts(table, facts);
     const QByteArray subset = SubsetTrueType(table, used);
+    // The box of the glyphs the file holds, as the subset's head gives it.
+    TrueTypeFacts kept;
+    if (!subset.isEmpty() && ReadTrueTypeFacts(TablesOfFile(subset), kept)) {
+        facts.nXMin = kept.nXMin;
+        facts.nYMin = kept.nYMin;
+        facts.nXMax = kept.nXMax;
+        facts.nYMax = kept.nYMax;
+    }
     const double dUnits = facts.nUnitsPerEm > 0 ? 1000.0 / facts.nUnitsPerEm : 1.0;
     const int nCid = NewObject(), nDescriptor = NewObject(), nFile = NewObject(), nUnicode = NewObject();
 

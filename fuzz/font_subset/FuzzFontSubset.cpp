@@ -79,10 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Only kept glyphs that are all empty leave no glyf to read back.
     if (out.at("glyf").isEmpty())
         return 0;
+    // The box is the kept glyphs' own, so it may differ; what a reader sizes the font by may not.
     TrueTypeFacts again;
     if (!ReadTrueTypeFacts(ReaderOf(out), again) || again.nUnitsPerEm != facts.nUnitsPerEm ||
-        again.nGlyphs != facts.nGlyphs || again.nXMin != facts.nXMin || again.nYMax != facts.nYMax ||
-        again.nAscender != facts.nAscender || again.nDescender != facts.nDescender)
+        again.nGlyphs != facts.nGlyphs || again.nAscender != facts.nAscender ||
+        again.nDescender != facts.nDescender)
         __builtin_trap();
     if (SubsetTrueType(ReaderOf(out), glyphs) != subset)
         __builtin_trap();

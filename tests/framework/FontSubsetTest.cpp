@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QRawFont>
+#include <climits>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -54,7 +55,7 @@ TableMap TablesOf(const QRawFont& font) {
 }
 
 // The tables of a font file as its directory gives them; checks each checksum on the way.
-TableMap TablesOfFile(const QByteArray& file) {
+TableMap TableMapOfFile(const QByteArray& file) {
     TableMap tables;
     const int count = U16(file, 4);
     for (int i = 0; i < count; ++i) {
@@ -165,8 +166,24 @@ TEST_P(FontSubsetTest, KeepsRequestedGlyphsAndTheirComponentsOnly) {
     for (int i = 1; i < count; ++i)
         EXPECT_LT(subset.mid(12 + (i - 1) * 16, 4), subset.mid(12 + i * 16, 4));
     EXPECT_EQ(Checksum(subset), 0xB1B0AFBAu);
-    const TableMap out = TablesOfFile(subset);
+    const TableMap out = TableMapOfFile(subset);
     EXPECT_EQ(U16(out.at("head"), 50), 1);
+    // head's box is the kept glyphs' own.
+    int box[4] = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (quint32 g : kept) {
+        const QByteArray glyph = GlyphBytes(tables, g);
+        if (glyph.size() < 10)
+            continue;
+        box[0] = std::min(box[0], int(qint16(U16(glyph, 2))));
+        box[1] = std::min(box[1], int(qint16(U16(glyph, 4))));
+        box[2] = std::max(box[2], int(qint16(U16(glyph, 6))));
+        box[3] = std::max(box[3], int(qint16(U16(glyph, 8))));
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(int(qint16(U16(out.at("head"), 36 + 2 * i))), box[i]) << "box " << i;
+    TrueTypeFacts facts;
+    ASSERT_TRUE(ReadTrueTypeFacts(::TablesOfFile(subset), facts));
+    EXPECT_EQ(facts.nXMax, box[2]);
     for (const char* tag : {"cvt ", "fpgm", "prep", "maxp"})
         EXPECT_EQ(out.count(tag) ? out.at(tag) : QByteArray(),
                   tables.count(tag) ? tables.at(tag) : QByteArray());
@@ -210,7 +227,7 @@ TEST(FontSubset, ShortLocaReadsLikeLongLoca) {
     const std::vector<quint32> glyphs = {GlyphOf(original, 'x'), GlyphOf(original, 'y')};
     const QByteArray small = SubsetTrueType(ReaderOf(TablesOf(original)), glyphs);
     ASSERT_FALSE(small.isEmpty());
-    TableMap tables = TablesOfFile(small);
+    TableMap tables = TableMapOfFile(small);
     const QByteArray& loca = tables.at("loca");
     QByteArray shortLoca;
     for (qsizetype i = 0; i < loca.size(); i += 4) {

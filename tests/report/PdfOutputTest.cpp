@@ -8,14 +8,17 @@
 #include "framework/PdfOutput.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -98,6 +101,39 @@ protected:
     std::string m_strOldLocale;
 };
 
+// Both files page by page at 200 dpi, and their text as a reader lays it out.
+void ExpectSamePages(const QString& ours, const QString& qts, const QString& dir, int nPages) {
+    const ToolRun textOurs =
+        Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ours, QStringLiteral("-")});
+    const ToolRun textQt =
+        Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), qts, QStringLiteral("-")});
+    ASSERT_TRUE(textOurs.bOk && textQt.bOk);
+    EXPECT_EQ(textOurs.out.toStdString(), textQt.out.toStdString());
+
+    for (const QString& pdf : {ours, qts})
+        ASSERT_TRUE(Tool(QStringLiteral("pdftoppm"),
+                         {QStringLiteral("-r"), QStringLiteral("200"), pdf, QString(pdf).replace(".pdf", "")})
+                        .bOk);
+    const QString oursBase = QFileInfo(ours).completeBaseName(), qtBase = QFileInfo(qts).completeBaseName();
+    const QStringList pages =
+        QDir(dir).entryList({oursBase + QStringLiteral("-*.ppm")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pages.size(), nPages);
+    for (const QString& page : pages) {
+        const QString theirs = QDir(dir).filePath(QString(page).replace(oursBase, qtBase));
+        const QImage a(QDir(dir).filePath(page)), b(theirs);
+        ASSERT_FALSE(a.isNull() || b.isNull());
+        ASSERT_EQ(a.size(), b.size());
+        const Difference d =
+            Compare(a.convertToFormat(QImage::Format_RGB32), b.convertToFormat(QImage::Format_RGB32));
+        // Qt re-encodes the outlines it embeds, the file carries the font's own: the edges of
+        // letters shade a little differently (up to 69 of 255 seen), nothing moves.
+        EXPECT_EQ(d.nStrong, 0) << page.toStdString() << ": " << d.nPixels << " pixels differ, up to "
+                                << d.nMax;
+        QFile::remove(QDir(dir).filePath(page));
+        QFile::remove(theirs);
+    }
+}
+
 TEST_F(PdfOutput, PagesLookAndReadAsThroughQtsEngine) {
     struct Case {
         const char* what;
@@ -126,36 +162,7 @@ TEST_F(PdfOutput, PagesLookAndReadAsThroughQtsEngine) {
         ASSERT_TRUE(outcome.bOk) << outcome.strError.toStdString();
         ASSERT_TRUE(PrintThroughQt(host, qts, QStringLiteral("Titel")));
 
-        // The text as a reader extracts it, laid out by its positions.
-        const ToolRun textOurs =
-            Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ours, QStringLiteral("-")});
-        const ToolRun textQt =
-            Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), qts, QStringLiteral("-")});
-        ASSERT_TRUE(textOurs.bOk && textQt.bOk);
-        EXPECT_EQ(textOurs.out.toStdString(), textQt.out.toStdString());
-
-        for (const QString& pdf : {ours, qts})
-            ASSERT_TRUE(Tool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), pdf,
-                                                          QString(pdf).replace(".pdf", "")})
-                            .bOk);
-        const QStringList pages =
-            QDir(m_dir.path()).entryList({QStringLiteral("ours-*.ppm")}, QDir::Files, QDir::Name);
-        ASSERT_EQ(pages.size(), c.nQuestions > 245 ? 2 : 1);
-        for (const QString& page : pages) {
-            const QImage a(Path(page)),
-                b(Path(QString(page).replace(QLatin1String("ours"), QLatin1String("qt"))));
-            ASSERT_FALSE(a.isNull() || b.isNull());
-            ASSERT_EQ(a.size(), b.size());
-            const QImage ra = a.convertToFormat(QImage::Format_RGB32),
-                         rb = b.convertToFormat(QImage::Format_RGB32);
-            const Difference d = Compare(ra, rb);
-            // Qt re-encodes the outlines it embeds, the file carries the font's own: the edges of
-            // letters shade a little differently (up to 69 of 255 seen), nothing moves.
-            EXPECT_EQ(d.nStrong, 0) << page.toStdString() << ": " << d.nPixels << " pixels differ, up to "
-                                    << d.nMax;
-            QFile::remove(Path(page));
-            QFile::remove(Path(QString(page).replace(QLatin1String("ours"), QLatin1String("qt"))));
-        }
+        ExpectSamePages(ours, qts, m_dir.path(), c.nQuestions > 245 ? 2 : 1);
     }
 }
 
@@ -262,5 +269,66 @@ TEST_F(PdfOutput, GlyphsOfAFontItCannotEmbedAreDrawnAsOutlines) {
     EXPECT_GT(nInk, 200) << "the letters are there";
     const Difference d = Compare(a, b);
     EXPECT_EQ(d.nStrong, 0) << d.nPixels << " pixels differ, up to " << d.nMax;
+}
+// Fontconfig reads its set-up once per process, so a sheet in the system's own faces is drawn by a
+// copy of this program started with Liberation hidden; it writes both files and the test compares
+// them. The faces are stretched to the twins' widths, by Qt's engine and by the file alike.
+constexpr char kPairFolder[] = "MARKRECKON_TEST_PDF_PAIR";
+
+class CWritePair : public ::testing::Test {
+    void TestBody() override {
+        const QString dir = qEnvironmentVariable(kPairFolder);
+        SetClock([] { return std::time_t(1'800'000'000); });
+        CSheetHost host;
+        host.m_astrLines = MakeLines(60);
+        host.m_strTitle = "Physikum Herbst 2026.mrk";
+        const PrintOutcome outcome =
+            PrintToPdf(host, dir + QStringLiteral("/ours.pdf"), QStringLiteral("Titel"));
+        ASSERT_TRUE(outcome.bOk) << outcome.strError.toStdString();
+        ASSERT_TRUE(PrintThroughQt(host, dir + QStringLiteral("/qt.pdf"), QStringLiteral("Titel")));
+        SetClock({});
+    }
+};
+const bool g_bPairTest =
+    qEnvironmentVariableIsSet(kPairFolder) &&
+    (::testing::RegisterTest("PdfOutputPair", "WritesBothFiles", nullptr, nullptr, __FILE__, __LINE__,
+                             []() -> ::testing::Test* { return new CWritePair; }),
+     true);
+
+TEST_F(PdfOutput, SystemFacesLookAndReadAsThroughQtsEngine) {
+    QFile conf(Path(QStringLiteral("fonts.conf")));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <selectfont><rejectfont>
+    <glob>*/liberation*</glob>
+    <glob>*/Liberation*</glob>
+  </rejectfont></selectfont>
+</fontconfig>
+)");
+    conf.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QString::fromLatin1(kPairFolder), m_dir.path());
+    QProcess families;
+    families.setProcessEnvironment(env);
+    families.start(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("family")});
+    ASSERT_TRUE(families.waitForFinished(60000)) << "fc-list (fontconfig) is missing";
+    if (QString::fromUtf8(families.readAllStandardOutput()).trimmed().isEmpty())
+        GTEST_SKIP() << "no font but Liberation installed";
+
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PdfOutputPair.*")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    const QString ours = Path(QStringLiteral("ours.pdf")), qts = Path(QStringLiteral("qt.pdf"));
+    const ToolRun fonts = Tool(QStringLiteral("pdffonts"), {ours});
+    ASSERT_TRUE(fonts.bOk);
+    EXPECT_FALSE(fonts.out.contains(QLatin1String("Liberation"))) << fonts.out.toStdString();
+    ExpectSamePages(ours, qts, m_dir.path(), 1);
 }
 } // namespace
