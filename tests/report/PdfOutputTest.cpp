@@ -215,6 +215,18 @@ TEST_F(PdfOutput, FileCarriesItsFontsTitleAndPages) {
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(p.readAllStandardError().toStdString(), "");
 }
+// A write the device refuses ends the run with the device's own cause, not a general failure.
+TEST_F(PdfOutput, AFullDeviceGivesItsCause) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    CSheetHost host;
+    host.m_astrLines = MakeLines(600);
+    const PrintOutcome outcome = PrintToPdf(host, QStringLiteral("/dev/full"), QStringLiteral("Titel"));
+    EXPECT_FALSE(outcome.bOk);
+    EXPECT_TRUE(outcome.strError.contains(QStringLiteral("kein Platz mehr frei")))
+        << outcome.strError.toStdString();
+}
+
 // A face that is not TrueType cannot be embedded as one; its glyphs are drawn as their outlines,
 // where Qt's engine would draw them.
 TEST_F(PdfOutput, GlyphsOfAFontItCannotEmbedAreDrawnAsOutlines) {
