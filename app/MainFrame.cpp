@@ -436,7 +436,7 @@ void CMainFrame::OnAppExit() {
 void CMainFrame::OnFilePrint() {
     if (!m_pView || !m_pView->OnUpdateFilePrint())
         return;
-    ReportPrintOutcome(PrintWithDialog(*m_pView, this, m_doc.GetTitle()));
+    ReportPrintOutcome(PrintWithDialog(*m_pView, this, m_doc.GetTitle(), m_doc.GetPathName()));
 }
 
 void CMainFrame::OnFilePrintPreview() {

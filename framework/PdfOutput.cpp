@@ -2,7 +2,6 @@
 
 #include "framework/Clock.h"
 #include "framework/FontSubset.h"
-#include "framework/Print.h"
 #include "framework/Text.h"
 
 #include <QFontMetricsF>
@@ -142,8 +141,7 @@ double SynthesizedStretch(const QRawFont& raw, const TrueTypeFacts& facts) {
 }
 } // namespace
 
-CPdfMetricsDevice::CPdfMetricsDevice() {
-    const QPageLayout layout = SheetPageLayout();
+CPdfMetricsDevice::CPdfMetricsDevice(const QPageLayout& layout) {
     const QRectF paint = layout.paintRectPoints();
     m_nWidth = static_cast<int>(std::lround(paint.width() * kDpi / 72.0));
     m_nHeight = static_cast<int>(std::lround(paint.height() * kDpi / 72.0));
@@ -191,8 +189,10 @@ struct CPdfOutput::Font {
     std::vector<std::string> outlines; // by glyph, for a font that is not embedded
 };
 
-CPdfOutput::CPdfOutput(QIODevice& device, const QString& title, const QString& creator)
-    : m_device(device), m_strTitle(title), m_strCreator(creator), m_offsets(kFirstFree, 0) {
+CPdfOutput::CPdfOutput(QIODevice& device, const QString& title, const QString& creator,
+                       const QPageLayout& layout)
+    : m_device(device), m_layout(layout), m_metrics(layout), m_strTitle(title), m_strCreator(creator),
+      m_offsets(kFirstFree, 0) {
     m_buf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     m_page.reserve(1 << 16);
 }
@@ -532,9 +532,8 @@ void CPdfOutput::EndPage() {
     EndText();
     const int nContent = NewObject();
     // Device pixels to points, y downward from the printable area's top left.
-    const QPageLayout layout = SheetPageLayout();
-    const QRectF full = layout.fullRectPoints();
-    const QRectF paint = layout.paintRectPoints();
+    const QRectF full = m_layout.fullRectPoints();
+    const QRectF paint = m_layout.paintRectPoints();
     std::string content;
     content.reserve(m_page.size() + 64);
     AppendNumber(content, 72.0 / CPdfMetricsDevice::kDpi, 6);

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/DCPainter.h"
 
+#include <QPageLayout>
 #include <QPaintDevice>
 #include <QRawFont>
 #include <QString>
@@ -11,12 +12,12 @@
 
 class QIODevice;
 
-// The resolution and fonts of the PDF pages: A4 at 1200 dpi inside the sheet's margins, as Qt's
-// PDF writer would offer them. Draws nothing.
+// The resolution and fonts of the PDF pages: 1200 dpi inside the page's margins, as Qt's PDF
+// writer would offer them. Draws nothing.
 class CPdfMetricsDevice : public QPaintDevice {
 public:
     static constexpr int kDpi = 1200;
-    CPdfMetricsDevice();
+    explicit CPdfMetricsDevice(const QPageLayout& layout);
     QPaintEngine* paintEngine() const override { return nullptr; }
 
 protected:
@@ -39,7 +40,8 @@ private:
 // sheet of thousands of pages is never held whole.
 class CPdfOutput : public CPageOutput {
 public:
-    CPdfOutput(QIODevice& device, const QString& title, const QString& creator);
+    // layout: the paper and its margins; the sheet's own unless a print dialog chose others.
+    CPdfOutput(QIODevice& device, const QString& title, const QString& creator, const QPageLayout& layout);
     ~CPdfOutput() override;
     CPdfOutput(const CPdfOutput&) = delete;
     CPdfOutput& operator=(const CPdfOutput&) = delete;
@@ -74,6 +76,7 @@ private:
     void Drain(bool bAll);
 
     QIODevice& m_device;
+    QPageLayout m_layout;
     CPdfMetricsDevice m_metrics;
     QString m_strTitle;
     QString m_strCreator;

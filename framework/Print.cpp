@@ -105,26 +105,36 @@ BOOL CPrintHost::DoPreparePrinting(CPrintInfo* pInfo) {
     return pInfo->m_pfnPrintDialog ? pInfo->m_pfnPrintDialog(pInfo) : FALSE;
 }
 
+namespace {
+QString PdfFailure(const QString& path, const QString& why) {
+    return QStringLiteral("Die PDF-Datei „%1“ kann nicht geschrieben werden.\n%2").arg(ShownPath(path), why);
+}
+} // namespace
+
 PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& title,
                         const QString& inputPath) {
     if (path.isEmpty())
         return Failed(QStringLiteral("Es wurde kein Name für die PDF-Datei angegeben."));
-    auto fail = [&](const QString& why) {
-        return Failed(QStringLiteral("Die PDF-Datei „%1“ kann nicht geschrieben werden.\n%2")
-                          .arg(ShownPath(path), why));
-    };
     if (QString why = NoUsableFontText(); !why.isEmpty())
-        return fail(why);
+        return Failed(PdfFailure(path, why));
     CPrintInfo info;
     info.m_bPdf = TRUE;
     if (!host.OnPreparePrinting(&info))
         return NotPrepared(info);
+    return PrintPagesToPdf(host, info, path, title, inputPath, SheetPageLayout());
+}
+
+PrintOutcome PrintPagesToPdf(CPrintHost& host, CPrintInfo& info, const QString& path, const QString& title,
+                             const QString& inputPath, const QPageLayout& layout) {
+    auto fail = [&](const QString& why) { return Failed(PdfFailure(path, why)); };
+    if (path.isEmpty())
+        return Failed(QStringLiteral("Es wurde kein Name für die PDF-Datei angegeben."));
     COutputFile file(path);
     if (!file.Open(inputPath))
         return fail(file.ErrorText());
     bool bOk = true;
     {
-        CPdfOutput pdf(*file.Device(), title, GetProgramInfo().strPdfCreator);
+        CPdfOutput pdf(*file.Device(), title, GetProgramInfo().strPdfCreator, layout);
         {
             CPainterDC dc(pdf, pdf.MetricsDevice());
             bOk = DrawPages(host, info, dc, [&pdf] { return pdf.NewPage(); });

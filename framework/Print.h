@@ -79,6 +79,10 @@ struct PrintOutcome {
 // overwritten. Needs no window and no widgets.
 PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& title = {},
                         const QString& inputPath = {});
+// The pages of a run already prepared (its range chosen) as a PDF file on the given paper, written
+// the same way; a print dialog's "print to file" ends here.
+PrintOutcome PrintPagesToPdf(CPrintHost& host, CPrintInfo& info, const QString& path, const QString& title,
+                             const QString& inputPath, const QPageLayout& layout);
 // After OnPreparePrinting said no: the user's cancel, or a run refused with its reason.
 PrintOutcome NotPrepared(const CPrintInfo& info);
 

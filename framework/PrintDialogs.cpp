@@ -51,12 +51,18 @@ QString PrinterLabel(const QPrinter& printer) {
     return printer.printerName();
 }
 
-// Runs the pages on a printer that the caller set up.
-PrintOutcome RunOnPrinter(CPrintHost& host, CPrintInfo& info, QPrinter& printer, const QString& printerName) {
+// Runs the pages on a printer that the caller set up. Printing to a file is the program's own PDF
+// output, so the file is saved as every PDF is (never over the sheet being printed, atomically,
+// into a pipe as it is), on the paper the dialog chose.
+PrintOutcome RunOnPrinter(CPrintHost& host, CPrintInfo& info, QPrinter& printer, const QString& printerName,
+                          const QString& inputPath = {}) {
     if (Hooks().beforeRun)
         Hooks().beforeRun(printer, printerName);
     if (QString why = NoUsableFontText(); !why.isEmpty())
         return Failed(why);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return PrintPagesToPdf(host, info, printer.outputFileName(), printer.docName(), inputPath,
+                               printer.pageLayout());
     QPainter painter;
     if (!painter.begin(&printer))
         return Failed(
@@ -109,7 +115,8 @@ QPrinter& AppPrinter() {
     return *printer;
 }
 
-PrintOutcome PrintWithDialog(CPrintHost& host, QWidget* parent, const QString& docName) {
+PrintOutcome PrintWithDialog(CPrintHost& host, QWidget* parent, const QString& docName,
+                             const QString& inputPath) {
     AppPrinter().setDocName(docName);
     CPrintInfo info;
     info.m_pPrinter = &AppPrinter();
@@ -117,7 +124,7 @@ PrintOutcome PrintWithDialog(CPrintHost& host, QWidget* parent, const QString& d
     info.m_pfnPrintDialog = &ShowPrintDialog;
     if (!host.OnPreparePrinting(&info))
         return NotPrepared(info);
-    return RunOnPrinter(host, info, AppPrinter(), AppPrinter().printerName());
+    return RunOnPrinter(host, info, AppPrinter(), AppPrinter().printerName(), inputPath);
 }
 
 PrintOutcome PrintDirect(CPrintHost& host, const QString& printerName, const QString& docName) {

@@ -12,8 +12,10 @@ class QWidget;
 // Printing on a printer and on screen: the drivers with a print dialog, the preview and the
 // printer set-up. docName names the print job (and the file when printing to a file).
 
-// ID_FILE_PRINT: print dialog, then the pages on the chosen printer.
-PrintOutcome PrintWithDialog(CPrintHost& host, QWidget* parent, const QString& docName = {});
+// ID_FILE_PRINT: print dialog, then the pages on the chosen printer. inputPath, the printed sheet's
+// file, is never the file a "print to file" writes.
+PrintOutcome PrintWithDialog(CPrintHost& host, QWidget* parent, const QString& docName = {},
+                             const QString& inputPath = {});
 // ID_FILE_PRINT_DIRECT and the command line: no dialog; an empty name is the default printer
 // (the one chosen in the printer set-up, if any).
 PrintOutcome PrintDirect(CPrintHost& host, const QString& printerName = {}, const QString& docName = {});

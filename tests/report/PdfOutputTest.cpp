@@ -245,7 +245,7 @@ TEST_F(PdfOutput, GlyphsOfAFontItCannotEmbedAreDrawnAsOutlines) {
     {
         QFile out(ours);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        CPdfOutput pdf(out, QStringLiteral("Umrisse"), QStringLiteral("Test"));
+        CPdfOutput pdf(out, QStringLiteral("Umrisse"), QStringLiteral("Test"), SheetPageLayout());
         pdf.BeginTexts();
         pdf.Glyphs(raw, glyphs.constData(), positions.constData(), 2);
         ASSERT_TRUE(pdf.Finish());

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -151,6 +153,54 @@ TEST_F(PrintDrivers, PrintDialogOffersThePagesAndPrintsTheChosenRange) {
     };
     EXPECT_TRUE(PrintWithDialog(m_host, nullptr).bOk);
     EXPECT_EQ(m_host.m_astrEvents, (Events{"prepare", "begin", "print 1", "print 2", "end"}));
+}
+
+// "Print to file" in the dialog is saved like every PDF: never over the sheet being printed, and
+// on the paper the dialog chose.
+TEST_F(PrintDrivers, PrintToFileKeepsTheSheetAndThePaper) {
+    const QString sheet = m_dir.filePath(QStringLiteral("bogen.mrk"));
+    {
+        QFile f(sheet);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\x01"
+                "A\x01"
+                "A\x00",
+                5);
+    }
+    QString target = sheet;
+    m_dialog = [](PrintDialogRequest&) { return IDOK; };
+    SetPrintHooks([&] {
+        PrintHooks hooks;
+        hooks.dialog = [this](PrintDialogRequest& request) { return m_dialog(request); };
+        hooks.beforeRun = [&target](QPrinter& printer, const QString&) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(target);
+            printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
+                                              QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        };
+        return hooks;
+    }());
+    PrintOutcome outcome = PrintWithDialog(m_host, nullptr, QStringLiteral("bogen.mrk"), sheet);
+    EXPECT_FALSE(outcome.bOk);
+    EXPECT_TRUE(outcome.strError.contains(QStringLiteral("Datei, aus der gelesen wird")))
+        << outcome.strError.toStdString();
+    QFile f(sheet);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\x01"
+                                      "A\x01"
+                                      "A\x00",
+                                      5));
+
+    target = m_dir.filePath(QStringLiteral("brief.pdf"));
+    outcome = PrintWithDialog(m_host, nullptr, QStringLiteral("bogen.mrk"), sheet);
+    ASSERT_TRUE(outcome.bOk) << outcome.strError.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {target});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(info.contains(QStringLiteral("792 x 612 pts (letter)"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("bogen.mrk"))) << "the job's name is the file's title";
+    EXPECT_EQ(PdfPages(target), 2);
 }
 
 TEST_F(PrintDrivers, PreviewShowsEveryPageUnderTheGivenTitle) {
