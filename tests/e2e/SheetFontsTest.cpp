@@ -24,23 +24,10 @@ ToolRun Tool(const QString& program, const QStringList& args, const QProcessEnvi
 TEST(SheetFonts, HeaderStaysWholeWithoutLiberation) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile conf(dir.filePath("fonts.conf"));
-    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-    conf.write(R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
-  <selectfont><rejectfont>
-    <glob>*/liberation*</glob>
-    <glob>*/Liberation*</glob>
-    <pattern><patelt name="family"><string>Liberation Sans</string></patelt></pattern>
-    <pattern><patelt name="family"><string>Liberation Mono</string></patelt></pattern>
-  </rejectfont></selectfont>
-</fontconfig>
-)");
-    conf.close();
+    const QString conf = WriteFontconfigWithoutLiberation(dir.path());
+    ASSERT_FALSE(conf.isEmpty());
     QProcessEnvironment env = OffscreenEnvironment(dir.path());
-    env.insert("FONTCONFIG_FILE", conf.fileName());
+    env.insert("FONTCONFIG_FILE", conf);
     const ToolRun families = Tool("fc-list", {":", "family"}, env);
     ASSERT_TRUE(families.bOk) << "fc-list (fontconfig) is missing";
     ASSERT_FALSE(families.out.contains("Liberation")) << "the rule did not hide Liberation";

@@ -2,6 +2,7 @@
 // surface: the pages look alike at print resolution, the text reads back alike, and the file is
 // one that readers accept.
 #include "SheetHost.h"
+#include "support/ProgramRun.h"
 
 #include "framework/Clock.h"
 #include "framework/DCPainter.h"
@@ -308,21 +309,10 @@ const bool g_bPairTest =
      true);
 
 TEST_F(PdfOutput, SystemFacesLookAndReadAsThroughQtsEngine) {
-    QFile conf(Path(QStringLiteral("fonts.conf")));
-    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-    conf.write(R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
-  <selectfont><rejectfont>
-    <glob>*/liberation*</glob>
-    <glob>*/Liberation*</glob>
-  </rejectfont></selectfont>
-</fontconfig>
-)");
-    conf.close();
+    const QString conf = WriteFontconfigWithoutLiberation(m_dir.path());
+    ASSERT_FALSE(conf.isEmpty());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QString::fromLatin1(kPairFolder), m_dir.path());
     QProcess families;

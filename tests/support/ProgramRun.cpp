@@ -1,6 +1,7 @@
 #include "support/ProgramRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -40,4 +41,23 @@ QString PdfText(const QString& pdf) {
     const ProgramRun r = RunProgram("pdftotext", {"-layout", pdf, "-"}, RunSetup().TimeoutMs(30000));
     EXPECT_TRUE(r.finished) << "pdftotext did not end on " << pdf.toStdString();
     return QString::fromUtf8(r.out).simplified();
+}
+
+QString WriteFontconfigWithoutLiberation(const QString& folder) {
+    QFile conf(QDir(folder).filePath(QStringLiteral("fonts.conf")));
+    if (!conf.open(QIODevice::WriteOnly))
+        return {};
+    conf.write(R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <selectfont><rejectfont>
+    <glob>*/liberation*</glob>
+    <glob>*/Liberation*</glob>
+    <pattern><patelt name="family"><string>Liberation Sans</string></patelt></pattern>
+    <pattern><patelt name="family"><string>Liberation Mono</string></patelt></pattern>
+  </rejectfont></selectfont>
+</fontconfig>
+)");
+    return conf.fileName();
 }

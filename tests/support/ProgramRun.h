@@ -55,3 +55,8 @@ QProcessEnvironment OffscreenEnvironment(const QString& home);
 // The text of a PDF as pdftotext -layout reads it, white space folded; a run that does not end
 // fails the test.
 QString PdfText(const QString& pdf);
+
+// A fontconfig set-up in folder that hides Liberation from the programs it is given to (through
+// FONTCONFIG_FILE), as on a system without the metric twins; the path of the file, empty when it
+// cannot be written.
+QString WriteFontconfigWithoutLiberation(const QString& folder);
