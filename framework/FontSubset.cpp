@@ -336,3 +336,15 @@ FontTableReader TablesOfFile(const QByteArray& file) {
         return QByteArray();
     };
 }
+
+int TrueTypeAdvance(const FontTableReader& table, quint32 glyph) {
+    const QByteArray hhea = table("hhea");
+    if (!Has(hhea, 34, 2))
+        return 0;
+    const qsizetype nLong = U16(hhea, 34);
+    if (nLong == 0)
+        return 0;
+    const QByteArray hmtx = table("hmtx");
+    const qsizetype pos = 4 * std::min<qsizetype>(glyph, nLong - 1);
+    return Has(hmtx, pos, 2) ? U16(hmtx, pos) : 0;
+}

@@ -36,3 +36,7 @@ QByteArray SubsetTrueType(const FontTableReader& table, const std::vector<quint3
 // The tables of a TrueType file by tag, as SubsetTrueType writes one; empty for a tag it does not
 // hold or whose entry points past the file.
 FontTableReader TablesOfFile(const QByteArray& file);
+
+// A glyph's advance in font units from hhea and hmtx (a glyph past the full metrics has the last
+// one's); 0 when the tables do not hold it.
+int TrueTypeAdvance(const FontTableReader& table, quint32 glyph);

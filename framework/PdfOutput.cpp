@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -112,24 +113,17 @@ std::string NameOf(const QString& family, const QString& style) {
     return name;
 }
 
-int U16(const QByteArray& data, qsizetype at) {
-    return at >= 0 && at + 2 <= data.size()
-               ? (static_cast<unsigned char>(data[at]) << 8) | static_cast<unsigned char>(data[at + 1])
-               : 0;
-}
-
 // How much wider than its own outlines Qt draws a font: a face asked for at another width than
 // any file offers is stretched by the engine, and its advances include that, its outlines not.
 double SynthesizedStretch(const QRawFont& raw, const TrueTypeFacts& facts) {
-    const QByteArray hhea = raw.fontTable("hhea"), hmtx = raw.fontTable("hmtx");
-    const int nLong = U16(hhea, 34);
-    if (facts.nUnitsPerEm <= 0 || nLong <= 0)
+    if (facts.nUnitsPerEm <= 0)
         return 1;
     for (QChar c : QStringLiteral("Mn0a")) {
         const QList<quint32> glyphs = raw.glyphIndexesForString(QString(c));
         if (glyphs.size() != 1 || glyphs[0] == 0)
             continue;
-        const int nAdvance = U16(hmtx, 4 * std::min<qsizetype>(glyphs[0], nLong - 1));
+        const int nAdvance =
+            TrueTypeAdvance([&raw](const char* tag) { return raw.fontTable(tag); }, glyphs[0]);
         if (nAdvance <= 0)
             continue;
         const QList<QPointF> advance = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
@@ -184,6 +178,7 @@ struct CPdfOutput::Font {
     double dStretch = 1;               // of its outlines, by the engine
     int nNumber = 0;                   // its resource name is /F<number>
     bool bEmbedded = false;            // a TrueType font, embedded; else its glyphs are drawn as outlines
+    TrueTypeFacts facts;               // of the whole font, read once
     std::vector<double> widths;        // by glyph, as written in the font's widths; NaN until used
     std::vector<char32_t> chars;       // by glyph, the character it stands for; 0 when none known
     std::vector<std::string> outlines; // by glyph, for a font that is not embedded
@@ -304,28 +299,32 @@ CPdfOutput::Font& CPdfOutput::FontOf(const QRawFont& raw) {
     // As written in the pages, so that the pen of a run follows what a reader computes.
     font->dSize = raw.pixelSize() > 0 ? std::round(raw.pixelSize() * 10000.0) / 10000.0 : 1;
     font->nNumber = static_cast<int>(m_fonts.size()) + 1;
-    TrueTypeFacts facts;
     font->bEmbedded =
-        ReadTrueTypeFacts([&raw](const char* tag) { return raw.fontTable(tag); }, facts) && facts.nGlyphs > 0;
+        ReadTrueTypeFacts([&raw](const char* tag) { return raw.fontTable(tag); }, font->facts) &&
+        font->facts.nGlyphs > 0;
     if (font->bEmbedded)
-        font->dStretch = SynthesizedStretch(raw, facts);
+        font->dStretch = SynthesizedStretch(raw, font->facts);
     // The characters of Windows-1252, the sheet's texts, stand for their glyphs; a character drawn
     // through Qt's layout adds its own.
-    for (int b = 32; b < 256; ++b) {
-        if (b == 127)
-            continue;
-        const QString c = FromAnsi(std::string(1, static_cast<char>(b)));
-        const QChar ch = c.at(0);
-        if (ch.category() == QChar::Other_Control || ch.category() == QChar::Other_Format)
-            continue;
-        const QList<quint32> glyphs = raw.glyphIndexesForString(c);
-        if (glyphs.size() != 1 || glyphs[0] == 0)
-            continue;
-        const quint32 g = glyphs[0];
-        if (font->chars.size() <= g)
-            font->chars.resize(g + 1, 0);
-        if (font->chars[g] == 0)
-            font->chars[g] = ch.unicode();
+    std::string bytes(256, '\0');
+    for (int b = 0; b < 256; ++b)
+        bytes[static_cast<size_t>(b)] = static_cast<char>(b);
+    const QString chars = FromAnsi(bytes);
+    std::array<quint32, 256> glyphs{};
+    int nGlyphs = 256;
+    if (chars.size() == 256 && raw.glyphIndexesForChars(chars.constData(), 256, glyphs.data(), &nGlyphs) &&
+        nGlyphs == 256) {
+        for (size_t b = 32; b < 256; ++b) {
+            const QChar ch = chars.at(static_cast<qsizetype>(b));
+            const quint32 g = glyphs[b];
+            if (g == 0 || g > 0xFFFF || ch.category() == QChar::Other_Control ||
+                ch.category() == QChar::Other_Format)
+                continue;
+            if (font->chars.size() <= g)
+                font->chars.resize(g + 1, 0);
+            if (font->chars[g] == 0)
+                font->chars[g] = ch.unicode();
+        }
     }
     m_pLastFont = font.get();
     m_fonts.push_back(std::move(font));
@@ -574,8 +573,7 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
         if (!std::isnan(font.widths[g]))
             used.push_back(static_cast<quint32>(g));
     const auto table = [&font](const char* tag) { return font.raw.fontTable(tag); };
-    TrueTypeFacts facts;
-    ReadTrueTypeFacts(table, facts);
+    TrueTypeFacts facts = font.facts;
     const QByteArray subset = SubsetTrueType(table, used);
     // The box of the glyphs the file holds, as the subset's head gives it.
     TrueTypeFacts kept;

@@ -189,6 +189,14 @@ TEST_P(FontSubsetTest, KeepsRequestedGlyphsAndTheirComponentsOnly) {
                   tables.count(tag) ? tables.at(tag) : QByteArray());
     for (quint32 g : kept)
         EXPECT_EQ(GlyphBytes(out, g).left(GlyphBytes(tables, g).size()), GlyphBytes(tables, g)) << g;
+    // Advances in font units, from the original and from the subset alike; none for an unused glyph.
+    for (quint32 g : kept) {
+        const int nUnits = TrueTypeAdvance(ReaderOf(tables), g);
+        EXPECT_EQ(nUnits, TrueTypeAdvance(::TablesOfFile(subset), g)) << g;
+        EXPECT_NEAR(nUnits * original.pixelSize() / facts.nUnitsPerEm, Advance(original, g), 1e-6) << g;
+    }
+    EXPECT_EQ(TrueTypeAdvance(::TablesOfFile(subset), unused), 0);
+    EXPECT_EQ(TrueTypeAdvance([](const char*) { return QByteArray(); }, 1), 0);
 }
 
 TEST_P(FontSubsetTest, ReadsFacts) {

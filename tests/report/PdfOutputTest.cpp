@@ -18,7 +18,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -32,13 +31,10 @@ struct ToolRun {
     QString out;
 };
 
-ToolRun Tool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    ToolRun r;
-    r.bOk = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    return r;
+ToolRun Tool(const QString& program, const QStringList& args,
+             const RunSetup& setup = RunSetup().TimeoutMs(60000)) {
+    const ProgramRun r = RunProgram(program, args, setup);
+    return {r.finished && !r.crashed && r.exitCode == 0, r.Out()};
 }
 
 // The same pages through Qt's engine, as the program wrote them before it had its own.
@@ -209,13 +205,14 @@ TEST_F(PdfOutput, FileCarriesItsFontsTitleAndPages) {
     }
     EXPECT_TRUE(lines.value(2 + nObjects).startsWith("trailer"));
     // A reader that checks the file's structure finds nothing to repair.
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("10"), pdf, Path(QStringLiteral("x"))});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0);
-    EXPECT_EQ(p.readAllStandardError().toStdString(), "");
+    const ProgramRun render =
+        RunProgram(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("10"), pdf, Path(QStringLiteral("x"))});
+    ASSERT_TRUE(render.finished);
+    EXPECT_EQ(render.exitCode, 0);
+    EXPECT_EQ(render.Err().toStdString(), "");
 }
+
 // A write the device refuses ends the run with the device's own cause, not a general failure.
 TEST_F(PdfOutput, AFullDeviceGivesItsCause) {
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
@@ -315,18 +312,17 @@ TEST_F(PdfOutput, SystemFacesLookAndReadAsThroughQtsEngine) {
     env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QString::fromLatin1(kPairFolder), m_dir.path());
-    QProcess families;
-    families.setProcessEnvironment(env);
-    families.start(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("family")});
-    ASSERT_TRUE(families.waitForFinished(60000)) << "fc-list (fontconfig) is missing";
-    if (QString::fromUtf8(families.readAllStandardOutput()).trimmed().isEmpty())
+    const ToolRun families =
+        Tool(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("family")}, RunSetup().Env(env));
+    ASSERT_TRUE(families.bOk) << "fc-list (fontconfig) is missing";
+    if (families.out.trimmed().isEmpty())
         GTEST_SKIP() << "no font but Liberation installed";
 
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PdfOutputPair.*")});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    const ProgramRun child =
+        RunProgram(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=PdfOutputPair.*")}, RunSetup().Env(env));
+    ASSERT_TRUE(child.finished);
+    ASSERT_EQ(child.exitCode, 0) << child.Out().toStdString();
     const QString ours = Path(QStringLiteral("ours.pdf")), qts = Path(QStringLiteral("qt.pdf"));
     const ToolRun fonts = Tool(QStringLiteral("pdffonts"), {ours});
     ASSERT_TRUE(fonts.bOk);
