@@ -2,6 +2,9 @@
 
 #include "app/Resource.h"
 
+#include <QApplication>
+#include <QFont>
+
 namespace {
 constexpr DWORD kAnswerField = WS_BORDER | WS_TABSTOP | ES_UPPERCASE | ES_AUTOHSCROLL;
 // Question position and character count beside each answer field.
@@ -56,4 +59,12 @@ const DialogTemplate kForm{
 
 const DialogTemplate& MarkReckonFormTemplate() {
     return kForm;
+}
+
+void UseFormFaceWhereTheDesktopNamesNone() {
+    QFont font = QApplication::font();
+    if (font.family() != QLatin1String("Sans Serif"))
+        return;
+    font.setFamily(QString::fromUtf8(kForm.fontFace));
+    QApplication::setFont(font);
 }

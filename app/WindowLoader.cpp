@@ -1,5 +1,6 @@
 #include "app/WindowLoader.h"
 
+#include "app/FontWarmUp.h"
 #include "app/ProcessSetup.h"
 #include "app/WindowMain.h"
 
@@ -32,6 +33,19 @@ QString ProgramFolder() {
     return QFileInfo(path).absolutePath();
 }
 
+// The warm-up of the running window part, for the module's plain function pointer.
+CFontWarmUp* g_pFontWarmUp = nullptr;
+
+void WaitForFonts() {
+    if (g_pFontWarmUp)
+        g_pFontWarmUp->Wait();
+}
+
+struct CFontWarmUpScope {
+    explicit CFontWarmUpScope(CFontWarmUp& fonts) { g_pFontWarmUp = &fonts; }
+    ~CFontWarmUpScope() { g_pFontWarmUp = nullptr; }
+};
+
 int Fail(const QString& text) {
     WriteText(stderr, QStringLiteral("markreckon: ") + text + QLatin1Char('\n'));
     return 1;
@@ -39,6 +53,10 @@ int Fail(const QString& text) {
 } // namespace
 
 int RunWindowPart(int argc, char* argv[]) {
+    // From here on a window or a printer is wanted, and with it the fonts.
+    CFontWarmUp fonts;
+    fonts.Start();
+    CFontWarmUpScope scope(fonts);
     const QString folder = ProgramFolder();
     if (folder.isEmpty())
         return Fail(QStringLiteral("Der Ort des Programms lässt sich nicht bestimmen (/proc/self/exe); das "
@@ -62,12 +80,12 @@ int RunWindowPart(int argc, char* argv[]) {
         return Fail(QStringLiteral("Der Programmteil für das Fenster und das Drucken „%1“ lässt sich nicht "
                                    "laden: %2\nBitte installiere MarkReckon neu.")
                         .arg(found, QString::fromLocal8Bit(dlerror())));
-    using Entry = int (*)(int, char**);
+    using Entry = int (*)(int, char**, void (*)());
     auto entry = reinterpret_cast<Entry>(dlsym(module, MARKRECKON_WINDOW_ENTRY));
     if (!entry)
         return Fail(QStringLiteral("Der Programmteil „%1“ gehört nicht zu dieser Version von MarkReckon. "
                                    "Bitte installiere MarkReckon neu.")
                         .arg(found));
     // The module stays loaded until the process ends: Qt's objects in it live that long.
-    return entry(argc, argv);
+    return entry(argc, argv, &WaitForFonts);
 }

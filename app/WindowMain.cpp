@@ -1,5 +1,6 @@
 #include "app/WindowMain.h"
 
+#include "app/FormTemplate.h"
 #include "app/MarkReckonApp.h"
 #include "app/StartPlatform.h"
 #include "framework/FileDialog.h"
@@ -29,7 +30,7 @@ void UseConsoleForBoxes() {
 }
 } // namespace
 
-int RunWindowProcess(int argc, char* argv[]) {
+int RunWindowProcess(int argc, char* argv[], void (*waitForFonts)()) {
     CPlatformStartGuard guard;
     QApplication app(argc, argv);
     guard.End();
@@ -45,6 +46,9 @@ int RunWindowProcess(int argc, char* argv[]) {
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         UseConsoleForBoxes();
 
+    if (waitForFonts)
+        waitForFonts();
+    UseFormFaceWhereTheDesktopNamesNone();
     CMarkReckonApp theApp;
     const int result = theApp.InitInstance(cmdInfo) ? app.exec() : theApp.m_nExitCode;
     theApp.ExitInstance();

@@ -5,7 +5,8 @@
 #include "framework/ProgramInfo.h"
 #include "strings/MarkReckonInfo.h"
 
-extern "C" __attribute__((visibility("default"))) int markreckon_window_main(int argc, char* argv[]) {
+extern "C" __attribute__((visibility("default"))) int markreckon_window_run(int argc, char* argv[],
+                                                                            void (*waitForFonts)()) {
     SetProgramInfo(MarkReckonProgramInfo());
-    return RunWindowProcess(argc, argv);
+    return RunWindowProcess(argc, argv, waitForFonts);
 }

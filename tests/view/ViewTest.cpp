@@ -1,5 +1,7 @@
 #include "ViewFixture.h"
 
+#include "app/FormTemplate.h"
+
 #include "framework/StringTable.h"
 
 #include <QCheckBox>
@@ -740,5 +742,25 @@ TEST_F(ViewTest, TypingReachesTheDocumentDespiteAnOverLongComment) {
     EXPECT_EQ(doc.m_data.m_strAnswers, "ABC");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(Scripted::Boxes().back().text, "Bitte gib nicht mehr als 80 Zeichen ein.");
+}
+} // namespace
+
+namespace {
+// Qt's stand-in face gives way to the form's, in the desktop's size; a face the desktop names stays.
+TEST(WindowFace, TheFormFaceReplacesOnlyQtsStandIn) {
+    const QFont before = QApplication::font();
+    struct Case {
+        const char* family;
+        int points;
+        const char* after;
+    };
+    for (const Case& c : {Case{"Sans Serif", 9, "Liberation Sans"}, Case{"Sans Serif", 12, "Liberation Sans"},
+                          Case{"Cantarell", 11, "Cantarell"}}) {
+        QApplication::setFont(QFont(QString::fromLatin1(c.family), c.points));
+        UseFormFaceWhereTheDesktopNamesNone();
+        EXPECT_EQ(QApplication::font().family(), QString::fromLatin1(c.after)) << c.family;
+        EXPECT_EQ(QApplication::font().pointSize(), c.points) << c.family;
+    }
+    QApplication::setFont(before);
 }
 } // namespace
