@@ -182,7 +182,8 @@ QString CommandLineHelp() {
            QStringLiteral(
                "\n"
                "Beendigungsstatus: 0 bei Erfolg, 1 wenn eine Datei nicht gelesen oder geschrieben\n"
-               "werden konnte, 2 bei falschen Argumenten.\n");
+               "werden konnte oder die Arbeit abgelehnt wird (etwa eine Ausgabe auf die Eingabe\n"
+               "selbst), 2 bei falschen Argumenten.\n");
 }
 
 QString VersionText() {

@@ -442,7 +442,8 @@ void CMainFrame::OnFilePrint() {
 void CMainFrame::OnFilePrintPreview() {
     if (!m_pView || !m_pView->OnUpdateFilePrintPreview())
         return;
-    ReportPrintOutcome(PrintPreview(*m_pView, this, m_doc.GetTitle() + QStringLiteral(" - MarkReckon")));
+    ReportPrintOutcome(PrintPreview(*m_pView, this, m_doc.GetTitle() + QStringLiteral(" - MarkReckon"),
+                                    m_doc.GetPathName()));
 }
 
 void CMainFrame::OnFilePrintSetup() {

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -155,7 +156,7 @@ PrintOutcome PrintDirect(CPrintHost& host, const QString& printerName, const QSt
     return RunOnPrinter(host, info, printer, name);
 }
 
-PrintOutcome PrintPreview(CPrintHost& host, QWidget* parent, const QString& title) {
+PrintOutcome PrintPreview(CPrintHost& host, QWidget* parent, const QString& title, const QString& inputPath) {
     CPrintInfo info;
     info.m_bPreview = TRUE;
     info.m_pPrinter = &AppPrinter();
@@ -165,11 +166,24 @@ PrintOutcome PrintPreview(CPrintHost& host, QWidget* parent, const QString& titl
     QPrintPreviewDialog dialog(&AppPrinter(), parent);
     dialog.setWindowTitle(title);
     bool bOk = true;
+    PrintOutcome printed;
     // The preview asks again whenever the page set-up changes, and its print button prints
     // through the same request; every request is a whole run.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* printer) {
         CPrintInfo run = info;
         run.m_pPrinter = printer;
+        // The pages on screen are drawn into Qt's picture engine. Any other engine is the print
+        // button's run: it goes where a print from the dialog goes, a file through the program's
+        // own PDF output, with the pages that the button's print dialog chose.
+        if (printer->paintEngine() && printer->paintEngine()->type() != QPaintEngine::Picture) {
+            run.m_bPreview = FALSE;
+            if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0)
+                run.SetFromTo(static_cast<UINT>(printer->fromPage()),
+                              printer->toPage() > 0 ? static_cast<UINT>(printer->toPage())
+                                                    : run.GetMaxPage());
+            printed = RunOnPrinter(host, run, *printer, printer->printerName(), inputPath);
+            return;
+        }
         QPainter painter;
         if (!painter.begin(printer)) {
             bOk = false;
@@ -180,6 +194,8 @@ PrintOutcome PrintPreview(CPrintHost& host, QWidget* parent, const QString& titl
     });
     PrintDialogRequest request{PrintDialogRequest::Preview, &dialog, &AppPrinter(), &info};
     RunDialog(request);
+    if (!printed.bOk)
+        return printed;
     if (!bOk)
         return Failed(QStringLiteral("Die Seitenansicht konnte nicht vollständig erstellt werden."));
     return {};

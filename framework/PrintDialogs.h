@@ -19,8 +19,10 @@ PrintOutcome PrintWithDialog(CPrintHost& host, QWidget* parent, const QString& d
 // ID_FILE_PRINT_DIRECT and the command line: no dialog; an empty name is the default printer
 // (the one chosen in the printer set-up, if any).
 PrintOutcome PrintDirect(CPrintHost& host, const QString& printerName = {}, const QString& docName = {});
-// ID_FILE_PRINT_PREVIEW: the preview window with the given title.
-PrintOutcome PrintPreview(CPrintHost& host, QWidget* parent, const QString& title);
+// ID_FILE_PRINT_PREVIEW: the preview window with the given title. Its print button prints as
+// PrintWithDialog does; inputPath is never the file it writes.
+PrintOutcome PrintPreview(CPrintHost& host, QWidget* parent, const QString& title,
+                          const QString& inputPath = {});
 // ID_FILE_PRINT_SETUP: chooses the printer and paper that later runs use.
 PrintOutcome PrintSetup(QWidget* parent);
 

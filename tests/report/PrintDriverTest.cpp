@@ -203,6 +203,64 @@ TEST_F(PrintDrivers, PrintToFileKeepsTheSheetAndThePaper) {
     EXPECT_EQ(PdfPages(target), 2);
 }
 
+// The preview's own print button, printing to a file, takes the same road as the print dialog.
+TEST_F(PrintDrivers, PreviewPrintToFileKeepsTheSheet) {
+    const QString sheet = m_dir.filePath(QStringLiteral("bogen.mrk"));
+    const QByteArray bytes("\x01"
+                           "A\x01"
+                           "A\x00",
+                           5);
+    {
+        QFile f(sheet);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QString target;
+    SetPrintHooks([&] {
+        PrintHooks hooks;
+        hooks.dialog = [](PrintDialogRequest& request) {
+            request.pDialog->show();
+            QCoreApplication::processEvents();
+            // As the button's print dialog would leave it: the second page only.
+            request.pPrinter->setPrintRange(QPrinter::PageRange);
+            request.pPrinter->setFromTo(2, 2);
+            if (auto* preview = request.pDialog->findChild<QPrintPreviewWidget*>())
+                preview->print();
+            request.pPrinter->setPrintRange(QPrinter::AllPages);
+            request.pPrinter->setFromTo(0, 0);
+            request.pDialog->close();
+            return IDOK;
+        };
+        hooks.beforeRun = [&target](QPrinter& printer, const QString&) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(target);
+        };
+        return hooks;
+    }());
+    for (const QString& path : {sheet, m_dir.filePath(QStringLiteral("vorschau.pdf"))}) {
+        target = path;
+        m_host.m_astrEvents.clear();
+        PrintOutcome outcome = PrintPreview(m_host, nullptr, QStringLiteral("bogen.mrk - MarkReckon"), sheet);
+        if (path == sheet) {
+            EXPECT_FALSE(outcome.bOk);
+            EXPECT_TRUE(outcome.strError.contains(QStringLiteral("Datei, aus der gelesen wird")))
+                << outcome.strError.toStdString();
+            QFile f(sheet);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), bytes);
+            continue;
+        }
+        ASSERT_TRUE(outcome.bOk) << outcome.strError.toStdString();
+        EXPECT_EQ(PdfPages(path), 1);
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {path});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString info = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_FALSE(info.contains(QStringLiteral("Qt ")))
+            << "written by the program, not Qt: " << info.toStdString();
+    }
+}
+
 TEST_F(PrintDrivers, PreviewShowsEveryPageUnderTheGivenTitle) {
     int nPages = -1;
     QString title;
