@@ -1,4 +1,5 @@
 // InitInstance as main() runs it: the window, the desktop registration and the command line.
+#include "app/FontWarmUp.h"
 #include "app/MainFrame.h"
 #include "app/MarkReckonApp.h"
 #include "framework/PrintDialogs.h"
@@ -164,5 +165,17 @@ TEST(App, PrintCommandsPrintAndEnd) {
     }
     EXPECT_TRUE(QFile::exists(dir.filePath("out.pdf")));
     SetPrintHooks({});
+}
+
+// QtGui brings fontconfig into the process: the warm-up finds it and runs; starting or waiting
+// again changes nothing.
+TEST(FontWarmUp, ReadsTheConfigurationOnAThreadOfItsOwn) {
+    CFontWarmUp fonts;
+    fonts.Start();
+    EXPECT_TRUE(fonts.Started()) << "fontconfig's FcInit is not in the process";
+    fonts.Start();
+    fonts.Wait();
+    EXPECT_FALSE(fonts.Started());
+    fonts.Wait();
 }
 } // namespace
