@@ -1,6 +1,7 @@
 // The subsetter on arbitrary font files: no crash, and what comes out is a well-formed font of bounded size
 // that subsets to itself again.
 #include "framework/FontSubset.h"
+#include "tests/support/TrueTypeBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,21 +9,9 @@
 #include <string>
 
 namespace {
-quint32 U16(const QByteArray& b, qsizetype pos) {
-    return (quint32{static_cast<quint8>(b[pos])} << 8) | static_cast<quint8>(b[pos + 1]);
-}
-quint32 U32(const QByteArray& b, qsizetype pos) {
-    return (U16(b, pos) << 16) | U16(b, pos + 2);
-}
-
-quint32 Checksum(QByteArray b) {
-    while (b.size() % 4)
-        b.append('\0');
-    quint32 sum = 0;
-    for (qsizetype i = 0; i < b.size(); i += 4)
-        sum += U32(b, i);
-    return sum;
-}
+using TrueTypeBytes::Checksum;
+using TrueTypeBytes::U16;
+using TrueTypeBytes::U32;
 
 // Tables as a careless directory reader would hand them over: entries may overlap, lengths are cut at
 // the end of the file.

@@ -1,4 +1,5 @@
 #include "framework/FontSubset.h"
+#include "tests/support/TrueTypeBytes.h"
 
 #include <QFont>
 #include <QPainterPath>
@@ -9,26 +10,14 @@
 #include <set>
 
 namespace {
+using TrueTypeBytes::Checksum;
+using TrueTypeBytes::U16;
+using TrueTypeBytes::U32;
 using TableMap = std::map<QByteArray, QByteArray>;
 
-quint16 U16(const QByteArray& b, qsizetype pos) {
-    return static_cast<quint16>((static_cast<quint8>(b.at(pos)) << 8) | static_cast<quint8>(b.at(pos + 1)));
-}
-quint32 U32(const QByteArray& b, qsizetype pos) {
-    return (quint32{U16(b, pos)} << 16) | U16(b, pos + 2);
-}
 void Put16(QByteArray& b, qsizetype pos, quint16 v) {
     b[pos] = static_cast<char>(v >> 8);
     b[pos + 1] = static_cast<char>(v & 0xFF);
-}
-
-quint32 Checksum(QByteArray b) {
-    while (b.size() % 4)
-        b.append('\0');
-    quint32 sum = 0;
-    for (qsizetype i = 0; i < b.size(); i += 4)
-        sum += U32(b, i);
-    return sum;
 }
 
 FontTableReader ReaderOf(TableMap tables) {
