@@ -174,12 +174,6 @@ QString CImportSolutionsDlg::FilePath() const {
     return KeyFilePath(m_strChosenPath, m_strFile);
 }
 
-void CImportSolutionsDlg::GetSearchSchemeKeys(std::string& strSection, std::string& strKeyGroupA,
-                                              std::string& strKeyGroupB, std::string& strKeyStartCodon,
-                                              std::string& strKeyStopCodon) {
-    ::GetSearchSchemeKeys(strSection, strKeyGroupA, strKeyGroupB, strKeyStartCodon, strKeyStopCodon);
-}
-
 void CImportSolutionsDlg::EnableHtmlSettings(BOOL bEnable) {
     EnableControls(*this, kHtmlSettings, bEnable != FALSE);
 }

@@ -37,8 +37,6 @@ public:
     // One import run: scan the file with the current settings into the field and report.
     void ImportFile(const std::string& strPath, CAnswerEdit* pField, int nFileType);
     void EnableHtmlSettings(BOOL bEnable);
-    void GetSearchSchemeKeys(std::string& strSection, std::string& strKeyGroupA, std::string& strKeyGroupB,
-                             std::string& strKeyStartCodon, std::string& strKeyStopCodon);
 
     void OnBrowse();
     void OnImport();

@@ -8,11 +8,11 @@
 #include "import/ImportFixtures.h"
 #include "import/ImportResource.h"
 #include "import/KeyReader.h"
+#include "support/DialogDriver.h"
 #include "support/ProgramRun.h"
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -39,10 +39,6 @@ QByteArray Mrk(const std::string& answers, const std::string& solutions, const s
         bytes += QByteArray::fromStdString(*s);
     }
     return bytes;
-}
-
-QLineEdit* DlgField(CDialog* dlg, int id) {
-    return qobject_cast<QLineEdit*>(dlg->GetDlgItem(id));
 }
 
 void SetCheck(CDialog* dlg, int id, BOOL want) {
@@ -94,11 +90,11 @@ protected:
             dlg->ClickButton(c.nGroup == 0 ? IDC_GROUP_A : IDC_GROUP_B);
             SetCheck(dlg, IDC_PRELIMINARY, c.bPreliminary);
             SetCheck(dlg, IDC_COLUMNWISE, c.bColumnwise);
-            DlgField(dlg, IDC_TABLE_ROWS)->setText(QString::number(c.nTableRows));
-            DlgField(dlg, IDC_TABLE_COLUMNS)->setText(QString::number(c.nTableColumns));
+            SetField(*dlg, IDC_TABLE_ROWS, QString::number(c.nTableRows));
+            SetField(*dlg, IDC_TABLE_COLUMNS, QString::number(c.nTableColumns));
             if (!html)
                 dlg->ClickButton(IDC_IMPORT_TEXT);
-            DlgField(dlg, IDC_IMPORT_FILE)->setText(path);
+            SetField(*dlg, IDC_IMPORT_FILE, path);
             if (c.bPreliminary)
                 Scripted::ExpectBox(IDOK); // the notice about the provisional key
             dlg->ClickButton(IDC_IMPORT);
@@ -150,7 +146,7 @@ protected:
         std::string box;
         PushModalHook([&](CDialog* dlg) {
             if (limit)
-                DlgField(dlg, IDC_PASSLIMIT)->setText(QString::number(*limit));
+                SetField(*dlg, IDC_PASSLIMIT, QString::number(*limit));
             else
                 dlg->ClickButton(IDC_PASSLIMIT_60);
             Scripted::ExpectBox(IDOK);

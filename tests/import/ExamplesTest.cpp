@@ -2,6 +2,7 @@
 // sample file needs a row here.
 #include "core/MarkReckonDoc.h"
 #include "import/AnswerLetters.h"
+#include "import/KeyReader.h"
 #include "import/SearchSchemeStore.h"
 #include "import/SolutionScanner.h"
 
@@ -18,15 +19,12 @@ std::string Path(const char* name) {
     return QDir(Examples()).filePath(QString::fromLatin1(name)).toStdString();
 }
 
+// The options the import dialog builds for the shipped search scheme.
 SolutionScanOptions Html(bool groupB, bool preliminary) {
-    const SearchScheme s = GetDefaultSearchScheme();
-    SolutionScanOptions o;
-    o.groupMarker = groupB ? s.strGroupB : s.strGroupA;
-    o.startCodon = s.strStartCodon;
-    o.stopCodon = s.strStopCodon;
-    o.preliminary = preliminary ? TRUE : FALSE;
-    o.columnwise = TRUE;
-    return o;
+    KeyChoices choices;
+    choices.nGroup = groupB ? 1 : 0;
+    choices.bPreliminary = preliminary ? TRUE : FALSE;
+    return KeyScanOptions(GetDefaultSearchScheme(), choices, FALSE);
 }
 
 std::string Scan(const char* name, const SolutionScanOptions& o) {

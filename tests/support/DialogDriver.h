@@ -52,9 +52,12 @@ inline std::string FieldText(CWndHost& host, int id) {
     return edit ? edit->text().toStdString() : std::string("<none>");
 }
 
-inline void SetField(CWndHost& host, int id, const char* text) {
+inline void SetField(CWndHost& host, int id, const QString& text) {
     if (CEdit* edit = EditOf(host, id))
-        edit->setText(QString::fromUtf8(text));
+        edit->setText(text);
+}
+inline void SetField(CWndHost& host, int id, const char* text) {
+    SetField(host, id, QString::fromUtf8(text));
 }
 
 // Replaces the field's text by typing, as a user would.
