@@ -163,19 +163,16 @@ bool IsSheetName(const QString& path) {
 }
 
 // The answers of a sheet, or of an answer file read as F3 reads it.
-std::optional<std::string> ReadAnswers(const QString& path, std::string& why) {
+std::optional<std::string> ReadAnswers(const QString& path, QString& why) {
     if (IsSheetName(path)) {
         CMarkReckonDoc doc;
-        QString error;
-        if (!doc.OnOpenDocument(path, &error)) {
-            why = ToAnsi(error);
+        if (!doc.OnOpenDocument(path, &why))
             return std::nullopt;
-        }
         return std::move(doc.m_data.m_strAnswers);
     }
     std::optional<std::string> head = ReadAnswerFileHead(path);
     if (!head) {
-        why = CannotOpen(path);
+        why = FromAnsi(CannotOpen(path));
         return std::nullopt;
     }
     return CollectAnswerLetters(*head);
@@ -269,25 +266,28 @@ int SetSolutionsCommand(const CScoringArgs& args, CConsole& console) {
 }
 
 int SetAnswersCommand(const CScoringArgs& args, CConsole& console) {
-    std::string why;
+    QString why;
     std::optional<std::string> answers = ReadAnswers(args.m_astrFiles[0], why);
     if (!answers) {
-        console.ErrorAnsi(why);
+        console.Error(why);
         return 1;
     }
     return StoreInSheet(args.m_astrFiles[1], &CData::m_strAnswers, std::move(*answers), console);
 }
 
 // The PDF names of one run: NAME.pdf after the answer file, NAME-2.pdf and so on when two answer
-// files share a name; never the name of one of the inputs.
+// files share a name; never the name of one of the inputs or of the table, which is written last
+// and would replace the PDF.
 class CPdfNames {
 public:
-    CPdfNames(const QString& dir, const QStringList& inputs) : m_dir(dir) {
+    CPdfNames(const QString& dir, const QStringList& inputs, const QString& tablePath) : m_dir(dir) {
         for (const QString& input : inputs) {
             const QString canonical = QFileInfo(input).canonicalFilePath();
             if (!canonical.isEmpty())
                 m_inputs.insert(canonical);
         }
+        if (!tablePath.isEmpty())
+            m_strTable = QFileInfo(tablePath).absoluteFilePath();
     }
     QString Next(const QString& answerFile) {
         const QFileInfo info(answerFile);
@@ -298,7 +298,8 @@ public:
             const QString name =
                 n == 1 ? base + QStringLiteral(".pdf") : QStringLiteral("%1-%2.pdf").arg(base).arg(n);
             const QString path = m_dir.filePath(name);
-            if (m_used.contains(name) || m_inputs.contains(QFileInfo(path).canonicalFilePath()))
+            if (m_used.contains(name) || m_inputs.contains(QFileInfo(path).canonicalFilePath()) ||
+                IsTable(path))
                 continue;
             m_used.insert(name);
             return path;
@@ -306,9 +307,19 @@ public:
     }
 
 private:
+    // The table need not exist yet: its folder is compared resolved, its name as given.
+    bool IsTable(const QString& path) const {
+        if (m_strTable.isEmpty())
+            return false;
+        const QFileInfo a(path), b(m_strTable);
+        return a.fileName() == b.fileName() && QFileInfo(a.absolutePath()).canonicalFilePath() ==
+                                                   QFileInfo(b.absolutePath()).canonicalFilePath();
+    }
+
     QDir m_dir;
     QSet<QString> m_used;
     QSet<QString> m_inputs;
+    QString m_strTable;
 };
 
 int ScoreCommand(const CScoringArgs& args, CConsole& console) {
@@ -321,7 +332,7 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
                 console.Error(QStringLiteral("„--csv %1“ ist eine der Dateien, die gelesen werden; sie "
                                              "würde überschrieben.")
                                   .arg(args.m_strCsvPath));
-                return 2;
+                return 1;
             }
     }
     std::optional<std::string> key = ReadKey(args, console);
@@ -335,7 +346,7 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
                               .arg(QDir::toNativeSeparators(args.m_strPdfDir)));
             return 1;
         }
-        pdfNames.emplace(args.m_strPdfDir, args.m_astrFiles);
+        pdfNames.emplace(args.m_strPdfDir, args.m_astrFiles, args.m_strCsvPath);
     }
 
     CTableOutput table(console);
@@ -348,10 +359,10 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
     int status = 0;
     qsizetype done = 0;
     for (const QString& file : answerFiles) {
-        std::string cannot;
+        QString cannot;
         std::optional<std::string> answers = ReadAnswers(file, cannot);
         if (!answers) {
-            console.ErrorAnsi(cannot);
+            console.Error(cannot);
             status = 1;
         } else {
             const EvaluationResult result = Evaluate(*answers, *key);

@@ -399,9 +399,10 @@ TEST_F(Scoring, MoreThan255SolutionsAreCutAndSaid) {
 TEST_F(Scoring, AFileThatCannotBeReadHasNoRowAndTheRunFails) {
     const QString key = WriteFile("k.txt", "ABCD");
     const QString a = WriteFile("a.txt", "ABCA");
-    const QString broken = WriteFile("kaputt.mrk", QByteArray("\x09"
-                                                              "AB",
-                                                              3));
+    // A name outside Windows-1252 is still named as it is.
+    const QString broken = WriteFile("kaputt-ł.mrk", QByteArray("\x09"
+                                                                "AB",
+                                                                3));
     const QString b = WriteFile("b.mrk", Mrk("ABCD", "", ""));
     const QString missing = Path("fehlt.txt");
     QDir().mkpath(Path("ordner.txt"));
@@ -435,7 +436,7 @@ TEST_F(Scoring, CsvFileHoldsTheTableAndIsNeverAnInput) {
     for (const QString& input : {a, key}) {
         const QByteArray before = Read(input);
         ProgramRun r = Cli({"--score", key, a, "--csv", input});
-        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.Err().contains("eine der Dateien, die gelesen werden")) << r.Err().toStdString();
         EXPECT_EQ(Read(input), before);
     }
@@ -473,6 +474,20 @@ TEST_F(Scoring, PdfDirNamesOneFilePerSheet) {
     const QString page = PdfText(Path("pdf/x-2.pdf"));
     EXPECT_TRUE(page.contains("ERGEBNIS: 3 von 4 richtig (= 75.00%).")) << page.toStdString();
     EXPECT_TRUE(page.contains("Auswertung von 'x.txt'")) << page.toStdString();
+}
+
+// The table, written last, never takes the place of a sheet's PDF.
+TEST_F(Scoring, PdfDirLeavesTheTablesNameToTheTable) {
+    const QString key = WriteFile("k.txt", "ABCD");
+    const QString y = WriteFile("y.txt", "ABCD");
+    QDir().mkpath(Path("pdf"));
+    ProgramRun r = Cli({"--score", key, y, "--pdf-dir", Path("pdf"), "--csv", Path("pdf/y.pdf")},
+                       {{"QT_QPA_PLATFORM", "xcb"}});
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
+    EXPECT_EQ(QDir(Path("pdf")).entryList(QDir::Files, QDir::Name), QStringList({"y-2.pdf", "y.pdf"}));
+    EXPECT_TRUE(Read(Path("pdf/y.pdf")).startsWith("Datei,"));
+    EXPECT_TRUE(PdfText(Path("pdf/y-2.pdf")).contains("Auswertung von 'y.txt'"));
 }
 
 TEST_F(Scoring, WrongArgumentsEndWithStatusTwo) {
