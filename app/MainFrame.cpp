@@ -10,8 +10,6 @@
 #include "app/MarkReckonApp.h"
 #include "app/MarkReckonView.h"
 #include "app/Resource.h"
-#include "framework/FileDialog.h"
-#include "framework/MessageBox.h"
 #include "framework/ProgramInfo.h"
 #include "framework/Settings.h"
 #include "framework/StringTable.h"
@@ -24,7 +22,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>

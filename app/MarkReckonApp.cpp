@@ -6,18 +6,10 @@
 #include "app/MainFrame.h"
 #include "app/PrintRun.h"
 #include "app/ShellRegistration.h"
-#include "cli/ScoringArgs.h"
-#include "framework/MessageBox.h"
 #include "framework/PrintDialogs.h"
-#include "framework/StringTable.h"
-#include "framework/Text.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
-#include <clocale>
 #include <cstdio>
-#include <optional>
 
 void InitProgramResources() {
     static bool done = false;
@@ -73,9 +65,7 @@ void CMarkReckonApp::ExitAfterStartWhenAsked() {
         QString title = m_pMainWnd->windowTitle();
         title.replace(QStringLiteral("[*]"),
                       m_pMainWnd->isWindowModified() ? QStringLiteral("*") : QString());
-        const QByteArray bytes = (title + QLatin1Char('\n')).toLocal8Bit();
-        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-        std::fflush(stdout);
+        WriteText(stdout, title + QLatin1Char('\n'));
         QCoreApplication::exit(0);
     });
 }

@@ -10,19 +10,12 @@
 #include "cli/ScoringCommands.h"
 #include "framework/OutputFile.h"
 #include "framework/ProgramInfo.h"
-#include "framework/StringTable.h"
 #include "strings/MarkReckonInfo.h"
 
 #include <QGuiApplication>
 #include <cstdio>
 
 namespace {
-void Print(FILE* stream, const QString& text) {
-    QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
-
 // A PDF from the command line needs QtGui only: no widget is built and failures go to stderr.
 int RunPdfPrint(int argc, char* argv[]) {
     CPlatformStartGuard guard;
@@ -33,7 +26,7 @@ int RunPdfPrint(int argc, char* argv[]) {
     return RunPrintCommand(
         cmdInfo,
         [](const QString& text) {
-            Print(stderr, ErrorCaption() + QStringLiteral(": ") + text + QLatin1Char('\n'));
+            WriteText(stderr, ErrorCaption() + QStringLiteral(": ") + text + QLatin1Char('\n'));
         },
         nullptr);
 }
@@ -54,11 +47,11 @@ int main(int argc, char* argv[]) {
     const QStringList raw = RawArguments(argc, argv);
     const CCommandLineInfo early = ParseCommandLine(WithoutQtOptions(raw));
     if (early.m_nShellCommand == CCommandLineInfo::ShowHelp) {
-        Print(stdout, CommandLineHelp());
+        WriteText(stdout, CommandLineHelp());
         return 0;
     }
     if (early.m_nShellCommand == CCommandLineInfo::ShowVersion) {
-        Print(stdout, VersionText());
+        WriteText(stdout, VersionText());
         return 0;
     }
     // The scoring commands work on files only and never show the window.

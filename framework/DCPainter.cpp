@@ -2,6 +2,7 @@
 
 #include "framework/Text.h"
 
+#include <QBrush>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>

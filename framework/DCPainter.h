@@ -1,7 +1,6 @@
 #pragma once
 #include "framework/DC.h"
 
-#include <QBrush>
 #include <QFont>
 #include <QList>
 #include <QPointF>

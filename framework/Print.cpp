@@ -6,7 +6,6 @@
 #include "framework/ProgramInfo.h"
 #include "framework/Text.h"
 
-#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QPageLayout>

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QPageLayout>
 #include <QPaintEngine>
 #include <QPainter>
@@ -77,6 +76,14 @@ PrintOutcome RunOnPrinter(CPrintHost& host, CPrintInfo& info, QPrinter& printer,
     return {};
 }
 
+// The pages a print dialog chose, when it chose some.
+void TakePageRange(const QPrinter& printer, CPrintInfo& info) {
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        UINT nTo = printer.toPage() > 0 ? static_cast<UINT>(printer.toPage()) : info.GetMaxPage();
+        info.SetFromTo(static_cast<UINT>(printer.fromPage()), nTo);
+    }
+}
+
 BOOL ShowPrintDialog(CPrintInfo* pInfo) {
     QPrinter& printer = pInfo->m_pPrinter ? *pInfo->m_pPrinter : AppPrinter();
     QPrintDialog dialog(&printer, pInfo->m_pParent);
@@ -92,10 +99,7 @@ BOOL ShowPrintDialog(CPrintInfo* pInfo) {
     if (RunDialog(request) != IDOK)
         return FALSE;
     g_bPrinterChosen = true;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        UINT nTo = printer.toPage() > 0 ? static_cast<UINT>(printer.toPage()) : pInfo->GetMaxPage();
-        pInfo->SetFromTo(static_cast<UINT>(printer.fromPage()), nTo);
-    }
+    TakePageRange(printer, *pInfo);
     return TRUE;
 }
 } // namespace
@@ -177,10 +181,7 @@ PrintOutcome PrintPreview(CPrintHost& host, QWidget* parent, const QString& titl
         // own PDF output, with the pages that the button's print dialog chose.
         if (printer->paintEngine() && printer->paintEngine()->type() != QPaintEngine::Picture) {
             run.m_bPreview = FALSE;
-            if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0)
-                run.SetFromTo(static_cast<UINT>(printer->fromPage()),
-                              printer->toPage() > 0 ? static_cast<UINT>(printer->toPage())
-                                                    : run.GetMaxPage());
+            TakePageRange(*printer, run);
             printed = RunOnPrinter(host, run, *printer, printer->printerName(), inputPath);
             return;
         }
