@@ -286,10 +286,7 @@ void CPainterDC::Realize(const FontSpec& spec) {
     const int nStretch = face->font.stretch();
     if (face->raw.isValid() && !spec.bUnderline && !spec.bStrikeOut &&
         (nStretch == 0 || nStretch == QFont::Unstretched)) {
-        std::array<char, 256> bytes;
-        for (int b = 0; b < 256; ++b)
-            bytes[static_cast<size_t>(b)] = static_cast<char>(b);
-        const QString chars = FromAnsi(std::string_view(bytes.data(), bytes.size()));
+        const QString& chars = AnsiCharacters();
         int nGlyphs = 256;
         if (face->raw.glyphIndexesForChars(chars.constData(), 256, face->glyph.data(), &nGlyphs) &&
             nGlyphs == 256) {

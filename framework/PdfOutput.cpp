@@ -4,6 +4,7 @@
 #include "framework/FontSubset.h"
 #include "framework/Text.h"
 
+#include <QDateTime>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QIODevice>
@@ -306,10 +307,7 @@ CPdfOutput::Font& CPdfOutput::FontOf(const QRawFont& raw) {
         font->dStretch = SynthesizedStretch(raw, font->facts);
     // The characters of Windows-1252, the sheet's texts, stand for their glyphs; a character drawn
     // through Qt's layout adds its own.
-    std::string bytes(256, '\0');
-    for (int b = 0; b < 256; ++b)
-        bytes[static_cast<size_t>(b)] = static_cast<char>(b);
-    const QString chars = FromAnsi(bytes);
+    const QString& chars = AnsiCharacters();
     std::array<quint32, 256> glyphs{};
     int nGlyphs = 256;
     if (chars.size() == 256 && raw.glyphIndexesForChars(chars.constData(), 256, glyphs.data(), &nGlyphs) &&
@@ -575,13 +573,18 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
     const auto table = [&font](const char* tag) { return font.raw.fontTable(tag); };
     TrueTypeFacts facts = font.facts;
     const QByteArray subset = SubsetTrueType(table, used);
-    // The box of the glyphs the file holds, as the subset's head gives it.
-    TrueTypeFacts kept;
-    if (!subset.isEmpty() && ReadTrueTypeFacts(TablesOfFile(subset), kept)) {
-        facts.nXMin = kept.nXMin;
-        facts.nYMin = kept.nYMin;
-        facts.nXMax = kept.nXMax;
-        facts.nYMax = kept.nYMax;
+    // The box of the glyphs the file holds, as the subset's head gives it (xMin at 36, then yMin,
+    // xMax, yMax, each a signed 16-bit number).
+    if (const QByteArray head = subset.isEmpty() ? QByteArray() : TablesOfFile(subset)("head");
+        head.size() >= 44) {
+        const auto at = [&head](int pos) {
+            return static_cast<int>(static_cast<qint16>((static_cast<quint8>(head[pos]) << 8) |
+                                                        static_cast<quint8>(head[pos + 1])));
+        };
+        facts.nXMin = at(36);
+        facts.nYMin = at(38);
+        facts.nXMax = at(40);
+        facts.nYMax = at(42);
     }
     const double dUnits = facts.nUnitsPerEm > 0 ? 1000.0 / facts.nUnitsPerEm : 1.0;
     const int nCid = NewObject(), nDescriptor = NewObject(), nFile = NewObject(), nUnicode = NewObject();
@@ -740,14 +743,11 @@ bool CPdfOutput::Finish() {
 
     std::string info = "<< /Title " + TextString(m_strTitle) + " /Creator " + TextString(m_strCreator) +
                        " /Producer " + TextString(m_strCreator);
-    const std::time_t now = CurrentTime();
-    std::tm tm{};
-    if (gmtime_r(&now, &tm)) {
-        char date[32];
-        std::strftime(date, sizeof date, "D:%Y%m%d%H%M%SZ", &tm);
-        info += " /CreationDate (";
-        info += date;
-        info += ')';
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(CurrentTime()), Qt::UTC);
+    if (now.isValid()) {
+        info += " /CreationDate (D:";
+        info += now.toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
+        info += "Z)";
     }
     info += " >>\nendobj\n";
     BeginObject(kInfo);

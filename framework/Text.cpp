@@ -59,6 +59,16 @@ QString FromAnsi(std::string_view bytes) {
     return out;
 }
 
+const QString& AnsiCharacters() {
+    static const QString chars = [] {
+        std::string bytes(256, '\0');
+        for (int b = 0; b < 256; ++b)
+            bytes[static_cast<size_t>(b)] = static_cast<char>(b);
+        return FromAnsi(bytes);
+    }();
+    return chars;
+}
+
 std::string ToAnsi(const QString& text) {
     std::string out;
     out.reserve(static_cast<size_t>(text.size()));

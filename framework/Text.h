@@ -7,6 +7,8 @@
 
 // Program texts are Windows-1252 bytes; QString only at the widget boundary.
 QString FromAnsi(std::string_view bytes);
+// The characters the 256 bytes stand for, in byte order (FromAnsi of 0 to 255), made once.
+const QString& AnsiCharacters();
 // Characters that Windows-1252 cannot hold become '?'.
 std::string ToAnsi(const QString& text);
 char ToAnsiChar(QChar c);

@@ -168,9 +168,12 @@ TEST_F(PdfOutput, FileCarriesItsFontsTitleAndPages) {
     host.m_astrLines = MakeLines(600); // three pages
     const QString pdf = Path(QStringLiteral("sheet.pdf"));
     ASSERT_TRUE(PrintToPdf(host, pdf, QStringLiteral("Prüfung „Herbst“")).bOk);
-    ToolRun info = Tool(QStringLiteral("pdfinfo"), {pdf});
+    ToolRun info = Tool(QStringLiteral("pdfinfo"), {QStringLiteral("-isodates"), pdf});
     ASSERT_TRUE(info.bOk);
     info.out.prepend('\n');
+    EXPECT_TRUE(
+        info.out.contains(QRegularExpression(QStringLiteral("\nCreationDate: +2027-01-15T08:00:00Z\n"))))
+        << info.out.toStdString();
     EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("\nTitle: +Prüfung „Herbst“\n"))))
         << info.out.toStdString();
     EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("\nPages: +3\n"))));
