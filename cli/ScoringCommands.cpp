@@ -5,6 +5,7 @@
 #include "cli/ScoringArgs.h"
 #include "core/Evaluate.h"
 #include "core/MarkReckonDoc.h"
+#include "framework/OutputFile.h"
 #include "framework/ProgramInfo.h"
 #include "framework/StringTable.h"
 #include "framework/Text.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QSet>
 #include <chrono>
 #include <cstdio>
@@ -62,27 +62,18 @@ private:
     CProgressLine m_progress{MARKRECKON_ISATTY(2) != 0, CProgressLine::Clock::now()};
 };
 
-// Where the table goes: standard output, or a file that appears only complete.
+// Where the table goes: standard output, or a file the user named, written as every output is
+// (COutputFile: a finished file replaces the old one, a pipe or device is written into).
 class CTableOutput {
 public:
     explicit CTableOutput(CConsole& console) : m_console(console) {}
     bool Open(const QString& path, QString& why) {
         if (path.isEmpty())
             return true;
-        const QFileInfo info(path);
-        if (info.isDir()) {
-            why = Cannot(path, QStringLiteral("Das ist ein Ordner, keine Datei."));
-            return false;
-        }
-        // A device or a pipe cannot be replaced by a finished file.
-        if (info.exists() && !info.isFile()) {
-            why = Cannot(path, QStringLiteral("Das ist keine gewöhnliche Datei."));
-            return false;
-        }
-        m_file = std::make_unique<QSaveFile>(path);
-        // Unbuffered, so that a short write on a full disk shows at once and is never committed.
-        if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            why = Cannot(path, WhyNot(path));
+        m_strPath = path;
+        m_file = std::make_unique<COutputFile>(path);
+        if (!m_file->Open()) {
+            why = Cannot(m_file->ErrorText());
             return false;
         }
         return true;
@@ -96,15 +87,9 @@ public:
     bool Finish(QString& why) {
         Flush();
         if (m_file) {
-            if (m_bFailed) {
-                m_file->cancelWriting();
-                why = Cannot(m_file->fileName(), QStringLiteral("Beim Schreiben trat ein Fehler auf (ist der "
-                                                                "Datenträger voll?)."));
-                return false;
-            }
-            if (!m_file->commit()) {
-                why = Cannot(m_file->fileName(),
-                             QStringLiteral("Die neue Datei konnte nicht an ihren Platz gebracht werden."));
+            // A failed write is told again by Commit, which then leaves the old file as it was.
+            if (!m_file->Commit()) {
+                why = Cannot(m_file->ErrorText());
                 return false;
             }
             return true;
@@ -118,26 +103,15 @@ public:
 
 private:
     static constexpr size_t kFlushBytes = 64 * 1024;
-    // Qt's own error texts are English; the user reads German.
-    static QString WhyNot(const QString& path) {
-        const QFileInfo dir(QFileInfo(path).absolutePath());
-        if (!dir.exists())
-            return QStringLiteral("Der Ordner existiert nicht.");
-        if (!dir.isWritable())
-            return QStringLiteral("In diesem Ordner darf nicht geschrieben werden.");
-        return QStringLiteral("Zugriff nicht möglich.");
-    }
-    static QString Cannot(const QString& path, const QString& why) {
+    QString Cannot(const QString& why) const {
         return QStringLiteral("Die CSV-Datei „%1“ kann nicht geschrieben werden.\n%2")
-            .arg(QDir::toNativeSeparators(path), why);
+            .arg(QDir::toNativeSeparators(m_strPath), why);
     }
     void Flush() {
         if (m_buffer.empty())
             return;
         if (m_file) {
-            if (!m_bFailed && m_file->write(m_buffer.data(), static_cast<qint64>(m_buffer.size())) !=
-                                  static_cast<qint64>(m_buffer.size()))
-                m_bFailed = true;
+            m_file->Device()->write(m_buffer.data(), static_cast<qint64>(m_buffer.size()));
         } else {
             // Rows on the terminal that shows the counter start on a line of their own.
             if (m_bStdoutTerminal)
@@ -149,7 +123,8 @@ private:
     }
     CConsole& m_console;
     bool m_bStdoutTerminal = MARKRECKON_ISATTY(1) != 0;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<COutputFile> m_file;
+    QString m_strPath;
     std::string m_buffer;
     bool m_bFailed = false;
 };

@@ -440,6 +440,10 @@ TEST_F(Scoring, CsvFileHoldsTheTableAndIsNeverAnInput) {
         EXPECT_TRUE(r.Err().contains("eine der Dateien, die gelesen werden")) << r.Err().toStdString();
         EXPECT_EQ(Read(input), before);
     }
+    // A named stream is written into, as a PDF is.
+    ProgramRun named = Cli({"--score", key, a, "--csv", "/dev/stdout"});
+    EXPECT_EQ(named.exitCode, 0) << named.Err().toStdString();
+    EXPECT_EQ(named.out, toStdout.out);
     ProgramRun r = Cli({"--score", key, a, "--csv", Path("fehlt/noten.csv")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.Err(), "Die CSV-Datei „" + Path("fehlt/noten.csv") +
