@@ -98,14 +98,10 @@ CMainFrame::OpenResult CMainFrame::OpenDocumentFileForUser(const QString& path) 
     const OpenResult result = OpenDocumentFile(path);
     if (result != OpenResult::Opened || m_doc.GetForeignReason() == CMarkReckonDoc::foreignNone)
         return result;
-    const QString why = m_doc.GetForeignReason() == CMarkReckonDoc::foreignTrailingBytes
-                            ? QStringLiteral("Hinter dem Kommentar stehen noch weitere Daten.")
-                            : QStringLiteral("Sie enthält Steuerzeichen.");
-    const QString text =
-        QStringLiteral("Die Datei „%1“ ist kein Antwortbogen, wie MarkReckon ihn speichert: %2\n"
-                       "Du siehst, was sich daraus lesen lässt. Damit die Datei nicht überschrieben "
-                       "wird, fragt dich das erste Speichern nach einem neuen Namen.")
-            .arg(QDir::toNativeSeparators(m_doc.GetPathName()), why);
+    const QString text = m_doc.ForeignFileText() +
+                         QStringLiteral("\nDu siehst, was sich daraus lesen lässt. Damit die Datei nicht "
+                                        "überschrieben wird, fragt dich das erste Speichern nach einem "
+                                        "neuen Namen.");
     MessageBox(ToAnsi(text), LoadString(61447, "Achtung!"), MB_OK | MB_ICONEXCLAMATION, this);
     return result;
 }

@@ -183,13 +183,8 @@ bool OpenOrNewSheet(CMarkReckonDoc& doc, const QString& path, CConsole& console)
     }
     // Another program's file can still yield three strings; saving would replace it with them.
     if (doc.GetForeignReason() != CMarkReckonDoc::foreignNone) {
-        const QString reason = doc.GetForeignReason() == CMarkReckonDoc::foreignTrailingBytes
-                                   ? QStringLiteral("Hinter dem Kommentar stehen noch weitere Daten.")
-                                   : QStringLiteral("Sie enthält Steuerzeichen.");
-        console.Error(
-            QStringLiteral("Die Datei „%1“ ist kein Antwortbogen, wie MarkReckon ihn speichert: %2\n"
-                           "Sie wird nicht überschrieben. Gib einen anderen Bogen an.")
-                .arg(QDir::toNativeSeparators(path), reason));
+        console.Error(doc.ForeignFileText() +
+                      QStringLiteral("\nSie wird nicht überschrieben. Gib einen anderen Bogen an."));
         return false;
     }
     return true;

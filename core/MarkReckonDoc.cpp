@@ -1,5 +1,7 @@
 #include "core/MarkReckonDoc.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 BOOL CMarkReckonDoc::OnNewDocument() {
@@ -29,4 +31,14 @@ void CMarkReckonDoc::Serialize(CArchive& ar) {
     else if (HoldsControlChar(m_data.m_strAnswers) || HoldsControlChar(m_data.m_strSolutions) ||
              HoldsControlChar(m_data.m_strComment))
         SetForeignReason(foreignControlChars);
+}
+
+QString CMarkReckonDoc::ForeignFileText() const {
+    if (GetForeignReason() == foreignNone)
+        return {};
+    const QString reason = GetForeignReason() == foreignTrailingBytes
+                               ? QStringLiteral("Hinter dem Kommentar stehen noch weitere Daten.")
+                               : QStringLiteral("Sie enthält Steuerzeichen.");
+    return QStringLiteral("Die Datei „%1“ ist kein Antwortbogen, wie MarkReckon ihn speichert: %2")
+        .arg(QDir::toNativeSeparators(GetPathName()), reason);
 }

@@ -20,4 +20,7 @@ public:
     void Serialize(CArchive& ar) override;
     // Save is enabled exactly while the document is modified.
     bool OnUpdateFileSave() const { return IsModified() != FALSE; }
+    // "Die Datei „PATH“ ist kein Antwortbogen, wie MarkReckon ihn speichert: REASON" for the file just
+    // loaded; empty when it is one.
+    QString ForeignFileText() const;
 };
