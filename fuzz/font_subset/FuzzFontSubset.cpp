@@ -57,14 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     qsizetype subsetTotal = 0;
     const auto out = ReadDirectory(subset, subsetTotal);
-    for (qsizetype i = 0; i < qsizetype{U16(subset, 4)}; ++i) {
-        const qsizetype rec = 12 + i * 16;
-        QByteArray table = subset.mid(U32(subset, rec + 8), U32(subset, rec + 12));
-        if (subset.mid(rec, 4) == "head")
-            table.replace(8, 4, QByteArray(4, '\0'));
-        if (Checksum(table) != U32(subset, rec + 4))
-            __builtin_trap();
-    }
+    if (!TrueTypeBytes::TableWithWrongChecksum(subset).isEmpty())
+        __builtin_trap();
     // Only kept glyphs that are all empty leave no glyf to read back.
     if (out.at("glyf").isEmpty())
         return 0;

@@ -45,16 +45,12 @@ TableMap TablesOf(const QRawFont& font) {
 
 // The tables of a font file as its directory gives them; checks each checksum on the way.
 TableMap TableMapOfFile(const QByteArray& file) {
+    EXPECT_EQ(TrueTypeBytes::TableWithWrongChecksum(file), QByteArray());
     TableMap tables;
     const int count = U16(file, 4);
     for (int i = 0; i < count; ++i) {
         const qsizetype rec = 12 + qsizetype{i} * 16;
-        const QByteArray data = file.mid(U32(file, rec + 8), U32(file, rec + 12));
-        QByteArray summed = data;
-        if (file.mid(rec, 4) == "head")
-            summed.replace(8, 4, QByteArray(4, '\0'));
-        EXPECT_EQ(U32(file, rec + 4), Checksum(summed)) << file.mid(rec, 4).toStdString();
-        tables[file.mid(rec, 4)] = data;
+        tables[file.mid(rec, 4)] = file.mid(U32(file, rec + 8), U32(file, rec + 12));
     }
     return tables;
 }

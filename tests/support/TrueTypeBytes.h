@@ -20,4 +20,21 @@ inline quint32 Checksum(QByteArray b) {
         sum += U32(b, i);
     return sum;
 }
+// The tag of the first table in the file's directory whose checksum is wrong (head's summed with
+// its checkSumAdjustment as zero); empty when every one is right.
+inline QByteArray TableWithWrongChecksum(const QByteArray& file) {
+    if (file.size() < 12)
+        return QByteArrayLiteral("<directory>");
+    for (qsizetype i = 0; i < qsizetype{U16(file, 4)}; ++i) {
+        const qsizetype rec = 12 + i * 16;
+        if (rec + 16 > file.size())
+            return QByteArrayLiteral("<directory>");
+        QByteArray table = file.mid(U32(file, rec + 8), U32(file, rec + 12));
+        if (file.mid(rec, 4) == "head" && table.size() >= 12)
+            table.replace(8, 4, QByteArray(4, '\0'));
+        if (Checksum(table) != U32(file, rec + 4))
+            return file.mid(rec, 4);
+    }
+    return {};
+}
 } // namespace TrueTypeBytes
