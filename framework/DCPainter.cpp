@@ -109,13 +109,13 @@ public:
             m_painter.setPen(Qt::NoPen);
     }
     void FillColour(COLORREF color) override {
-        m_pBrush = &BrushOf(color);
+        m_brush = BrushOf(color);
         if (!m_bOwnFills)
-            m_painter.setBrush(*m_pBrush);
+            m_painter.setBrush(m_brush);
     }
     void Fill(const QRectF& rect) override {
         if (m_bOwnFills)
-            m_painter.fillRect(rect, m_pBrush->color());
+            m_painter.fillRect(rect, m_brush.color());
         else
             m_painter.drawRect(rect);
     }
@@ -132,7 +132,7 @@ public:
     }
     void LaidOutText(const QRectF& cell, COLORREF background, const QFont& font, const QPointF& baseline,
                      const QString& text) override {
-        m_painter.fillRect(cell, BrushOf(background).color());
+        m_painter.fillRect(cell, QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
         m_painter.setPen(Qt::black);
         m_painter.setFont(font);
         m_painter.drawText(baseline, text);
@@ -151,7 +151,7 @@ private:
 
     QPainter& m_painter;
     bool m_bOwnFills = false;
-    const QBrush* m_pBrush = nullptr;
+    QBrush m_brush; // the fill colour's, held by value: the cache below may let go of its own
     std::vector<std::pair<COLORREF, QBrush>> m_brushes;
 };
 } // namespace

@@ -495,14 +495,16 @@ void CPdfOutput::LaidOutText(const QRectF& cell, COLORREF background, const QFon
             p += origin;
         Font& pdfFont = FontOf(run.rawFont());
         // The characters of this text name the glyphs they map to, for a reader of the text.
-        for (QChar c : text) {
-            const QList<quint32> own = pdfFont.raw.glyphIndexesForString(QString(c));
-            if (own.size() == 1 && own[0] != 0 && own[0] <= 0xFFFF) {
-                if (pdfFont.chars.size() <= own[0])
-                    pdfFont.chars.resize(own[0] + 1, 0);
-                if (pdfFont.chars[own[0]] == 0)
-                    pdfFont.chars[own[0]] = c.unicode();
-            }
+        for (const QChar c : text) {
+            quint32 g = 0;
+            int n = 1;
+            if (c.isSurrogate() || !pdfFont.raw.glyphIndexesForChars(&c, 1, &g, &n) || n != 1 || g == 0 ||
+                g > 0xFFFF)
+                continue;
+            if (pdfFont.chars.size() <= g)
+                pdfFont.chars.resize(g + 1, 0);
+            if (pdfFont.chars[g] == 0)
+                pdfFont.chars[g] = c.unicode();
         }
         if (pdfFont.bEmbedded)
             Run(pdfFont, glyphs.constData(), positions.constData(), static_cast<int>(glyphs.size()));
