@@ -78,6 +78,13 @@ void CMainFrame::OnFileOpen() {
     OpenDocumentFileForUser(dlg.GetPathName());
 }
 
+void CMainFrame::AddToDesktopRecent(const QString& path) {
+    if (m_deferDesktop)
+        m_deferDesktop([path] { Shell::AddToRecentDocuments(path); });
+    else
+        Shell::AddToRecentDocuments(path);
+}
+
 CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& path) {
     if (!SaveModified())
         return OpenResult::Cancelled;
@@ -88,7 +95,7 @@ CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& path) {
         return OpenResult::Failed;
     }
     AddRecentFile(m_doc.GetPathName());
-    Shell::AddToRecentDocuments(m_doc.GetPathName());
+    AddToDesktopRecent(m_doc.GetPathName());
     RememberFolder(FolderOf::Sheets, m_doc.GetPathName());
     DocumentReplaced();
     return OpenResult::Opened;
@@ -171,7 +178,7 @@ bool CMainFrame::DoSave(QString path) {
         return false;
     }
     AddRecentFile(m_doc.GetPathName());
-    Shell::AddToRecentDocuments(m_doc.GetPathName());
+    AddToDesktopRecent(m_doc.GetPathName());
     UpdateFrameTitle();
     RebuildRecentFiles();
     UpdateCommandUI();

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <map>
 
 class QAction;
@@ -63,12 +64,20 @@ public:
     void UpdateFrameTitle();
     void UpdateIndicators();
 
+    // Hands the desktop's recent-documents entry of an opened or saved sheet to defer, which runs
+    // it when the window has first been painted (at once after that); without one it runs at once.
+    // The file of the command line then costs the window's start nothing.
+    void DeferDesktopWork(std::function<void(std::function<void()>)> defer) {
+        m_deferDesktop = std::move(defer);
+    }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
+    void AddToDesktopRecent(const QString& path);
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
@@ -87,6 +96,7 @@ private:
     CMarkReckonDoc m_doc;
     QPointer<CMarkReckonView> m_pView;
     QToolBar* m_wndToolBar = nullptr;
+    std::function<void(std::function<void()>)> m_deferDesktop;
     QLabel* m_pIdlePane = nullptr;
     std::vector<QLabel*> m_indicators;
     std::map<int, QAction*> m_actions;

@@ -39,6 +39,8 @@ BOOL CMarkReckonApp::InitInstance(const CCommandLineInfo& cmdInfo) {
         return FALSE;
     }
     m_pMainWnd = std::make_unique<CMainFrame>();
+    m_pMainWnd->DeferDesktopWork(
+        [this](std::function<void()> call) { m_afterFirstPaint.Then(std::move(call)); });
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;
     m_pMainWnd->show();

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -55,12 +56,25 @@ TEST(App, OpensTheFileOfTheCommandLine) {
                        "\x00\x00",
                        5));
     f.close();
+    const QString xbel =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/recently-used.xbel";
+    QFile::remove(xbel);
     CMarkReckonApp app;
     app.m_bRegisterShell = false;
     ASSERT_TRUE(app.InitInstance(Command(CCommandLineInfo::FileOpen, path)));
     EXPECT_EQ(app.GetMainFrame()->GetActiveDocument()->m_data.m_strAnswers, "AB");
     EXPECT_EQ(app.GetMainFrame()->windowTitle(), "bogen.mrk[*] - MarkReckon");
     EXPECT_EQ(GetRecentFiles().value(0), path);
+    // The desktop's list of recent documents waits for the window's first picture.
+    EXPECT_FALSE(QFile::exists(xbel));
+    QDeadlineTimer deadline(10000);
+    while (!app.AfterFirstPaint().Done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QFile list(xbel);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(list.readAll().contains(QUrl::fromLocalFile(path).toEncoded()));
+    app.ExitInstance();
+    QFile::remove(xbel);
 }
 
 // A file of another program named on the command line: the window start says so, a print only prints.
