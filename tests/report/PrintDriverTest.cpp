@@ -4,6 +4,7 @@
 #include "framework/PrintDialogs.h"
 
 #include "core/Evaluate.h"
+#include "support/ProgramRun.h"
 
 #include <QAbstractPrintDialog>
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 #include <QPageSize>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -27,12 +27,14 @@
 namespace {
 using Events = std::vector<std::string>;
 
-int PdfPages(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return -1;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+// What pdfinfo says of the file; empty when it cannot read it.
+QString PdfInfo(const QString& path) {
+    const ProgramRun r = RunProgram(QStringLiteral("pdfinfo"), {path});
+    return r.finished && r.exitCode == 0 ? r.Out() : QString();
+}
+
+int PdfPages(const QString& info) {
+    for (const QString& line : info.split('\n'))
         if (line.startsWith(QLatin1String("Pages:")))
             return line.mid(6).trimmed().toInt();
     return -1;
@@ -90,7 +92,7 @@ TEST_F(PrintDrivers, DirectPrintRunsEveryPageWithoutADialog) {
         EXPECT_EQ(m_host.m_astrEvents, (Events{"prepare", "begin", "print 1", "print 2", "end"}));
         EXPECT_TRUE(m_host.m_lastPrepare.m_bDirect);
         EXPECT_EQ(m_astrPrinters, QStringList{c.expectedPrinter});
-        EXPECT_EQ(PdfPages(m_strOut), 2);
+        EXPECT_EQ(PdfPages(PdfInfo(m_strOut)), 2);
         EXPECT_EQ(m_host.m_nCurrentPage, 2);
     }
     EXPECT_TRUE(m_requests.empty());
@@ -143,7 +145,7 @@ TEST_F(PrintDrivers, PrintDialogOffersThePagesAndPrintsTheChosenRange) {
     EXPECT_EQ(nMax, 2);
     EXPECT_FALSE(m_host.m_lastPrepare.m_bDirect);
     EXPECT_EQ(m_host.m_astrEvents, (Events{"prepare", "begin", "print 2", "end"}));
-    EXPECT_EQ(PdfPages(m_strOut), 1);
+    EXPECT_EQ(PdfPages(PdfInfo(m_strOut)), 1);
 
     // All pages again: the range of the last run does not stick.
     m_host.m_astrEvents.clear();
@@ -194,13 +196,10 @@ TEST_F(PrintDrivers, PrintToFileKeepsTheSheetAndThePaper) {
     target = m_dir.filePath(QStringLiteral("brief.pdf"));
     outcome = PrintWithDialog(m_host, nullptr, QStringLiteral("bogen.mrk"), sheet);
     ASSERT_TRUE(outcome.bOk) << outcome.strError.toStdString();
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {target});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    const QString info = PdfInfo(target);
     EXPECT_TRUE(info.contains(QStringLiteral("792 x 612 pts (letter)"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("bogen.mrk"))) << "the job's name is the file's title";
-    EXPECT_EQ(PdfPages(target), 2);
+    EXPECT_EQ(PdfPages(info), 2);
 }
 
 // The preview's own print button, printing to a file, takes the same road as the print dialog.
@@ -251,11 +250,8 @@ TEST_F(PrintDrivers, PreviewPrintToFileKeepsTheSheet) {
             continue;
         }
         ASSERT_TRUE(outcome.bOk) << outcome.strError.toStdString();
-        EXPECT_EQ(PdfPages(path), 1);
-        QProcess p;
-        p.start(QStringLiteral("pdfinfo"), {path});
-        ASSERT_TRUE(p.waitForFinished(30000));
-        const QString info = QString::fromUtf8(p.readAllStandardOutput());
+        const QString info = PdfInfo(path);
+        EXPECT_EQ(PdfPages(info), 1);
         EXPECT_FALSE(info.contains(QStringLiteral("Qt ")))
             << "written by the program, not Qt: " << info.toStdString();
     }
@@ -347,7 +343,7 @@ TEST_F(PrintDrivers, PdfReplacesAnOldFileWithTheWholeSheet) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");
-    EXPECT_EQ(PdfPages(path), 2);
+    EXPECT_EQ(PdfPages(PdfInfo(path)), 2);
     EXPECT_TRUE(m_requests.empty());
 }
 
@@ -442,7 +438,7 @@ TEST_F(PrintDrivers, PdfIntoAPipeReachesItsReaderAndLeavesThePipe) {
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(bytes);
     out.close();
-    EXPECT_EQ(PdfPages(copy), 2);
+    EXPECT_EQ(PdfPages(PdfInfo(copy)), 2);
 }
 
 TEST_F(PrintDrivers, PdfIntoADescriptorNamedByPathWritesAtItsPlace) {
