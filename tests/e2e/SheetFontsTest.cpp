@@ -9,18 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct ToolRun {
-    bool bOk = false;
-    QString out;
-};
-
-ToolRun Tool(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
-    const ProgramRun r = RunProgram(program, args, RunSetup().Env(env).TimeoutMs(60000));
-    if (!r.finished)
-        return {};
-    return {r.exitCode == 0, r.Out()};
-}
-
 TEST(SheetFonts, HeaderStaysWholeWithoutLiberation) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -28,7 +16,8 @@ TEST(SheetFonts, HeaderStaysWholeWithoutLiberation) {
     ASSERT_FALSE(conf.isEmpty());
     QProcessEnvironment env = OffscreenEnvironment(dir.path());
     env.insert("FONTCONFIG_FILE", conf);
-    const ToolRun families = Tool("fc-list", {":", "family"}, env);
+    const RunSetup setup = RunSetup().Env(env).TimeoutMs(60000);
+    const ToolRun families = Tool("fc-list", {":", "family"}, setup);
     ASSERT_TRUE(families.bOk) << "fc-list (fontconfig) is missing";
     ASSERT_FALSE(families.out.contains("Liberation")) << "the rule did not hide Liberation";
     if (families.out.trimmed().isEmpty())
@@ -48,11 +37,11 @@ TEST(SheetFonts, HeaderStaysWholeWithoutLiberation) {
                                13));
         sheet.close();
         const QString pdf = dir.filePath("sheet.pdf");
-        ASSERT_TRUE(Tool(MARKRECKON_BINARY, {"--pdf", pdf, sheet.fileName()}, env).bOk);
-        const ToolRun fonts = Tool("pdffonts", {pdf}, env);
+        ASSERT_TRUE(Tool(MARKRECKON_BINARY, {"--pdf", pdf, sheet.fileName()}, setup).bOk);
+        const ToolRun fonts = Tool("pdffonts", {pdf}, setup);
         ASSERT_TRUE(fonts.bOk);
         EXPECT_FALSE(fonts.out.contains("Liberation")) << fonts.out.toStdString();
-        const ToolRun text = Tool("pdftotext", {"-layout", pdf, "-"}, env);
+        const ToolRun text = Tool("pdftotext", {"-layout", pdf, "-"}, setup);
         ASSERT_TRUE(text.bOk);
         EXPECT_TRUE(text.out.contains("Auswertung von '" + title +
                                       "' (bei falscher Antwort ist die Lösung RECHTS daneben angegeben)"))

@@ -26,17 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct ToolRun {
-    bool bOk = false;
-    QString out;
-};
-
-ToolRun Tool(const QString& program, const QStringList& args,
-             const RunSetup& setup = RunSetup().TimeoutMs(60000)) {
-    const ProgramRun r = RunProgram(program, args, setup);
-    return {r.finished && !r.crashed && r.exitCode == 0, r.Out()};
-}
-
 // The same pages through Qt's engine, as the program wrote them before it had its own.
 bool PrintThroughQt(CPrintHost& host, const QString& path, const QString& title) {
     CPrintInfo info;

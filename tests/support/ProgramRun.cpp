@@ -28,6 +28,11 @@ ProgramRun RunProgram(const QString& program, const QStringList& args, const Run
     return r;
 }
 
+ToolRun Tool(const QString& program, const QStringList& args, const RunSetup& setup) {
+    const ProgramRun r = RunProgram(program, args, setup);
+    return {r.finished && !r.crashed && r.exitCode == 0, r.Out()};
+}
+
 QProcessEnvironment OffscreenEnvironment(const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");

@@ -49,6 +49,14 @@ struct RunSetup {
 
 ProgramRun RunProgram(const QString& program, const QStringList& args, const RunSetup& setup = {});
 
+// A tool's run (pdfinfo, fc-list …): whether it ended normally with status 0, and what it printed.
+struct ToolRun {
+    bool bOk = false;
+    QString out;
+};
+ToolRun Tool(const QString& program, const QStringList& args,
+             const RunSetup& setup = RunSetup().TimeoutMs(60000));
+
 // The test's environment without a screen, with HOME and the user's data and settings under home.
 QProcessEnvironment OffscreenEnvironment(const QString& home);
 
