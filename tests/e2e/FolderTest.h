@@ -1,5 +1,7 @@
 #pragma once
 // A test with a folder of its own, and files written into it and read back.
+#include "support/Files.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -13,16 +15,12 @@ protected:
 
     // `name` in the test's folder, or an absolute path.
     QString Write(const QString& name, const QByteArray& bytes) {
-        QFile f(QDir(dir.path()).filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
+        const QString path = QDir(dir.path()).filePath(name);
+        WriteAll(path, bytes);
+        return path;
     }
     // Empty when there is no such file.
-    QByteArray Read(const QString& name) const {
-        QFile f(QDir(dir.path()).filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray Read(const QString& name) const { return ReadAll(QDir(dir.path()).filePath(name)); }
 
     QTemporaryDir dir;
 };

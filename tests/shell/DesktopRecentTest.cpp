@@ -2,6 +2,7 @@
 // are not XBEL left alone; and the frame adding the sheets it opens and saves.
 #include "app/DesktopRecent.h"
 #include "FrameFixture.h"
+#include "support/Files.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,17 +15,6 @@ const QString kMimeNs = "http://www.freedesktop.org/standards/shared-mime-info";
 const Shell::RecentApplication kApp{"MarkReckon", "'markreckon %u'", "application/x-markreckon-document"};
 const QDateTime kFirst = QDateTime::fromString("2026-12-18T10:00:00.000Z", Qt::ISODateWithMs);
 const QDateTime kLater = QDateTime::fromString("2026-12-18T11:30:00.250Z", Qt::ISODateWithMs);
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // What a reader of the file sees: elements with namespace, name and attributes, text, comments. With
 // skipHref, the bookmark of that document is left out.

@@ -1,5 +1,6 @@
 #include "app/ShellRegistration.h"
 #include "app/MarkReckonApp.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,17 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 struct QuoteCase {
     const char* path;
     const char* value; // as it stands in the file
@@ -67,12 +57,12 @@ TEST_F(ShellRegistrationTest, WritesTypeEntryAndIconsWhenMissing) {
     EXPECT_FALSE(r.failed);
     EXPECT_TRUE(r.mimeChanged && r.desktopChanged && r.iconsChanged);
     for (const QString& f : files)
-        EXPECT_FALSE(Read(File(f)).isEmpty()) << f.toStdString();
-    QString mime = QString::fromUtf8(Read(File(files[0])));
+        EXPECT_FALSE(ReadAll(File(f)).isEmpty()) << f.toStdString();
+    QString mime = QString::fromUtf8(ReadAll(File(files[0])));
     EXPECT_TRUE(mime.contains("type=\"application/x-markreckon-document\""));
     EXPECT_TRUE(mime.contains("<comment>MarkReckon Document</comment>"));
     EXPECT_TRUE(mime.contains("<glob pattern=\"*.mrk\"/>"));
-    QString desktop = QString::fromUtf8(Read(File(files[1])));
+    QString desktop = QString::fromUtf8(ReadAll(File(files[1])));
     EXPECT_TRUE(desktop.contains("\nExec=\"/opt/Mark Reckon/bin/markreckon\" %f\n")) << desktop.toStdString();
     EXPECT_TRUE(desktop.contains("\nExec=\"/opt/Mark Reckon/bin/markreckon\" /p %f"))
         << desktop.toStdString();
@@ -82,23 +72,23 @@ TEST_F(ShellRegistrationTest, WritesTypeEntryAndIconsWhenMissing) {
 
 TEST_F(ShellRegistrationTest, LeavesUnchangedFilesAloneAndRepairsChangedOnes) {
     Shell::RegisterShellFileTypes(exe, dir.path(), false);
-    QByteArray desktop = Read(File(files[1]));
+    QByteArray desktop = ReadAll(File(files[1]));
     Shell::Registration again = Shell::RegisterShellFileTypes(exe, dir.path(), false);
     EXPECT_FALSE(again.mimeChanged || again.desktopChanged || again.iconsChanged || again.failed);
 
-    Write(File(files[1]), "[Desktop Entry]\nExec=/somewhere/else %f\n");
+    WriteAll(File(files[1]), "[Desktop Entry]\nExec=/somewhere/else %f\n");
     Shell::Registration repaired = Shell::RegisterShellFileTypes(exe, dir.path(), false);
     EXPECT_TRUE(repaired.desktopChanged);
     EXPECT_FALSE(repaired.mimeChanged);
-    EXPECT_EQ(Read(File(files[1])), desktop);
+    EXPECT_EQ(ReadAll(File(files[1])), desktop);
 
     Shell::Registration moved = Shell::RegisterShellFileTypes("/usr/local/bin/markreckon", dir.path(), false);
     EXPECT_TRUE(moved.desktopChanged);
-    EXPECT_TRUE(Read(File(files[1])).contains("\nExec=/usr/local/bin/markreckon %f\n"));
+    EXPECT_TRUE(ReadAll(File(files[1])).contains("\nExec=/usr/local/bin/markreckon %f\n"));
 }
 
 TEST_F(ShellRegistrationTest, FailsSilentlyWhereNothingCanBeWritten) {
-    Write(File("plainfile"), "x");
+    WriteAll(File("plainfile"), "x");
     Shell::Registration r = Shell::RegisterShellFileTypes(exe, File("plainfile/share"), true);
     EXPECT_TRUE(r.failed);
     EXPECT_TRUE(Shell::RegisterShellFileTypes("/opt/a\nb/markreckon", dir.path(), false).failed);
@@ -111,7 +101,7 @@ TEST_F(ShellRegistrationTest, DesktopEntryValidates) {
         GTEST_SKIP() << "desktop-file-validate is not installed";
     for (QString path :
          {QStringLiteral("/opt/Mark Reckon/bin/markreckon"), QStringLiteral("/opt/a$b\\c/100%/m")}) {
-        Write(File("markreckon.desktop"), Shell::DesktopEntryFor(path).toUtf8());
+        WriteAll(File("markreckon.desktop"), Shell::DesktopEntryFor(path).toUtf8());
         QProcess p;
         p.start(validator, {File("markreckon.desktop")});
         ASSERT_TRUE(p.waitForFinished(20000));
@@ -125,8 +115,8 @@ TEST_F(ShellRegistrationTest, DesktopDatabasesKnowTheType) {
         QStandardPaths::findExecutable("update-desktop-database").isEmpty())
         GTEST_SKIP() << "the desktop database tools are not installed";
     Shell::RegisterShellFileTypes(exe, dir.path(), true);
-    EXPECT_TRUE(Read(File("mime/globs2")).contains("application/x-markreckon-document:*.mrk"));
-    EXPECT_TRUE(Read(File("applications/mimeinfo.cache"))
+    EXPECT_TRUE(ReadAll(File("mime/globs2")).contains("application/x-markreckon-document:*.mrk"));
+    EXPECT_TRUE(ReadAll(File("applications/mimeinfo.cache"))
                     .contains("application/x-markreckon-document=markreckon.desktop"));
 }
 } // namespace
@@ -179,7 +169,7 @@ protected:
     }
     void Put(const QString& rel, const QByteArray& bytes) const {
         QDir().mkpath(QFileInfo(File(rel)).path());
-        Write(File(rel), bytes);
+        WriteAll(File(rel), bytes);
     }
     // The package's own files: the entry starts the program by name, found on the PATH.
     void InstallSystem(const QByteArray& entry = {}) const {
@@ -254,7 +244,7 @@ TEST_F(InstalledTest, ACopyFromABuildFolderStillRegistersForItsUser) {
     EXPECT_FALSE(r.installed);
     EXPECT_TRUE(r.desktopChanged && r.mimeChanged && r.iconsChanged);
     EXPECT_TRUE(
-        Read(home + "/applications/markreckon.desktop").contains(("\nExec=" + build + " %f\n").toUtf8()));
+        ReadAll(home + "/applications/markreckon.desktop").contains(("\nExec=" + build + " %f\n").toUtf8()));
     // The user's own folder among the system's does not count as an installation.
     QDir(home).removeRecursively();
     Shell::Registration own = Shell::RegisterShellFileTypes(installed, home, {home}, false);
@@ -285,15 +275,15 @@ TEST_F(InstalledTest, KeepsTheUsersOtherDesktopFilesAndRefreshesTheirDatabases) 
         "<mime-type type=\"text/x-example\"><comment>Example</comment><glob pattern=\"*.example\"/>"
         "</mime-type>\n</mime-info>\n");
     Shell::RegisterShellFileTypes(installed, home, true);
-    ASSERT_TRUE(Read(home + "/mime/globs2").contains("*.mrk"));
+    ASSERT_TRUE(ReadAll(home + "/mime/globs2").contains("*.mrk"));
     InstallSystem();
     EXPECT_TRUE(Shell::RegisterShellFileTypes(installed, home, System(), true).removed);
     EXPECT_FALSE(QFileInfo::exists(home + "/applications/markreckon.desktop"));
     EXPECT_FALSE(QFileInfo::exists(home + "/mime/packages/markreckon.xml"));
     EXPECT_TRUE(QFileInfo::exists(home + "/applications/editor.desktop"));
-    EXPECT_FALSE(Read(home + "/mime/globs2").contains("*.mrk"));
-    EXPECT_TRUE(Read(home + "/mime/globs2").contains("text/x-example:*.example"));
-    QByteArray cache = Read(home + "/applications/mimeinfo.cache");
+    EXPECT_FALSE(ReadAll(home + "/mime/globs2").contains("*.mrk"));
+    EXPECT_TRUE(ReadAll(home + "/mime/globs2").contains("text/x-example:*.example"));
+    QByteArray cache = ReadAll(home + "/applications/mimeinfo.cache");
     EXPECT_TRUE(cache.contains("text/x-example=editor.desktop"));
     EXPECT_FALSE(cache.contains("markreckon"));
 }
@@ -318,12 +308,12 @@ TEST_P(EarlierEntryTest, RemovesOnlyEntriesOfThisProgramOrOfACopyThatIsGone) {
     const QString target = c.buildCopy ? build : installed;
     Shell::RegisterShellFileTypes(target, home, false);
     const QString desktop = home + "/applications/markreckon.desktop";
-    QByteArray entry = Read(desktop);
+    QByteArray entry = ReadAll(desktop);
     if (c.unmarked)
         entry.replace("X-MarkReckon-PerUser=true\n", "");
     if (c.edited)
         entry.replace("Terminal=false", "Terminal=true").replace("X-MarkReckon-PerUser=true\n", "");
-    Write(desktop, entry);
+    WriteAll(desktop, entry);
     if (c.buildRemoved)
         QFile::remove(build);
     InstallSystem();
@@ -334,7 +324,7 @@ TEST_P(EarlierEntryTest, RemovesOnlyEntriesOfThisProgramOrOfACopyThatIsGone) {
     EXPECT_EQ(QFileInfo::exists(home + "/mime/packages/markreckon.xml"), !c.removed);
     EXPECT_EQ(QFileInfo::exists(home + "/icons/hicolor/scalable/apps/markreckon.svg"), !c.removed);
     if (!c.removed) {
-        EXPECT_EQ(Read(desktop), entry);
+        EXPECT_EQ(ReadAll(desktop), entry);
     }
 }
 
