@@ -181,7 +181,7 @@ struct CPdfOutput::Font {
     bool bEmbedded = false;            // a TrueType font, embedded; else its glyphs are drawn as outlines
     TrueTypeFacts facts;               // of the whole font, read once
     std::vector<double> widths;        // by glyph, as written in the font's widths; NaN until used
-    std::vector<char32_t> chars;       // by glyph, the character it stands for; 0 when none known
+    std::vector<char16_t> chars;       // by glyph, the character it stands for; 0 when none known
     std::vector<std::string> outlines; // by glyph, for a font that is not embedded
 };
 
@@ -668,7 +668,7 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
                        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    std::vector<std::pair<quint32, char32_t>> pairs;
+    std::vector<std::pair<quint32, char16_t>> pairs;
     for (quint32 g : used)
         if (g < font.chars.size() && font.chars[g] != 0)
             pairs.emplace_back(g, font.chars[g]);
@@ -680,13 +680,8 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
             cmap += '<';
             AppendHex4(cmap, pairs[k].first);
             cmap += "> <";
-            const char32_t c = pairs[k].second;
-            if (c > 0xFFFF) {
-                AppendHex4(cmap, 0xD800 + ((c - 0x10000) >> 10));
-                AppendHex4(cmap, 0xDC00 + ((c - 0x10000) & 0x3FF));
-            } else {
-                AppendHex4(cmap, c);
-            }
+            // Only single UTF-16 units are noted (surrogate halves never are).
+            AppendHex4(cmap, pairs[k].second);
             cmap += ">\n";
         }
         cmap += "endbfchar\n";
