@@ -7,4 +7,4 @@ deps_install "${DEPS_BUILD[@]}"
 build=build/release
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target markreckon
-exec "$build/app/markreckon" "$@"
+exec "$build/bin/markreckon" "$@"

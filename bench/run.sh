@@ -37,7 +37,7 @@ if ! cmake --build "$build" -j 6 --target markreckon bench_runner bench_ref_wind
     tail -n 40 "$build/bench-build.log" >&2
     exit 1
 fi
-app=$build/app/markreckon
+app=$build/bin/markreckon
 runner=$build/bench/runner/bench_runner
 
 work=$(mktemp -d)

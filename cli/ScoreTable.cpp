@@ -1,7 +1,7 @@
 #include "cli/ScoreTable.h"
 
-#include "framework/Text.h"
-#include "grades/GradeMath.h"
+#include "base/Text.h"
+#include "grademath/GradeMath.h"
 
 CScoreRow ScoreRow(const std::string& answers, const EvaluationResult& result,
                    std::optional<int> nPassLimit) {

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of the scoring commands, which work on files without any window.
-#include "import/KeyReader.h"
+#include "readers/KeyReader.h"
 
 #include <QString>
 #include <QStringList>

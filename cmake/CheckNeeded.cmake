@@ -1,5 +1,5 @@
 # cmake -DOBJDUMP=objdump -DPROGRAM=markreckon -DMODULE=markreckon-window.so -P CheckNeeded.cmake
-# Fails when the program file names QtWidgets or QtPrintSupport among the libraries it needs, or
+# Fails when the program file names QtWidgets or QtPrintSupport among the libraries it needs, when
 # when its window module does not.
 function(_needed file out)
     execute_process(COMMAND ${OBJDUMP} -p ${file} OUTPUT_VARIABLE _dump RESULT_VARIABLE _rc)
@@ -20,3 +20,4 @@ foreach(_lib Widgets PrintSupport)
     endif()
 endforeach()
 message(STATUS "program: ${_program}")
+

@@ -1,21 +1,8 @@
-# Keeps the layers: every library source is in a source list, the widget-free libraries link no
-# widget or print-support module, their sources include no widget header, and a program made of
-# them alone builds and runs.
+# Keeps the layers: the widget-free libraries link no widget or print-support module, no folder
+# includes a header of a layer it does not link, and a program made of the widget-free layers
+# alone builds and runs.
 
-# 1. Every source below the app is in some library's list (a file in no list would silently not
-#    be built, or be built into the wrong layer).
-get_property(_listed GLOBAL PROPERTY MARKRECKON_LISTED_SOURCES)
-file(GLOB _present RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/framework/* ${CMAKE_SOURCE_DIR}/core/* ${CMAKE_SOURCE_DIR}/report/*
-    ${CMAKE_SOURCE_DIR}/import/* ${CMAKE_SOURCE_DIR}/grades/* ${CMAKE_SOURCE_DIR}/strings/*
-    ${CMAKE_SOURCE_DIR}/cli/*)
-foreach(_file ${_present})
-    if(_file MATCHES "\\.(cpp|h)$" AND NOT _file IN_LIST _listed)
-        message(FATAL_ERROR "${_file} is in no library: add it to a source list in CMakeLists.txt")
-    endif()
-endforeach()
-
-# 2. No widget-free library reaches QtWidgets or QtPrintSupport through what it links.
+# The libraries a target links, directly or through others.
 function(_markreckon_link_closure target out)
     set(_seen ${${out}})
     get_target_property(_libs ${target} INTERFACE_LINK_LIBRARIES)
@@ -25,6 +12,10 @@ function(_markreckon_link_closure target out)
         list(APPEND _libs ${_own})
     endif()
     foreach(_lib ${_libs})
+        # The program names its layers as $<LINK_LIBRARY:WHOLE_ARCHIVE,lib>.
+        if(_lib MATCHES "^\\$<LINK_LIBRARY:[A-Z_]+,(.+)>$")
+            set(_lib ${CMAKE_MATCH_1})
+        endif()
         if(_lib AND TARGET ${_lib} AND NOT _lib IN_LIST _seen)
             list(APPEND _seen ${_lib})
             _markreckon_link_closure(${_lib} _seen)
@@ -32,33 +23,46 @@ function(_markreckon_link_closure target out)
     endforeach()
     set(${out} ${_seen} PARENT_SCOPE)
 endfunction()
-set(_pure_sources)
-foreach(_target ${MARKRECKON_WIDGET_FREE})
+
+# 1. No widget-free library, nor the program's own process, reaches QtWidgets or QtPrintSupport.
+set(_widget_layers markreckon_widgets markreckon_dialogs markreckon_window)
+foreach(_target ${MARKRECKON_WIDGET_FREE} markreckon)
     set(_closure)
     _markreckon_link_closure(${_target} _closure)
-    foreach(_bad Qt6::Widgets Qt6::PrintSupport markreckon_framework markreckon_import markreckon_grades
-                 markreckon_app)
+    foreach(_bad Qt6::Widgets Qt6::PrintSupport ${_widget_layers})
         if(_bad IN_LIST _closure)
-            message(FATAL_ERROR "${_target} must not link ${_bad}: it belongs to the widget-free base")
+            message(FATAL_ERROR "${_target} must not link ${_bad}: it belongs to the widget-free layers")
         endif()
     endforeach()
-    get_target_property(_src ${_target} SOURCES)
-    list(APPEND _pure_sources ${_src})
 endforeach()
 
-# The program's own process is widget-free too: what it links, and its main.
-set(_closure)
-_markreckon_link_closure(markreckon _closure)
-foreach(_bad Qt6::Widgets Qt6::PrintSupport markreckon_framework markreckon_import markreckon_grades
-             markreckon_app)
-    if(_bad IN_LIST _closure)
-        message(FATAL_ERROR "markreckon must not link ${_bad}: the window part is loaded as a module")
+# 2. Each folder includes only from the layers it links; checked at every build, so a new include
+#    fails at once.
+get_property(_layers GLOBAL PROPERTY MARKRECKON_LAYERS)
+set(_entries)
+set(_sources)
+foreach(_target ${_layers})
+    get_target_property(_folder ${_target} MARKRECKON_FOLDER)
+    set(_closure)
+    _markreckon_link_closure(${_target} _closure)
+    set(_allowed ${_folder})
+    foreach(_lib ${_closure})
+        if(TARGET ${_lib})
+            get_target_property(_f ${_lib} MARKRECKON_FOLDER)
+            if(_f)
+                list(APPEND _allowed ${_f})
+            endif()
+        endif()
+    endforeach()
+    list(JOIN _allowed "," _allowed)
+    set(_free 0)
+    if(_target IN_LIST MARKRECKON_WIDGET_FREE)
+        set(_free 1)
     endif()
+    list(APPEND _entries "${_folder}|${_allowed}|${_free}")
+    file(GLOB _own CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${_folder}/*.cpp ${CMAKE_SOURCE_DIR}/${_folder}/*.h)
+    list(APPEND _sources ${_own})
 endforeach()
-list(APPEND _pure_sources app/main.cpp)
-
-# 3. No widget-free source includes a widget or print-support header, nor a header of a layer
-#    above it. Checked at every build, so a new include fails at once.
 set(_forbidden_dirs)
 foreach(_module Widgets PrintSupport)
     get_target_property(_dirs Qt6::${_module} INTERFACE_INCLUDE_DIRECTORIES)
@@ -70,21 +74,22 @@ foreach(_module Widgets PrintSupport)
 endforeach()
 set(_layer_inputs ${CMAKE_BINARY_DIR}/layers-input.cmake)
 file(GENERATE OUTPUT ${_layer_inputs} CONTENT
-    "set(SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")\nset(PURE_SOURCES \"${_pure_sources}\")\nset(FORBIDDEN_DIRS \"${_forbidden_dirs}\")\n")
-list(TRANSFORM _pure_sources PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE _pure_paths)
+    "set(SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")\nset(LAYERS \"${_entries}\")\nset(FORBIDDEN_DIRS \"${_forbidden_dirs}\")\n")
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/layers.stamp
     COMMAND ${CMAKE_COMMAND} -DINPUTS=${_layer_inputs} -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/layers.stamp
-    DEPENDS ${_pure_paths} ${_layer_inputs} ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
-    COMMENT "Checking that the widget-free base includes no widget header"
+    DEPENDS ${_sources} ${_layer_inputs} ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMENT "Checking that every layer includes only from the layers it links"
     VERBATIM)
 add_custom_target(markreckon_layers ALL DEPENDS ${CMAKE_BINARY_DIR}/layers.stamp)
+foreach(_target ${_layers} markreckon)
+    add_dependencies(${_target} markreckon_layers)
+endforeach()
 
-# 4. A program of the widget-free libraries alone: reads a sheet, the sample solution table and
+# 3. A program of the widget-free libraries alone: reads a sheet, the sample solution table and
 #    answer file, grades, and writes the sheet as PDF under a QGuiApplication.
 add_executable(markreckon_base_check tests/layers/BaseCheck.cpp)
 target_link_libraries(markreckon_base_check PRIVATE ${MARKRECKON_WIDGET_FREE})
-add_dependencies(markreckon_base_check markreckon_layers)
 if(BUILD_TESTING)
     add_test(NAME layers.BaseAloneReadsGradesAndPrints
         COMMAND markreckon_base_check ${CMAKE_SOURCE_DIR}/examples/beispiel.mrk
@@ -93,20 +98,26 @@ if(BUILD_TESTING)
     set_tests_properties(layers.BaseAloneReadsGradesAndPrints PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         PASS_REGULAR_EXPRESSION "Antworten: C[A-E*]+\nLösungen: CBDAAEACEA")
-    # The include check refuses a source of the base that reaches for widgets.
-    file(WRITE ${CMAKE_BINARY_DIR}/layers-fixture/framework/Bad.cpp
-        "#include \"framework/Text.h\"\n#include \"framework/Dialog.h\"\n#include <QWidget>\n")
-    file(WRITE ${CMAKE_BINARY_DIR}/layers-fixture/framework/Text.h "#pragma once\n")
-    file(WRITE ${CMAKE_BINARY_DIR}/layers-fixture/inputs.cmake
-        "set(SOURCE_DIR \"${CMAKE_BINARY_DIR}/layers-fixture\")\nset(PURE_SOURCES \"framework/Bad.cpp;framework/Text.h\")\nset(FORBIDDEN_DIRS \"${_forbidden_dirs}\")\n")
-    add_test(NAME layers.IncludeCheckRefusesWidgets
-        COMMAND ${CMAKE_COMMAND} -DINPUTS=${CMAKE_BINARY_DIR}/layers-fixture/inputs.cmake
-                -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake)
+    # The include check refuses a widget-free source that reaches for widgets or a layer above it.
+    set(_fixture ${CMAKE_BINARY_DIR}/layers-fixture)
+    file(WRITE ${_fixture}/core/Bad.cpp
+        "#include \"base/Text.h\"\n#include \"core/Data.h\"\n#include \"widgets/Dialog.h\"\n#include \"report/Report.h\"\n#include <QWidget>\n")
+    file(WRITE ${_fixture}/widgets/Fine.cpp "#include \"print/DC.h\"\n#include <QWidget>\n")
+    file(WRITE ${_fixture}/inputs.cmake
+        "set(SOURCE_DIR \"${_fixture}\")\nset(LAYERS \"core|core,base|1;widgets|widgets,print,base|0\")\nset(FORBIDDEN_DIRS \"${_forbidden_dirs}\")\n")
+    add_test(NAME layers.IncludeCheckRefusesWidgetsAndHigherLayers
+        COMMAND ${CMAKE_COMMAND} -DINPUTS=${_fixture}/inputs.cmake -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake)
+    set_tests_properties(layers.IncludeCheckRefusesWidgetsAndHigherLayers PROPERTIES
+        PASS_REGULAR_EXPRESSION
+        "core/Bad.cpp: includes from widgets/.*core/Bad.cpp: includes from report/.*core/Bad.cpp: <QWidget> is a widget"
+        FAIL_REGULAR_EXPRESSION "Fine.cpp|from base/|from core/")
     # What the loader really maps: the program file needs neither QtWidgets nor QtPrintSupport,
     # its window module needs both.
     add_test(NAME layers.ProgramLinksNoWidgets
         COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DPROGRAM=$<TARGET_FILE:markreckon>
-                -DMODULE=$<TARGET_FILE:markreckon_window> -P ${CMAKE_SOURCE_DIR}/cmake/CheckNeeded.cmake)
-    set_tests_properties(layers.IncludeCheckRefusesWidgets PROPERTIES
-        PASS_REGULAR_EXPRESSION "Bad.cpp: \"framework/Dialog.h\" is not part.*Bad.cpp: <QWidget> is a widget")
+                -DMODULE=$<TARGET_FILE:markreckon_window_module> -P ${CMAKE_SOURCE_DIR}/cmake/CheckNeeded.cmake)
+    # One copy of the widget-free layers: the module calls the program's and defines none itself.
+    add_test(NAME layers.ModuleUsesTheProgramsOneBase
+        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/layers/one_base.sh ${CMAKE_NM} $<TARGET_FILE:markreckon>
+                $<TARGET_FILE:markreckon_window_module>)
 endif()

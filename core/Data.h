@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/Archive.h"
+#include "base/Archive.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
+#include "base/Document.h"
 #include "core/Data.h"
 #include "core/Evaluate.h"
-#include "framework/Document.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "report/Report.h"
 
-#include "framework/Clock.h"
-#include "framework/DC.h"
-#include "framework/Text.h"
+#include "base/Clock.h"
+#include "base/Text.h"
+#include "print/DC.h"
 
 #include <QString>
 #include <cstdint>

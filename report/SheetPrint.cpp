@@ -1,8 +1,8 @@
 #include "report/SheetPrint.h"
 
+#include "base/Text.h"
 #include "core/Evaluate.h"
 #include "core/MarkReckonDoc.h"
-#include "framework/Text.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/ProgramInfo.h"
+#include "base/ProgramInfo.h"
 
 #include <span>
 

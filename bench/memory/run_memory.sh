@@ -18,7 +18,7 @@ sizes=("$@")
 
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target markreckon >/dev/null
-program=$build/app/markreckon
+program=$build/bin/markreckon
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

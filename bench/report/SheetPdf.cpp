@@ -2,10 +2,10 @@
 // the print driver, the QPainter surface and the report. Used by the benchmark and to look at pages.
 //   bench_report_sheet_pdf OUT.pdf [COLUMNS ROWS [TITLE]]
 //   bench_report_sheet_pdf --mrk OUT.mrk      (the same sheet as a document, for the program)
+#include "base/Text.h"
 #include "core/Evaluate.h"
 #include "core/MarkReckonDoc.h"
-#include "framework/Print.h"
-#include "framework/Text.h"
+#include "print/Print.h"
 #include "report/Report.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // bench_scan FILE MARKER START STOP [p]   reads FILE as HTML with that scheme (p: preliminary), column-wise
 // as the import dialog starts, and prints the number of letters. Only the scanner is linked, so the
 // process costs what the scanner costs, next to grep; `bench_scanner scheme` prints the default scheme.
-#include "import/SolutionScanner.h"
+#include "readers/SolutionScanner.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 // bench_scanner gen KIND FILE [MiB]   writes a test file (table, starts, cells, nearmiss, stops)
 // bench_scanner scan FILE [b]         reads it as the import dialog does with the default scheme
 // bench_scanner scheme                prints the default scheme: group A, group B, start, stop
-#include "framework/ProgramInfo.h"
-#include "import/SearchSchemeStore.h"
-#include "import/SolutionScanner.h"
+#include "base/ProgramInfo.h"
+#include "readers/SearchSchemeStore.h"
+#include "readers/SolutionScanner.h"
 #include "strings/MarkReckonInfo.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 // The scanner's parts in memory, per byte: the HTML reading on an ordinary table, on the same table as
 // one line, on a text of '#' only, and the marker search alone.
-#include "framework/ProgramInfo.h"
-#include "import/SearchSchemeStore.h"
-#include "import/SolutionScanner.h"
+#include "base/ProgramInfo.h"
+#include "readers/SearchSchemeStore.h"
+#include "readers/SolutionScanner.h"
 #include "strings/MarkReckonInfo.h"
 
 #include <benchmark/benchmark.h>

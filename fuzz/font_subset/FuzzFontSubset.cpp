@@ -1,6 +1,6 @@
 // The subsetter on arbitrary font files: no crash, and what comes out is a well-formed font of bounded size
 // that subsets to itself again.
-#include "framework/FontSubset.h"
+#include "print/FontSubset.h"
 #include "tests/support/TrueTypeBytes.h"
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // The answer collector on the head of an answer file, and the reading of that head from disk.
-#include "import/AnswerImport.h"
+#include "dialogs/AnswerImport.h"
 
 #include <QString>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // meet the file often. Checks the letters against the step-by-step reading and the file reader
 // against the in-memory one, also in small read chunks.
 #include "ReferenceScanner.h"
-#include "import/SolutionScanner.h"
+#include "readers/SolutionScanner.h"
 
 #include <cstdio>
 #include <cstdlib>

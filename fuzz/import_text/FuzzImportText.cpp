@@ -1,5 +1,5 @@
 // Text reading of solution files: the first 2048 bytes after CR LF translation, at most 255 letters.
-#include "import/SolutionScanner.h"
+#include "readers/SolutionScanner.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,5 +1,5 @@
 // The paste filter on arbitrary clipboard text: only answer characters come out, one or more per line.
-#include "app/Paste.h"
+#include "window/Paste.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Any bytes as the desktop's recent documents: either left alone, or merged into a list that reads
 // back as XML and takes the next merge as well.
-#include "app/DesktopRecent.h"
+#include "window/DesktopRecent.h"
 
 #include <QXmlStreamReader>
 #include <cstddef>

@@ -1,15 +1,15 @@
 // The scoring commands of the real binary, next to the window doing the same by hand: the same
 // bytes, the same lines, the same numbers.
-#include "shell/FrameFixture.h"
+#include "window/FrameFixture.h"
 
-#include "framework/Dialog.h"
-#include "framework/Text.h"
-#include "grades/GradesResource.h"
-#include "import/ImportFixtures.h"
-#include "import/ImportResource.h"
-#include "import/KeyReader.h"
+#include "base/Text.h"
+#include "dialogs/GradesResource.h"
+#include "readers/ImportFixtures.h"
+#include "readers/ImportResource.h"
+#include "readers/KeyReader.h"
 #include "support/DialogDriver.h"
 #include "support/ProgramRun.h"
+#include "widgets/Dialog.h"
 
 #include <QAbstractButton>
 #include <QDir>

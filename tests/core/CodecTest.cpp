@@ -1,5 +1,5 @@
+#include "base/OutputFile.h"
 #include "core/MarkReckonDoc.h"
-#include "framework/OutputFile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -24,11 +24,12 @@ protected:
     }
     // Installs the program under prefix/ in the test's folder.
     void Install() {
-        ProgramRun r = RunProgram(QStringLiteral(MARKRECKON_CMAKE),
-                                  {"-DCMAKE_INSTALL_PREFIX=" + dir.filePath("prefix"), "-P",
-                                   QStringLiteral(MARKRECKON_APP_INSTALL_SCRIPT)});
-        ASSERT_TRUE(r.finished);
-        ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
+        for (const QString& script : QStringLiteral(MARKRECKON_INSTALL_SCRIPTS).split(QLatin1Char('|'))) {
+            ProgramRun r = RunProgram(QStringLiteral(MARKRECKON_CMAKE),
+                                      {"-DCMAKE_INSTALL_PREFIX=" + dir.filePath("prefix"), "-P", script});
+            ASSERT_TRUE(r.finished);
+            ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
+        }
     }
     QString program = QStringLiteral(MARKRECKON_BINARY);
 };
@@ -227,5 +228,18 @@ TEST_F(StartupTest, AMissingOrBrokenWindowPartIsReported) {
     EXPECT_EQ(pdf.exitCode, 0) << pdf.Err().toStdString();
     EXPECT_GT(QFileInfo(dir.filePath("ohne.pdf")).size(), 0);
     EXPECT_EQ(Start({"--version"}, false).Out(), "MarkReckon 2.5.0.1\n");
+}
+// A module is checked by the version it carries before anything in it runs.
+TEST_F(StartupTest, AWindowPartOfAnotherVersionIsRefused) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("other"));
+    program = dir.filePath("other/markreckon");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MARKRECKON_BINARY), program));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(MARKRECKON_OTHER_MODULE), dir.filePath("other/markreckon-window.so")));
+    ProgramRun r = Start({});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.Err().contains("gehört nicht zu dieser Version von MarkReckon")) << r.Err().toStdString();
+    EXPECT_TRUE(r.Out().isEmpty()) << r.Out().toStdString();
 }
 } // namespace

@@ -1,13 +1,13 @@
 // Built from the widget-free libraries alone: if this links, core, report, the readers and the
 // grade arithmetic need no widgets. It also does their work end to end, as a print run does:
 //   markreckon_base_check SHEET.mrk OUT.pdf ANSWERS.txt SOLUTIONS.htm
+#include "base/Text.h"
 #include "core/Evaluate.h"
 #include "core/MarkReckonDoc.h"
-#include "framework/Text.h"
-#include "grades/GradeMath.h"
-#include "import/AnswerLetters.h"
-#include "import/SearchSchemeStore.h"
-#include "import/SolutionScanner.h"
+#include "grademath/GradeMath.h"
+#include "readers/AnswerLetters.h"
+#include "readers/SearchSchemeStore.h"
+#include "readers/SolutionScanner.h"
 #include "report/SheetPrint.h"
 #include "strings/MarkReckonInfo.h"
 

@@ -1,6 +1,6 @@
 // One main for the tests of pure code: no Qt application object at all, so code that quietly
 // needs one (fonts, widgets, an event loop) fails here instead of passing by accident.
-#include "framework/Settings.h"
+#include "base/Settings.h"
 #include "strings/MarkReckonInfo.h"
 
 #include <QCoreApplication>

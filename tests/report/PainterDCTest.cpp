@@ -1,9 +1,9 @@
 // The QPainter surface: twips mapping, font heights and fallbacks, metrics from the device, and
 // the opaque background of a text.
+#include "base/Clock.h"
+#include "base/Text.h"
 #include "core/Evaluate.h"
-#include "framework/Clock.h"
-#include "framework/DCPainter.h"
-#include "framework/Text.h"
+#include "print/DCPainter.h"
 #include "report/Report.h"
 
 #include <QBuffer>

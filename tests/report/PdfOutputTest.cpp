@@ -4,9 +4,9 @@
 #include "SheetHost.h"
 #include "support/ProgramRun.h"
 
-#include "framework/Clock.h"
-#include "framework/DCPainter.h"
-#include "framework/PdfOutput.h"
+#include "base/Clock.h"
+#include "print/DCPainter.h"
+#include "print/PdfOutput.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The print drivers: the sequence of calls, the print dialog, direct printing, preview, set-up and
 // PDF output, and their failures as German texts.
 #include "SheetHost.h"
-#include "framework/PrintDialogs.h"
+#include "widgets/PrintDialogs.h"
 
 #include "core/Evaluate.h"
 #include "support/ProgramRun.h"

@@ -1,5 +1,5 @@
 // Header and footer texts with a fixed clock and the C library's time locale.
-#include "framework/Clock.h"
+#include "base/Clock.h"
 #include "report/Report.h"
 #include "support/DCRecording.h"
 

@@ -1,7 +1,7 @@
 // Page count and page drawing of the evaluation sheet on a recording surface with fixed metrics.
 #include "SheetHost.h"
 
-#include "framework/Clock.h"
+#include "base/Clock.h"
 #include "report/Report.h"
 #include "support/DCRecording.h"
 

@@ -2,9 +2,9 @@
 // rendered with pdftoppm, as a reader of the printout would see it.
 #include "SheetHost.h"
 
+#include "base/Clock.h"
 #include "core/Evaluate.h"
-#include "framework/Clock.h"
-#include "framework/DCPainter.h"
+#include "print/DCPainter.h"
 
 #include <QBuffer>
 #include <QImage>

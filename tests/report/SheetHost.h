@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/Print.h"
+#include "print/Print.h"
 #include "report/Report.h"
 
 #include <string>

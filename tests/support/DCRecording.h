@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/DC.h"
+#include "print/DC.h"
 
 #include <vector>
 

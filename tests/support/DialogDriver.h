@@ -1,9 +1,9 @@
 #pragma once
 // Driving live dialogs in tests: each dialog is handed to the test once it is shown (the modal
 // hook), and a dialog the test leaves open is ended so that a failed step cannot hang the run.
-#include "framework/Controls.h"
-#include "framework/Dialog.h"
-#include "framework/Text.h"
+#include "base/Text.h"
+#include "widgets/Controls.h"
+#include "widgets/Dialog.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "support/Scripted.h"
 
-#include "framework/Clock.h"
-#include "framework/Dialog.h"
-#include "framework/StringTable.h"
-#include "framework/Text.h"
+#include "base/Clock.h"
+#include "base/StringTable.h"
+#include "base/Text.h"
+#include "widgets/Dialog.h"
 
 #include <deque>
 #include <gtest/gtest.h>

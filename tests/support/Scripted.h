@@ -1,6 +1,6 @@
 #pragma once
-#include "framework/FileDialog.h"
-#include "framework/MessageBox.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
 
 #include <QString>
 #include <optional>

@@ -2,9 +2,9 @@
 // message boxes and file dialogs that fail the test unless a test scripted them.
 #include "support/Scripted.h"
 
-#include "framework/Dialog.h"
-#include "framework/Settings.h"
+#include "base/Settings.h"
 #include "strings/MarkReckonInfo.h"
+#include "widgets/Dialog.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,0 +1,143 @@
+#include "base/Document.h"
+
+#include "base/OutputFile.h"
+#include "base/Text.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QString CDocument::UntitledName() {
+    return QStringLiteral("Unbenannt");
+}
+
+BOOL CDocument::OnNewDocument() {
+    m_strPathName.clear();
+    m_nForeignReason = 0;
+    NoteFileOnDisk(-1, QDateTime());
+    SetTitle(UntitledName());
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CDocument::SetModifiedFlag(BOOL bModified) {
+    BOOL was = m_bModified;
+    m_bModified = bModified ? TRUE : FALSE;
+    if (was != m_bModified && onModifiedChanged)
+        onModifiedChanged();
+}
+
+void CDocument::SetTitle(const QString& title) {
+    m_strTitle = title;
+}
+
+void CDocument::SetPathName(const QString& path) {
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    SetTitle(QFileInfo(path).fileName());
+}
+
+void CDocument::NoteFileOnDisk(qint64 nSize, const QDateTime& modified) {
+    m_nFileSize = nSize;
+    m_fileModified = modified;
+}
+
+BOOL CDocument::IsFileChangedOnDisk() const {
+    if (m_strPathName.isEmpty() || m_nFileSize < 0)
+        return FALSE;
+    const QFileInfo now(m_strPathName);
+    if (!now.exists())
+        return FALSE;
+    return now.size() != m_nFileSize || now.lastModified() != m_fileModified ? TRUE : FALSE;
+}
+
+namespace {
+// Qt's own error strings are English; the user reads German. Reading only: a save names its
+// cause through COutputFile.
+QString GermanError(const QFileDevice& file, const QString& path) {
+    switch (file.error()) {
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("Der Zugriff wurde verweigert.");
+    case QFileDevice::ReadError:
+        return QStringLiteral("Beim Lesen trat ein Fehler auf.");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("Es ist nicht genug Speicher vorhanden.");
+    default:
+        break;
+    }
+    QFileInfo dir(QFileInfo(path).absolutePath());
+    if (!dir.exists())
+        return QStringLiteral("Der Ordner existiert nicht.");
+    if (!dir.isWritable())
+        return QStringLiteral("In diesem Ordner darf nicht geschrieben werden.");
+    return QStringLiteral("Zugriff nicht möglich.");
+}
+} // namespace
+
+BOOL CDocument::OnOpenDocument(const QString& path, QString* errorText) {
+    QFileInfo info(path);
+    QFile file(path);
+    auto fail = [&](const QString& why) {
+        if (errorText)
+            *errorText =
+                QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden.\n%2").arg(ShownPath(path), why);
+        return FALSE;
+    };
+    if (!info.exists())
+        return fail(QStringLiteral("Die Datei existiert nicht."));
+    if (info.isDir())
+        return fail(QStringLiteral("Das ist ein Ordner, keine Datei."));
+    // A pipe would block the open for ever, a device would be read without end.
+    if (!info.isFile())
+        return fail(QStringLiteral("Das ist keine gewöhnliche Datei."));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Sie kann nicht gelesen werden: ") + GermanError(file, path));
+    CArchive ar(&file, CArchive::load);
+    const int oldReason = m_nForeignReason;
+    m_nForeignReason = 0;
+    Serialize(ar);
+    if (ar.Failed() || file.error() != QFileDevice::NoError) {
+        m_nForeignReason = oldReason;
+        if (ar.Failed())
+            return fail(QString::fromUtf8(ar.FailureText()) +
+                        QStringLiteral("\nSie ist kein gültiges MarkReckon-Dokument."));
+        return fail(GermanError(file, path));
+    }
+    // Taken from the open file, so a change after the read shows as one.
+    NoteFileOnDisk(file.size(), file.fileTime(QFileDevice::FileModificationTime));
+    SetPathName(path);
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnSaveDocument(const QString& path, QString* errorText) {
+    auto fail = [&](const QString& why) {
+        if (errorText)
+            *errorText = QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden.\n%2\n"
+                                        "Die bisherige Datei bleibt unverändert.")
+                             .arg(ShownPath(path), why);
+        return FALSE;
+    };
+    // Serialize into memory first, so nothing touches the disk unless the data is complete.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CArchive ar(&buffer, CArchive::store);
+    Serialize(ar);
+    if (ar.Failed())
+        return fail(QString::fromUtf8(ar.FailureText()));
+    // A sheet's own file is its normal save target, so there is no input to keep apart here.
+    COutputFile file(path);
+    if (!file.Open())
+        return fail(file.ErrorText());
+    const QByteArray& bytes = buffer.data();
+    const bool bWritten = file.Device()->write(bytes) == bytes.size();
+    // After a failed write the commit fails too, and names the cause.
+    if (!file.Commit() || !bWritten)
+        return fail(file.ErrorText());
+    const QFileInfo written(path);
+    NoteFileOnDisk(written.size(), written.lastModified());
+    m_nForeignReason = 0;
+    SetPathName(path);
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}

@@ -1,0 +1,22 @@
+#include "base/ProgramInfo.h"
+
+#include "base/StringTable.h"
+
+namespace {
+CProgramInfo& Info() {
+    static CProgramInfo info;
+    return info;
+}
+} // namespace
+
+void SetProgramInfo(CProgramInfo info) {
+    Info() = std::move(info);
+}
+
+const CProgramInfo& GetProgramInfo() {
+    return Info();
+}
+
+std::string ProgramTitle() {
+    return LoadString(Info().nTitleId, Info().pszTitleFallback);
+}

@@ -1,0 +1,614 @@
+#include "print/DCPainter.h"
+
+#include "base/Text.h"
+
+#include <QBrush>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRawFont>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+constexpr double kTwipsPerInch = 1440.0;
+
+// The faces a sheet asks for, their metric-compatible free twins, and the kind of face the
+// system should offer when the twin is missing too. A face of the system is narrowed or widened
+// to the twin's width on a sample text, so that lines laid out for the original still fit.
+struct KnownFace {
+    const char* face;
+    const char* twin;
+    QFont::StyleHint kind;
+    const char* generic;  // fontconfig's name for the system's face of this kind
+    double dTwinSampleEm; // width of kSample in the twin
+};
+constexpr KnownFace kKnownFaces[] = {
+    {"Courier New", "Liberation Mono", QFont::Monospace, "monospace", 64.21},
+    {"Arial", "Liberation Sans", QFont::SansSerif, "sans-serif", 51.3076},
+    {"Times New Roman", "Liberation Serif", QFont::Serif, "serif", 46.7677},
+};
+constexpr char kSample[] =
+    "Auswertung von (bei falscher Antwort ist die L\xF6sung RECHTS daneben angegeben) Datum: "
+    "Zeit: Seite 0123456789";
+
+const KnownFace* FindKnownFace(const QString& face) {
+    for (const KnownFace& known : kKnownFaces)
+        if (face.compare(QLatin1String(known.face), Qt::CaseInsensitive) == 0)
+            return &known;
+    return nullptr;
+}
+
+// Held pieces: a page holds a few thousand; more go out in parts.
+constexpr size_t kMaxHeld = 8192;
+
+// Boxes here are never empty, so this is QRectF::intersects without its normalising.
+bool Touch(const QRectF& a, const QRectF& b) {
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+QRectF Union(const QRectF& a, const QRectF& b) {
+    if (a.isNull())
+        return b;
+    const double dLeft = std::min(a.left(), b.left()), dTop = std::min(a.top(), b.top());
+    return QRectF(dLeft, dTop, std::max(a.right(), b.right()) - dLeft,
+                  std::max(a.bottom(), b.bottom()) - dTop);
+}
+
+QString SystemFace(const KnownFace& known) {
+    QFont probe(QString::fromLatin1(known.generic));
+    probe.setStyleHint(known.kind);
+    return QFontInfo(probe).family();
+}
+} // namespace
+
+// One selected font on the target: its Qt font and metrics, and the glyph and advance of every
+// byte, looked up once so that drawing a text needs no shaping.
+struct CPainterDC::Face {
+    Face(const FontSpec& s, int nMode, const QFont& f, QPaintDevice& target)
+        : spec(s), nMapMode(nMode), font(f), metrics(f, &target) {}
+
+    FontSpec spec;
+    int nMapMode;
+    QFont font;
+    QFontMetricsF metrics;
+    QRawFont raw;
+    std::array<quint32, 256> glyph{};
+    std::array<double, 256> advance{}; // measured when the byte is first drawn
+    std::array<QRectF, 256> ink{};     // around the glyph's outline, from the origin on the baseline
+    std::array<bool, 256> measured{};
+    // The byte draws as its own glyph: printable and in the font itself. Texts with other bytes
+    // (controls, a soft hyphen, characters from a fallback font) go through Qt's layout.
+    std::array<bool, 256> direct{};
+    double dAscent = 0;
+    double dDescent = 0;
+    int nIndex = 0; // in m_faces
+};
+
+namespace {
+// The pieces as painter calls. Fills go without the pen and brush that QPainter's fillRect sets
+// and puts back around every rectangle, where the engine takes fills of its own.
+class CPainterOutput : public CPageOutput {
+public:
+    explicit CPainterOutput(QPainter& painter) : m_painter(painter) {
+        m_painter.setPen(Qt::black);
+        // TextOut fills its own cell; Qt's opaque mode would paint a second, differently sized box.
+        m_painter.setBackgroundMode(Qt::TransparentMode);
+    }
+
+    void BeginFills() override {
+        const QPaintEngine* pEngine = m_painter.paintEngine();
+        m_bOwnFills = pEngine && pEngine->isExtended();
+        if (!m_bOwnFills)
+            m_painter.setPen(Qt::NoPen);
+    }
+    void FillColour(COLORREF color) override {
+        m_brush = BrushOf(color);
+        if (!m_bOwnFills)
+            m_painter.setBrush(m_brush);
+    }
+    void Fill(const QRectF& rect) override {
+        if (m_bOwnFills)
+            m_painter.fillRect(rect, m_brush.color());
+        else
+            m_painter.drawRect(rect);
+    }
+    void BeginTexts() override {
+        m_painter.setPen(Qt::black);
+        // The brush would only be written out again for nothing when the device turns to writing.
+        m_painter.setBrush(Qt::NoBrush);
+    }
+    void Glyphs(const QRawFont& font, const quint32* glyphs, const QPointF* positions, int nCount) override {
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setRawData(glyphs, positions, nCount);
+        m_painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    void LaidOutText(const QRectF& cell, COLORREF background, const QFont& font, const QPointF& baseline,
+                     const QString& text) override {
+        m_painter.fillRect(cell, QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(font);
+        m_painter.drawText(baseline, text);
+    }
+
+private:
+    const QBrush& BrushOf(COLORREF color) {
+        for (const auto& [crKey, brush] : m_brushes)
+            if (crKey == color)
+                return brush;
+        if (m_brushes.size() >= 64)
+            m_brushes.clear();
+        m_brushes.emplace_back(color, QBrush(QColor(GetRValue(color), GetGValue(color), GetBValue(color))));
+        return m_brushes.back().second;
+    }
+
+    QPainter& m_painter;
+    bool m_bOwnFills = false;
+    QBrush m_brush; // the fill colour's, held by value: the cache below may let go of its own
+    std::vector<std::pair<COLORREF, QBrush>> m_brushes;
+};
+} // namespace
+
+CPainterDC::CPainterDC(QPainter& painter, QPaintDevice& target)
+    : CPainterDC(std::make_unique<CPainterOutput>(painter), nullptr, target) {}
+
+CPainterDC::CPainterDC(CPageOutput& output, QPaintDevice& target) : CPainterDC(nullptr, &output, target) {}
+
+CPainterDC::CPainterDC(std::unique_ptr<CPageOutput> pOwn, CPageOutput* pOutput, QPaintDevice& target)
+    : m_pOwnOutput(std::move(pOwn)), m_out(m_pOwnOutput ? *m_pOwnOutput : *pOutput), m_target(target),
+      m_dDpiX(target.logicalDpiX() > 0 ? target.logicalDpiX() : 96),
+      m_dDpiY(target.logicalDpiY() > 0 ? target.logicalDpiY() : 96), m_pSelected(&m_fontDefault),
+      // A screen pixel on each side for the edge that smoothing adds in a viewer.
+      m_dMargin(std::max(1.0, m_dDpiX / 96.0)),
+      // Squares of a quarter inch: a cell of the sheet reaches into a few of them.
+      m_dPerSquare(4 / std::max(m_dDpiX, m_dDpiY)),
+      m_nSquaresX(std::clamp(static_cast<int>(std::max(target.width(), 1) * m_dPerSquare) + 1, 1, 256)),
+      m_nSquaresY(std::clamp(static_cast<int>(std::max(target.height(), 1) * m_dPerSquare) + 1, 1, 256)),
+      m_squares(static_cast<size_t>(m_nSquaresX * m_nSquaresY)) {
+    // A printer's stock font: sans serif of the default height (10 point in any mapping).
+    m_fontDefault.CreateFont(0, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
+    Select(m_fontDefault.Spec());
+}
+
+CPainterDC::~CPainterDC() {
+    Flush();
+}
+
+QString CPainterDC::ResolveFace(const std::string& faceName) {
+    // Asking the font database is slow (fontconfig each time) and a sheet selects fonts often.
+    static QHash<QString, QString> cache;
+    QString face = FromAnsi(faceName);
+    if (auto it = cache.constFind(face); it != cache.constEnd())
+        return *it;
+    QString resolved = face;
+    if (!face.isEmpty() && !QFontDatabase::hasFamily(face)) {
+        if (const KnownFace* known = FindKnownFace(face)) {
+            resolved = QString::fromLatin1(known->twin);
+            // Without the twin, fontconfig would pick by the pitch bits, and a sheet's sans serif
+            // asks for a fixed pitch: a typewriter face too wide for the header.
+            if (!QFontDatabase::hasFamily(resolved))
+                resolved = SystemFace(*known);
+        }
+    }
+    cache.insert(face, resolved);
+    return resolved;
+}
+
+QFont CPainterDC::MakeFont(const FontSpec& spec) const {
+    QFont font(ResolveFace(spec.strFaceName));
+    if (const KnownFace* known = FindKnownFace(FromAnsi(spec.strFaceName))) {
+        font.setStyleHint(known->kind);
+    } else {
+        switch (spec.nPitchAndFamily & 0xF0) {
+        case FF_MODERN:
+            font.setStyleHint(QFont::TypeWriter);
+            break;
+        case FF_SWISS:
+            font.setStyleHint(QFont::SansSerif);
+            break;
+        default:
+            break;
+        }
+    }
+    font.setWeight(
+        static_cast<QFont::Weight>(std::clamp(spec.nWeight == 0 ? FW_NORMAL : spec.nWeight, 1, 1000)));
+    font.setItalic(spec.bItalic);
+    font.setUnderline(spec.bUnderline);
+    font.setStrikeOut(spec.bStrikeOut);
+    font.setKerning(false); // widths add up as on the original surface
+    font.setHintingPreference(QFont::PreferNoHinting);
+    if (const KnownFace* known = FindKnownFace(FromAnsi(spec.strFaceName))) {
+        const QString family = font.family();
+        if (family.compare(FromAnsi(spec.strFaceName), Qt::CaseInsensitive) != 0 &&
+            family.compare(QLatin1String(known->twin), Qt::CaseInsensitive) != 0) {
+            QFont probe(font);
+            probe.setPixelSize(1000);
+            const double dEm = QFontMetricsF(probe).horizontalAdvance(FromAnsi(kSample)) / 1000.0;
+            const int nStretch =
+                dEm > 0 ? static_cast<int>(std::lround(100.0 * known->dTwinSampleEm / dEm)) : 100;
+            if (nStretch != 100)
+                font.setStretch(std::clamp(nStretch, 50, 200));
+        }
+    }
+
+    // Heights are in logical units; a point is 20 twips.
+    const double dUnitsPerPoint = m_nMapMode == MM_TWIPS ? 20.0 : m_dDpiY / 72.0;
+    double dHeight = std::abs(spec.nHeight);
+    if (dHeight == 0)
+        dHeight = 200 * (m_nMapMode == MM_TWIPS ? 1.0 : m_dDpiY / kTwipsPerInch);
+    double dPoints = dHeight / dUnitsPerPoint;
+    if (spec.nHeight > 0) {
+        // A positive height is the whole cell: scale the character height to fit.
+        QFont probe(font);
+        probe.setPointSizeF(100);
+        QFontMetricsF fm(probe, &m_target);
+        const double dCellPoints = (fm.ascent() + fm.descent()) * 72.0 / m_dDpiY;
+        if (dCellPoints > 0)
+            dPoints = dPoints * 100.0 / dCellPoints;
+    }
+    font.setPointSizeF(std::max(dPoints, 0.1));
+    return font;
+}
+
+void CPainterDC::Select(const FontSpec& spec) {
+    // The face is looked up when first used: a surface's stock font is often never drawn with.
+    if (&spec != &m_selectedSpec)
+        m_selectedSpec = spec;
+    m_pFace = nullptr;
+}
+
+CPainterDC::Face& CPainterDC::CurrentFace() {
+    if (!m_pFace)
+        Realize(m_selectedSpec);
+    return *m_pFace;
+}
+
+void CPainterDC::Realize(const FontSpec& spec) {
+    for (const auto& face : m_faces)
+        if (face->nMapMode == m_nMapMode && face->spec == spec) {
+            m_pFace = face.get();
+            return;
+        }
+
+    auto face = std::make_unique<Face>(spec, m_nMapMode, MakeFont(spec), m_target);
+    face->dAscent = face->metrics.ascent();
+    face->dDescent = face->metrics.descent();
+    // The font as the painter would resolve it for the target: the same face at the same size.
+    face->raw = QRawFont::fromFont(QFont(face->font, &m_target));
+    // Underline, strike-out and a stretched face are drawn by Qt's layout only.
+    const int nStretch = face->font.stretch();
+    if (face->raw.isValid() && !spec.bUnderline && !spec.bStrikeOut &&
+        (nStretch == 0 || nStretch == QFont::Unstretched)) {
+        const QString& chars = AnsiCharacters();
+        int nGlyphs = 256;
+        if (face->raw.glyphIndexesForChars(chars.constData(), 256, face->glyph.data(), &nGlyphs) &&
+            nGlyphs == 256) {
+            for (size_t b = 0; b < 256; ++b) {
+                const QChar c = chars.at(static_cast<qsizetype>(b));
+                const QChar::Category category = c.category();
+                face->direct[b] = face->glyph[b] != 0 && category != QChar::Other_Control &&
+                                  category != QChar::Other_Format && !c.isSurrogate();
+            }
+        }
+    }
+    face->nIndex = static_cast<int>(m_faces.size());
+    m_pFace = face.get();
+    m_faces.push_back(std::move(face));
+}
+
+double CPainterDC::ToDeviceX(int x) const {
+    return m_nMapMode == MM_TWIPS ? x * m_dDpiX / kTwipsPerInch : x;
+}
+double CPainterDC::ToDeviceY(int y) const {
+    return m_nMapMode == MM_TWIPS ? -y * m_dDpiY / kTwipsPerInch : y;
+}
+int CPainterDC::ToLogicalX(double px) const {
+    return static_cast<int>(std::lround(m_nMapMode == MM_TWIPS ? px * kTwipsPerInch / m_dDpiX : px));
+}
+int CPainterDC::ToLogicalY(double px) const {
+    return static_cast<int>(std::lround(m_nMapMode == MM_TWIPS ? px * kTwipsPerInch / m_dDpiY : px));
+}
+
+int CPainterDC::SetMapMode(int nMapMode) {
+    if (nMapMode != MM_TEXT && nMapMode != MM_TWIPS)
+        return 0;
+    int nOld = m_nMapMode;
+    if (nMapMode != m_nMapMode) {
+        m_nMapMode = nMapMode;
+        // Font heights are logical units, so the selected font follows the new mapping.
+        Select(m_selectedSpec);
+    }
+    return nOld;
+}
+
+CFont* CPainterDC::SelectObject(CFont* pFont) {
+    if (!pFont || !pFont->IsCreated())
+        return nullptr;
+    // Whoever changes fonts has finished a piece of the page; it reaches the device now.
+    Flush();
+    CFont* pOld = m_pSelected;
+    m_pSelected = pFont;
+    Select(pFont->Spec());
+    return pOld;
+}
+
+BOOL CPainterDC::GetTextMetrics(TEXTMETRIC* pMetrics) {
+    if (!pMetrics)
+        return FALSE;
+    const Face& face = CurrentFace();
+    *pMetrics = TEXTMETRIC{};
+    pMetrics->tmAscent = ToLogicalY(face.dAscent);
+    pMetrics->tmDescent = ToLogicalY(face.dDescent);
+    pMetrics->tmHeight = pMetrics->tmAscent + pMetrics->tmDescent;
+    pMetrics->tmInternalLeading =
+        std::max(0, pMetrics->tmHeight - ToLogicalY(face.font.pointSizeF() * m_dDpiY / 72.0));
+    pMetrics->tmExternalLeading = std::max(0, ToLogicalY(face.metrics.leading()));
+    pMetrics->tmAveCharWidth = ToLogicalX(face.metrics.averageCharWidth());
+    return TRUE;
+}
+
+COLORREF CPainterDC::SetBkColor(COLORREF color) {
+    COLORREF old = m_crBk;
+    m_crBk = color;
+    return old;
+}
+
+double CPainterDC::Width(const std::string& text, bool& bDirect) {
+    Face& face = CurrentFace();
+    double dWidth = 0;
+    for (unsigned char b : text) {
+        if (!face.direct[b]) {
+            bDirect = false;
+            return face.metrics.horizontalAdvance(FromAnsi(text));
+        }
+        if (!face.measured[b]) {
+            QPointF advance;
+            face.raw.advancesForGlyphIndexes(&face.glyph[b], &advance, 1);
+            face.advance[b] = advance.x();
+            const QRectF box = face.raw.boundingRect(face.glyph[b]);
+            face.ink[b] =
+                box.isEmpty() ? QRectF() : box.adjusted(-m_dMargin, -m_dMargin, m_dMargin, m_dMargin);
+            face.measured[b] = true;
+        }
+        dWidth += face.advance[b];
+    }
+    bDirect = true;
+    return dWidth;
+}
+
+BOOL CPainterDC::TextOut(int x, int y, const std::string& text) {
+    if (text.empty())
+        return TRUE;
+    Face& face = CurrentFace();
+    bool bDirect = false;
+    const double dWidth = Width(text, bDirect);
+    const QPointF topLeft(ToDeviceX(x), ToDeviceY(y));
+    const QPointF baseline(topLeft.x(), topLeft.y() + face.dAscent);
+    const QRectF cell(topLeft, QSizeF(dWidth, face.dAscent + face.dDescent));
+    if (!bDirect) {
+        // Qt's layout draws at once, so it goes over everything held.
+        Flush();
+        m_out.LaidOutText(cell, m_crBk, face.font, baseline, FromAnsi(text));
+        return TRUE;
+    }
+    // Two pieces to come; a page holds far fewer, and a flood of them goes out in parts.
+    if (m_pieces.size() + 2 > kMaxHeld)
+        Flush();
+
+    Piece fill;
+    fill.rect = cell;
+    fill.box = cell.adjusted(-m_dMargin, -m_dMargin, m_dMargin, m_dMargin);
+    fill.nKey = static_cast<int>(m_crBk);
+    Hold(fill, 0);
+
+    // A blank has no ink, and the reader of the PDF finds the gap without it.
+    Piece ink;
+    double dX = baseline.x();
+    for (unsigned char b : text) {
+        if (b != ' ') {
+            ++ink.nCount;
+            if (!face.ink[b].isNull())
+                ink.box = Union(ink.box, face.ink[b].translated(dX, baseline.y()));
+        }
+        dX += face.advance[b];
+    }
+    if (ink.nCount == 0)
+        return TRUE;
+    ink.nKey = face.nIndex;
+    Layer& layer = m_layers[static_cast<size_t>(Hold(ink, 1))];
+    m_pieces.back().nFirst = static_cast<int>(layer.glyphs.size());
+    dX = baseline.x();
+    for (unsigned char b : text) {
+        if (b != ' ') {
+            layer.glyphs.push_back(face.glyph[b]);
+            layer.positions.push_back(QPointF(dX, baseline.y()));
+        }
+        dX += face.advance[b];
+    }
+    return TRUE;
+}
+
+void CPainterDC::SquaresOf(const QRectF& box, int& nLeft, int& nTop, int& nRight, int& nBottom) const {
+    // Clamped first, so that a box far off the page, even past what an int holds, lands on the edge.
+    auto square = [this](double d, int nCount) {
+        return static_cast<int>(std::clamp(d * m_dPerSquare, 0.0, static_cast<double>(nCount - 1)));
+    };
+    nLeft = square(box.left(), m_nSquaresX);
+    nRight = square(box.right(), m_nSquaresX);
+    nTop = square(box.top(), m_nSquaresY);
+    nBottom = square(box.bottom(), m_nSquaresY);
+}
+
+int CPainterDC::Hold(Piece piece, int nKind) {
+    int nLeft, nTop, nRight, nBottom;
+    SquaresOf(piece.box, nLeft, nTop, nRight, nBottom);
+    // The highest layer with a piece this one touches: it must come after that piece. Inside
+    // that layer, pieces of one key go out together, and a piece that touches one of another
+    // key goes out after it.
+    int nAfter = -1;
+    int nTier = 0;
+    for (int sy = nTop; sy <= nBottom; ++sy)
+        for (int sx = nLeft; sx <= nRight; ++sx)
+            for (int id : m_squares[static_cast<size_t>(sy * m_nSquaresX + sx)]) {
+                const Piece& p = m_pieces[static_cast<size_t>(id)];
+                if (p.nLayer < nAfter || !Touch(p.box, piece.box))
+                    continue;
+                const int nAbove = p.nTier + (p.nKey != piece.nKey ? 1 : 0);
+                if (p.nLayer > nAfter) {
+                    nAfter = p.nLayer;
+                    nTier = nAbove;
+                } else {
+                    nTier = std::max(nTier, nAbove);
+                }
+            }
+    if (nAfter < 0) {
+        piece.nLayer = nKind;
+    } else if (nAfter % 2 == nKind) {
+        piece.nLayer = nAfter;
+        piece.nTier = nTier;
+    } else {
+        piece.nLayer = nAfter + 1;
+    }
+    if (piece.nLayer >= m_nLayers) {
+        m_nLayers = piece.nLayer + 1;
+        if (m_layers.size() < static_cast<size_t>(m_nLayers))
+            m_layers.resize(static_cast<size_t>(m_nLayers));
+    }
+    const int nId = static_cast<int>(m_pieces.size());
+    m_layers[static_cast<size_t>(piece.nLayer)].pieces.push_back(nId);
+    m_pieces.push_back(piece);
+    for (int sy = nTop; sy <= nBottom; ++sy)
+        for (int sx = nLeft; sx <= nRight; ++sx) {
+            const int nSquare = sy * m_nSquaresX + sx;
+            std::vector<int>& square = m_squares[static_cast<size_t>(nSquare)];
+            if (square.empty())
+                m_usedSquares.push_back(nSquare);
+            square.push_back(nId);
+        }
+    return piece.nLayer;
+}
+
+// The keys of one tier of a layer, in the order they first come.
+void CPainterDC::KeysOf(const Layer& layer, int nTier, std::vector<int>& keys) const {
+    keys.clear();
+    for (int id : layer.pieces) {
+        const Piece& p = m_pieces[static_cast<size_t>(id)];
+        if (p.nTier == nTier && std::find(keys.begin(), keys.end(), p.nKey) == keys.end())
+            keys.push_back(p.nKey);
+    }
+}
+
+int CPainterDC::TiersOf(const Layer& layer) const {
+    int nTiers = 0;
+    for (int id : layer.pieces)
+        nTiers = std::max(nTiers, m_pieces[static_cast<size_t>(id)].nTier + 1);
+    return nTiers;
+}
+
+void CPainterDC::DrawFills(const Layer& layer) {
+    m_out.BeginFills();
+    const int nTiers = TiersOf(layer);
+    for (int nTier = 0; nTier < nTiers; ++nTier) {
+        KeysOf(layer, nTier, m_keys);
+        for (int nKey : m_keys) {
+            m_out.FillColour(static_cast<COLORREF>(nKey));
+            // One rectangle a call: a reader adjusts the edges of a lone rectangle to its pixels,
+            // but not those of several in one path.
+            for (int id : layer.pieces) {
+                const Piece& p = m_pieces[static_cast<size_t>(id)];
+                if (p.nTier == nTier && p.nKey == nKey)
+                    m_out.Fill(p.rect);
+            }
+        }
+    }
+}
+
+void CPainterDC::DrawTexts(const Layer& layer) {
+    m_out.BeginTexts();
+    // A run is the glyphs of the pieces in m_run; one piece, or pieces one after the other in
+    // the layer, are drawn from the layer's own arrays.
+    int nRunKey = 0;
+    auto draw = [&] {
+        if (m_run.empty())
+            return;
+        const Piece& first = m_pieces[static_cast<size_t>(m_run.front())];
+        const Piece& last = m_pieces[static_cast<size_t>(m_run.back())];
+        const QRawFont& raw = m_faces[static_cast<size_t>(nRunKey)]->raw;
+        const int nSpan = last.nFirst + last.nCount - first.nFirst;
+        int nGlyphs = 0;
+        for (int id : m_run)
+            nGlyphs += m_pieces[static_cast<size_t>(id)].nCount;
+        if (nGlyphs == nSpan) {
+            m_out.Glyphs(raw, layer.glyphs.constData() + first.nFirst,
+                         layer.positions.constData() + first.nFirst, nSpan);
+        } else {
+            QList<quint32> glyphs;
+            QList<QPointF> positions;
+            glyphs.reserve(nGlyphs);
+            positions.reserve(nGlyphs);
+            for (int id : m_run) {
+                const Piece& p = m_pieces[static_cast<size_t>(id)];
+                for (int i = p.nFirst; i < p.nFirst + p.nCount; ++i) {
+                    glyphs.push_back(layer.glyphs[i]);
+                    positions.push_back(layer.positions[i]);
+                }
+            }
+            m_out.Glyphs(raw, glyphs.constData(), positions.constData(), nGlyphs);
+        }
+        m_run.clear();
+    };
+    const int nTiers = TiersOf(layer);
+    for (int nTier = 0; nTier < nTiers; ++nTier) {
+        KeysOf(layer, nTier, m_keys);
+        for (int nKey : m_keys) {
+            nRunKey = nKey;
+            for (int id : layer.pieces) {
+                const Piece& p = m_pieces[static_cast<size_t>(id)];
+                if (p.nTier != nTier || p.nKey != nKey)
+                    continue;
+                // One run per line: a run's positions are written relative to each other, and a
+                // reader that adds them up from line to line would drift.
+                if (!m_run.empty() &&
+                    layer.positions[m_pieces[static_cast<size_t>(m_run.back())].nFirst].y() !=
+                        layer.positions[p.nFirst].y())
+                    draw();
+                m_run.push_back(id);
+            }
+            draw();
+        }
+    }
+}
+
+void CPainterDC::Flush() {
+    for (int l = 0; l < m_nLayers; ++l) {
+        Layer& layer = m_layers[static_cast<size_t>(l)];
+        if (!layer.pieces.empty()) {
+            if (l % 2 == 0)
+                DrawFills(layer);
+            else
+                DrawTexts(layer);
+        }
+        layer.pieces.clear();
+        layer.glyphs.clear();
+        layer.positions.clear();
+    }
+    m_nLayers = 0;
+    for (int nSquare : m_usedSquares)
+        m_squares[static_cast<size_t>(nSquare)].clear();
+    m_usedSquares.clear();
+    m_pieces.clear();
+}
+
+CSize CPainterDC::GetTextExtent(const std::string& text) {
+    bool bDirect = false;
+    const double dWidth = Width(text, bDirect);
+    const Face& face = CurrentFace();
+    return CSize{ToLogicalX(dWidth), ToLogicalY(face.dAscent + face.dDescent)};
+}

@@ -1,0 +1,774 @@
+#include "print/PdfOutput.h"
+
+#include "base/Clock.h"
+#include "base/Text.h"
+#include "print/FontSubset.h"
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QIODevice>
+#include <QPageLayout>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <zlib.h>
+
+namespace {
+// Deflate's fastest level: the page streams are short and repetitive, and a higher level bought a
+// few per cent of size for twice the time.
+constexpr int kCompression = 1;
+constexpr size_t kDrainAt = 1 << 16;
+constexpr int kInfo = 1, kCatalog = 2, kPages = 3, kResources = 4, kFirstFree = 5;
+
+void AppendInt(std::string& out, std::int64_t n) {
+    char buf[24];
+    char* p = buf + sizeof buf;
+    const bool bNegative = n < 0;
+    std::uint64_t u = bNegative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (bNegative)
+        *--p = '-';
+    out.append(p, buf + sizeof buf);
+}
+
+// A number as PDF writes it: fixed, at most nDecimals (up to 6), no trailing zeros, no "-0".
+// Written by hand: the library's general conversion was the larger part of a long sheet's time.
+void AppendNumber(std::string& out, double d, int nDecimals = 2) {
+    static constexpr std::int64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    nDecimals = std::clamp(nDecimals, 0, 6);
+    // Nothing on a page is near this; the bound keeps the product within 64 bits.
+    d = std::isfinite(d) ? std::clamp(d, -1e9, 1e9) : 0;
+    const std::int64_t nScale = kScale[nDecimals];
+    std::int64_t n = std::llround(d * static_cast<double>(nScale));
+    if (n < 0) {
+        out += '-';
+        n = -n;
+    }
+    AppendInt(out, n / nScale);
+    std::int64_t nFraction = n % nScale;
+    if (nFraction == 0)
+        return;
+    int nDigits = nDecimals;
+    while (nFraction % 10 == 0) {
+        nFraction /= 10;
+        --nDigits;
+    }
+    char digits[8];
+    for (int i = nDigits - 1; i >= 0; --i, nFraction /= 10)
+        digits[i] = static_cast<char>('0' + nFraction % 10);
+    out += '.';
+    out.append(digits, static_cast<size_t>(nDigits));
+}
+
+void AppendHex4(std::string& out, unsigned n) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const char digits[4] = {kHex[(n >> 12) & 15], kHex[(n >> 8) & 15], kHex[(n >> 4) & 15], kHex[n & 15]};
+    out.append(digits, 4);
+}
+
+// A text string of the file's tables: UTF-16BE with its byte order mark, in hex.
+std::string TextString(const QString& text) {
+    std::string out = "<FEFF";
+    for (QChar c : text)
+        AppendHex4(out, c.unicode());
+    out += '>';
+    return out;
+}
+
+std::string Deflate(const std::string& data) {
+    uLongf nSize = compressBound(static_cast<uLong>(data.size()));
+    std::string out(nSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &nSize, reinterpret_cast<const Bytef*>(data.data()),
+                  static_cast<uLong>(data.size()), kCompression) != Z_OK)
+        return {};
+    out.resize(nSize);
+    return out;
+}
+
+// A name of the file's tables from a family and style: letters and digits only.
+std::string NameOf(const QString& family, const QString& style) {
+    std::string name;
+    auto add = [&name](const QString& text) {
+        for (QChar c : text)
+            if (c.unicode() < 128 && c.isLetterOrNumber())
+                name += static_cast<char>(c.unicode());
+    };
+    add(family);
+    if (!style.isEmpty() && style.compare(QLatin1String("Regular"), Qt::CaseInsensitive) != 0 &&
+        style.compare(QLatin1String("Normal"), Qt::CaseInsensitive) != 0 &&
+        style.compare(QLatin1String("Book"), Qt::CaseInsensitive) != 0) {
+        name += '-';
+        add(style);
+    }
+    if (name.empty() || name == "-")
+        name = "Font";
+    return name;
+}
+
+// How much wider than its own outlines Qt draws a font: a face asked for at another width than
+// any file offers is stretched by the engine, and its advances include that, its outlines not.
+double SynthesizedStretch(const QRawFont& raw, const TrueTypeFacts& facts) {
+    if (facts.nUnitsPerEm <= 0)
+        return 1;
+    for (QChar c : QStringLiteral("Mn0a")) {
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QString(c));
+        if (glyphs.size() != 1 || glyphs[0] == 0)
+            continue;
+        const int nAdvance =
+            TrueTypeAdvance([&raw](const char* tag) { return raw.fontTable(tag); }, glyphs[0]);
+        if (nAdvance <= 0)
+            continue;
+        const QList<QPointF> advance = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+        const double dOwn = nAdvance * raw.pixelSize() / facts.nUnitsPerEm;
+        const double dStretch = std::round(advance[0].x() / dOwn * 100.0) / 100.0;
+        return dStretch > 0.2 && dStretch < 5 && dStretch != 1 ? dStretch : 1.0;
+    }
+    return 1;
+}
+} // namespace
+
+CPdfMetricsDevice::CPdfMetricsDevice(const QPageLayout& layout) {
+    const QRectF paint = layout.paintRectPoints();
+    m_nWidth = static_cast<int>(std::lround(paint.width() * kDpi / 72.0));
+    m_nHeight = static_cast<int>(std::lround(paint.height() * kDpi / 72.0));
+    const QRectF paintMM = layout.paintRect(QPageLayout::Millimeter);
+    m_dWidthMM = paintMM.width();
+    m_dHeightMM = paintMM.height();
+}
+
+int CPdfMetricsDevice::metric(PaintDeviceMetric metric) const {
+    switch (metric) {
+    case PdmWidth:
+        return m_nWidth;
+    case PdmHeight:
+        return m_nHeight;
+    case PdmWidthMM:
+        return static_cast<int>(std::lround(m_dWidthMM));
+    case PdmHeightMM:
+        return static_cast<int>(std::lround(m_dHeightMM));
+    case PdmNumColors:
+        return INT_MAX;
+    case PdmDepth:
+        return 32;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+        return kDpi;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return static_cast<int>(devicePixelRatioFScale());
+    }
+    return 0;
+}
+
+// One font of the file: a raw font at its size, with what the pages used of it.
+struct CPdfOutput::Font {
+    QRawFont raw;
+    double dSize = 0;                  // pixels of the raw font, the Tf of its texts
+    double dStretch = 1;               // of its outlines, by the engine
+    int nNumber = 0;                   // its resource name is /F<number>
+    bool bEmbedded = false;            // a TrueType font, embedded; else its glyphs are drawn as outlines
+    TrueTypeFacts facts;               // of the whole font, read once
+    std::vector<double> widths;        // by glyph, as written in the font's widths; NaN until used
+    std::vector<char16_t> chars;       // by glyph, the character it stands for; 0 when none known
+    std::vector<std::string> outlines; // by glyph, for a font that is not embedded
+};
+
+CPdfOutput::CPdfOutput(QIODevice& device, const QString& title, const QString& creator,
+                       const QPageLayout& layout)
+    : m_device(device), m_layout(layout), m_metrics(layout), m_strTitle(title), m_strCreator(creator),
+      m_offsets(kFirstFree, 0) {
+    m_buf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    m_page.reserve(1 << 16);
+}
+
+CPdfOutput::~CPdfOutput() = default;
+
+int CPdfOutput::NewObject() {
+    m_offsets.push_back(0);
+    return static_cast<int>(m_offsets.size()) - 1;
+}
+
+void CPdfOutput::BeginObject(int nId) {
+    m_offsets[static_cast<size_t>(nId)] = m_nWritten + static_cast<std::int64_t>(m_buf.size());
+    AppendInt(m_buf, nId);
+    m_buf += " 0 obj\n";
+}
+
+void CPdfOutput::Out(const std::string& text) {
+    m_buf += text;
+    Drain(false);
+}
+
+void CPdfOutput::Drain(bool bAll) {
+    if (m_buf.empty() || (!bAll && m_buf.size() < kDrainAt))
+        return;
+    if (m_bOk) {
+        const qint64 nWritten = m_device.write(m_buf.data(), static_cast<qint64>(m_buf.size()));
+        m_bOk = nWritten == static_cast<qint64>(m_buf.size());
+    }
+    m_nWritten += static_cast<std::int64_t>(m_buf.size());
+    m_buf.clear();
+}
+
+void CPdfOutput::WriteStream(int nId, const std::string& dictionary, const std::string& data,
+                             bool bCompress) {
+    const std::string packed = bCompress ? Deflate(data) : std::string();
+    const bool bPacked = bCompress && (!packed.empty() || data.empty());
+    const std::string& body = bPacked ? packed : data;
+    BeginObject(nId);
+    m_buf += "<<";
+    m_buf += dictionary;
+    m_buf += " /Length ";
+    AppendInt(m_buf, static_cast<std::int64_t>(body.size()));
+    if (bPacked)
+        m_buf += " /Filter /FlateDecode";
+    m_buf += " >>\nstream\n";
+    m_buf += body;
+    m_buf += "\nendstream\nendobj\n";
+    Drain(false);
+}
+
+void CPdfOutput::SetFill(COLORREF color) {
+    if (m_nFill == static_cast<std::int64_t>(color))
+        return;
+    m_nFill = static_cast<std::int64_t>(color);
+    const int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
+    if (r == g && g == b) {
+        AppendNumber(m_page, r / 255.0, 4);
+        m_page += " g\n";
+        return;
+    }
+    AppendNumber(m_page, r / 255.0, 4);
+    m_page += ' ';
+    AppendNumber(m_page, g / 255.0, 4);
+    m_page += ' ';
+    AppendNumber(m_page, b / 255.0, 4);
+    m_page += " rg\n";
+}
+
+void CPdfOutput::EndText() {
+    if (!m_bInText)
+        return;
+    m_page += "ET\n";
+    m_bInText = false;
+    m_pTextFont = nullptr;
+}
+
+void CPdfOutput::BeginFills() {
+    EndText();
+}
+
+void CPdfOutput::FillColour(COLORREF color) {
+    m_crBackground = color;
+}
+
+void CPdfOutput::Fill(const QRectF& rect) {
+    EndText();
+    SetFill(m_crBackground);
+    AppendNumber(m_page, rect.x());
+    m_page += ' ';
+    AppendNumber(m_page, rect.y());
+    m_page += ' ';
+    AppendNumber(m_page, rect.width());
+    m_page += ' ';
+    AppendNumber(m_page, rect.height());
+    m_page += " re f\n";
+}
+
+void CPdfOutput::BeginTexts() {}
+
+CPdfOutput::Font& CPdfOutput::FontOf(const QRawFont& raw) {
+    if (m_pLastFont && m_pLastFont->raw == raw)
+        return *m_pLastFont;
+    for (const auto& font : m_fonts)
+        if (font->raw == raw)
+            return *(m_pLastFont = font.get());
+    auto font = std::make_unique<Font>();
+    font->raw = raw;
+    // As written in the pages, so that the pen of a run follows what a reader computes.
+    font->dSize = raw.pixelSize() > 0 ? std::round(raw.pixelSize() * 10000.0) / 10000.0 : 1;
+    font->nNumber = static_cast<int>(m_fonts.size()) + 1;
+    font->bEmbedded =
+        ReadTrueTypeFacts([&raw](const char* tag) { return raw.fontTable(tag); }, font->facts) &&
+        font->facts.nGlyphs > 0;
+    if (font->bEmbedded)
+        font->dStretch = SynthesizedStretch(raw, font->facts);
+    // The characters of Windows-1252, the sheet's texts, stand for their glyphs; a character drawn
+    // through Qt's layout adds its own.
+    const QString& chars = AnsiCharacters();
+    std::array<quint32, 256> glyphs{};
+    int nGlyphs = 256;
+    if (chars.size() == 256 && raw.glyphIndexesForChars(chars.constData(), 256, glyphs.data(), &nGlyphs) &&
+        nGlyphs == 256) {
+        for (size_t b = 32; b < 256; ++b) {
+            const QChar ch = chars.at(static_cast<qsizetype>(b));
+            const quint32 g = glyphs[b];
+            if (g == 0 || g > 0xFFFF || ch.category() == QChar::Other_Control ||
+                ch.category() == QChar::Other_Format)
+                continue;
+            if (font->chars.size() <= g)
+                font->chars.resize(g + 1, 0);
+            if (font->chars[g] == 0)
+                font->chars[g] = ch.unicode();
+        }
+    }
+    m_pLastFont = font.get();
+    m_fonts.push_back(std::move(font));
+    return *m_pLastFont;
+}
+
+void CPdfOutput::Glyphs(const QRawFont& raw, const quint32* glyphs, const QPointF* positions, int nCount) {
+    if (nCount <= 0)
+        return;
+    Font& font = FontOf(raw);
+    if (font.bEmbedded)
+        Run(font, glyphs, positions, nCount);
+    else
+        Outlines(font, glyphs, positions, nCount);
+}
+
+void CPdfOutput::Run(Font& font, const quint32* glyphs, const QPointF* positions, int nCount) {
+    // Glyph numbers of a TrueType font have 16 bits; a run without one writes nothing.
+    if (std::none_of(glyphs, glyphs + nCount, [](quint32 g) { return g <= 0xFFFF; }))
+        return;
+    if (!m_bInText) {
+        SetFill(RGB(0, 0, 0));
+        m_page += "BT\n";
+        m_bInText = true;
+    }
+    if (m_pTextFont != &font) {
+        m_page += "/F";
+        AppendInt(m_page, font.nNumber);
+        m_page += ' ';
+        AppendNumber(m_page, font.dSize, 4);
+        m_page += " Tf\n";
+        m_pTextFont = &font;
+    }
+    // Every glyph's advance in text space; the widths of the font are written from the same values.
+    const double dStretch = font.dStretch;
+    const double dScale = font.dSize * dStretch / 1000.0;
+    double dPen = 0, dLineY = 0;
+    bool bLine = false, bHex = false;
+    auto closeHex = [&] {
+        if (bHex) {
+            m_page += '>';
+            bHex = false;
+        }
+    };
+    auto endLine = [&] {
+        if (bLine) {
+            closeHex();
+            m_page += "] TJ\n";
+            bLine = false;
+        }
+    };
+    for (int i = 0; i < nCount; ++i) {
+        const quint32 g = glyphs[i];
+        const QPointF& at = positions[i];
+        if (font.widths.size() <= g) {
+            if (g > 0xFFFF)
+                continue; // not a glyph of a TrueType font
+            font.widths.resize(g + 1, std::nan(""));
+        }
+        double& dWidth = font.widths[g];
+        if (std::isnan(dWidth)) {
+            // The font's own width in thousandths of the size, whole as readers of the text expect
+            // it; the pen below follows what a reader computes from it.
+            QPointF advance;
+            font.raw.advancesForGlyphIndexes(&g, &advance, 1, QRawFont::UseDesignMetrics);
+            dWidth = std::round(advance.x() * 1000.0 / font.dSize / dStretch);
+        }
+        if (!bLine || at.y() != dLineY) {
+            endLine();
+            AppendNumber(m_page, dStretch);
+            m_page += " 0 0 -1 ";
+            AppendNumber(m_page, at.x());
+            m_page += ' ';
+            AppendNumber(m_page, at.y());
+            m_page += " Tm [";
+            bLine = true;
+            dLineY = at.y();
+            dPen = std::round(at.x() * 100.0) / 100.0;
+        } else {
+            // The reader moves on by the width; a gap (a blank not drawn) is the difference.
+            // Within half a thousandth of the size (a twelfth of a pixel of the sheet's texts at
+            // 1200 dpi) the glyph stands where it should; the pen keeps the error from adding up.
+            const double dAdjust = std::round((dPen - at.x()) / dScale * 100.0) / 100.0;
+            if (std::abs(dAdjust) >= 0.5) {
+                closeHex();
+                AppendNumber(m_page, dAdjust, 2);
+                dPen -= dAdjust * dScale;
+            }
+        }
+        if (!bHex) {
+            m_page += '<';
+            bHex = true;
+        }
+        AppendHex4(m_page, g);
+        dPen += dWidth * dScale;
+    }
+    endLine();
+}
+
+void CPdfOutput::Outlines(Font& font, const quint32* glyphs, const QPointF* positions, int nCount) {
+    EndText();
+    SetFill(RGB(0, 0, 0));
+    for (int i = 0; i < nCount; ++i) {
+        const quint32 g = glyphs[i];
+        if (g > 0xFFFF)
+            continue;
+        if (font.outlines.size() <= g)
+            font.outlines.resize(g + 1);
+        std::string& ops = font.outlines[g];
+        if (ops.empty()) {
+            const QPainterPath path = font.raw.pathForGlyph(g);
+            for (int e = 0; e < path.elementCount(); ++e) {
+                const QPainterPath::Element el = path.elementAt(e);
+                if (el.isCurveTo() && e + 2 < path.elementCount()) {
+                    for (int k = 0; k < 3; ++k) {
+                        const QPainterPath::Element c = path.elementAt(e + k);
+                        AppendNumber(ops, c.x);
+                        ops += ' ';
+                        AppendNumber(ops, c.y);
+                        ops += ' ';
+                    }
+                    ops += "c\n";
+                    e += 2;
+                    continue;
+                }
+                AppendNumber(ops, el.x);
+                ops += ' ';
+                AppendNumber(ops, el.y);
+                ops += el.isMoveTo() ? " m\n" : " l\n";
+            }
+            if (ops.empty())
+                ops = " "; // a blank: measured, nothing to draw
+        }
+        if (ops == " ")
+            continue;
+        m_page += "q 1 0 0 1 ";
+        AppendNumber(m_page, positions[i].x());
+        m_page += ' ';
+        AppendNumber(m_page, positions[i].y());
+        m_page += " cm\n";
+        m_page += ops;
+        m_page += "f Q\n";
+    }
+}
+
+void CPdfOutput::LaidOutText(const QRectF& cell, COLORREF background, const QFont& font,
+                             const QPointF& baseline, const QString& text) {
+    FillColour(background);
+    Fill(cell);
+    const QFont deviceFont(font, &m_metrics);
+    QTextLayout layout(text, deviceFont, &m_metrics);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return;
+    }
+    line.setLineWidth(1e9);
+    layout.endLayout();
+    const QPointF origin(baseline.x(), baseline.y() - line.ascent());
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        QList<QPointF> positions = run.positions();
+        if (glyphs.isEmpty())
+            continue;
+        for (QPointF& p : positions)
+            p += origin;
+        Font& pdfFont = FontOf(run.rawFont());
+        // The characters of this text name the glyphs they map to, for a reader of the text.
+        for (const QChar c : text) {
+            quint32 g = 0;
+            int n = 1;
+            if (c.isSurrogate() || !pdfFont.raw.glyphIndexesForChars(&c, 1, &g, &n) || n != 1 || g == 0 ||
+                g > 0xFFFF)
+                continue;
+            if (pdfFont.chars.size() <= g)
+                pdfFont.chars.resize(g + 1, 0);
+            if (pdfFont.chars[g] == 0)
+                pdfFont.chars[g] = c.unicode();
+        }
+        if (pdfFont.bEmbedded)
+            Run(pdfFont, glyphs.constData(), positions.constData(), static_cast<int>(glyphs.size()));
+        else
+            Outlines(pdfFont, glyphs.constData(), positions.constData(), static_cast<int>(glyphs.size()));
+    }
+    // Lines that Qt draws with such a font.
+    if (font.underline() || font.strikeOut()) {
+        const QFontMetricsF metrics(deviceFont);
+        const double dWidth = line.naturalTextWidth();
+        const double dThick = std::max(metrics.lineWidth(), 1.0);
+        EndText();
+        const COLORREF crKeep = m_crBackground;
+        m_crBackground = RGB(0, 0, 0);
+        if (font.underline())
+            Fill(QRectF(baseline.x(), baseline.y() + metrics.underlinePos(), dWidth, dThick));
+        if (font.strikeOut())
+            Fill(QRectF(baseline.x(), baseline.y() - metrics.strikeOutPos(), dWidth, dThick));
+        m_crBackground = crKeep;
+    }
+}
+
+void CPdfOutput::EndPage() {
+    EndText();
+    const int nContent = NewObject();
+    // Device pixels to points, y downward from the printable area's top left.
+    const QRectF full = m_layout.fullRectPoints();
+    const QRectF paint = m_layout.paintRectPoints();
+    std::string content;
+    content.reserve(m_page.size() + 64);
+    AppendNumber(content, 72.0 / CPdfMetricsDevice::kDpi, 6);
+    content += " 0 0 ";
+    AppendNumber(content, -72.0 / CPdfMetricsDevice::kDpi, 6);
+    content += ' ';
+    AppendNumber(content, paint.left());
+    content += ' ';
+    AppendNumber(content, full.height() - paint.top());
+    content += " cm\n";
+    content += m_page;
+    WriteStream(nContent, {}, content, true);
+    const int nPage = NewObject();
+    BeginObject(nPage);
+    m_buf += "<< /Type /Page /Parent 3 0 R /Resources 4 0 R /MediaBox [0 0 ";
+    AppendNumber(m_buf, full.width());
+    m_buf += ' ';
+    AppendNumber(m_buf, full.height());
+    m_buf += "] /Contents ";
+    AppendInt(m_buf, nContent);
+    m_buf += " 0 R >>\nendobj\n";
+    Drain(false);
+    m_pages.push_back(nPage);
+    m_page.clear();
+    m_nFill = -1;
+}
+
+bool CPdfOutput::NewPage() {
+    if (m_bFinished)
+        return false;
+    EndPage();
+    return m_bOk;
+}
+
+void CPdfOutput::WriteFont(Font& font, int nType0) {
+    std::vector<quint32> used;
+    for (size_t g = 0; g < font.widths.size(); ++g)
+        if (!std::isnan(font.widths[g]))
+            used.push_back(static_cast<quint32>(g));
+    const auto table = [&font](const char* tag) { return font.raw.fontTable(tag); };
+    TrueTypeFacts facts = font.facts;
+    const QByteArray subset = SubsetTrueType(table, used);
+    // The box of the glyphs the file holds, as the subset's head gives it (xMin at 36, then yMin,
+    // xMax, yMax, each a signed 16-bit number).
+    if (const QByteArray head = subset.isEmpty() ? QByteArray() : TablesOfFile(subset)("head");
+        head.size() >= 44) {
+        const auto at = [&head](int pos) {
+            return static_cast<int>(static_cast<qint16>((static_cast<quint8>(head[pos]) << 8) |
+                                                        static_cast<quint8>(head[pos + 1])));
+        };
+        facts.nXMin = at(36);
+        facts.nYMin = at(38);
+        facts.nXMax = at(40);
+        facts.nYMax = at(42);
+    }
+    const double dUnits = facts.nUnitsPerEm > 0 ? 1000.0 / facts.nUnitsPerEm : 1.0;
+    const int nCid = NewObject(), nDescriptor = NewObject(), nFile = NewObject(), nUnicode = NewObject();
+
+    // Six capitals and a plus mark a subset; the letters tell the fonts of one file apart.
+    std::string name = "MR";
+    for (int n = font.nNumber, k = 0; k < 4; ++k, n /= 26)
+        name += static_cast<char>('A' + n % 26);
+    name += '+';
+    name += NameOf(font.raw.familyName(), font.raw.styleName());
+
+    std::string s =
+        "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [";
+    AppendInt(s, nCid);
+    s += " 0 R] /ToUnicode ";
+    AppendInt(s, nUnicode);
+    s += " 0 R >>\nendobj\n";
+    BeginObject(nType0);
+    Out(s);
+
+    s = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+        " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
+    AppendInt(s, nDescriptor);
+    s += " 0 R /CIDToGIDMap /Identity /W [";
+    for (size_t i = 0; i < used.size();) {
+        size_t j = i;
+        AppendInt(s, used[i]);
+        s += " [";
+        for (; j < used.size() && used[j] == used[i] + (j - i); ++j) {
+            if (j != i)
+                s += ' ';
+            AppendInt(s, static_cast<std::int64_t>(font.widths[used[j]]));
+        }
+        s += "] ";
+        i = j;
+    }
+    s += "] >>\nendobj\n";
+    BeginObject(nCid);
+    Out(s);
+
+    s = "<< /Type /FontDescriptor /FontName /" + name + " /Flags ";
+    AppendInt(s, facts.bFixedPitch ? 5 : 4);
+    s += " /FontBBox [";
+    for (int v : {facts.nXMin, facts.nYMin, facts.nXMax, facts.nYMax}) {
+        AppendNumber(s, v * dUnits, 3);
+        s += ' ';
+    }
+    s += "] /ItalicAngle ";
+    AppendInt(s, facts.nItalicAngle);
+    s += " /Ascent ";
+    AppendNumber(s, facts.nAscender * dUnits, 3);
+    s += " /Descent ";
+    AppendNumber(s, facts.nDescender * dUnits, 3);
+    s += " /CapHeight ";
+    AppendNumber(s, facts.nCapHeight * dUnits, 3);
+    s += " /StemV 80";
+    // A font whose glyphs cannot all be read is named, not embedded: a reader shows the text in a
+    // face of its own rather than a damaged one.
+    if (!subset.isEmpty()) {
+        s += " /FontFile2 ";
+        AppendInt(s, nFile);
+        s += " 0 R";
+    }
+    s += " >>\nendobj\n";
+    BeginObject(nDescriptor);
+    Out(s);
+
+    if (!subset.isEmpty()) {
+        std::string file(subset.constData(), static_cast<size_t>(subset.size()));
+        std::string length = " /Length1 ";
+        AppendInt(length, static_cast<std::int64_t>(file.size()));
+        WriteStream(nFile, length, file, true);
+    } else {
+        BeginObject(nFile);
+        Out("null\nendobj\n");
+    }
+
+    std::string cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::vector<std::pair<quint32, char16_t>> pairs;
+    for (quint32 g : used)
+        if (g < font.chars.size() && font.chars[g] != 0)
+            pairs.emplace_back(g, font.chars[g]);
+    for (size_t i = 0; i < pairs.size(); i += 100) {
+        const size_t n = std::min<size_t>(100, pairs.size() - i);
+        AppendInt(cmap, static_cast<std::int64_t>(n));
+        cmap += " beginbfchar\n";
+        for (size_t k = i; k < i + n; ++k) {
+            cmap += '<';
+            AppendHex4(cmap, pairs[k].first);
+            cmap += "> <";
+            // Only single UTF-16 units are noted (surrogate halves never are).
+            AppendHex4(cmap, pairs[k].second);
+            cmap += ">\n";
+        }
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    WriteStream(nUnicode, {}, cmap, true);
+}
+
+bool CPdfOutput::Finish() {
+    if (m_bFinished)
+        return m_bOk;
+    EndPage();
+    m_bFinished = true;
+
+    // Each font's first object is numbered here, so that the resources can name it.
+    // Only a font that a page writes with is named; one met without a glyph to show is left out.
+    std::vector<int> fontIds;
+    for (const auto& font : m_fonts) {
+        const bool bUsed =
+            std::any_of(font->widths.begin(), font->widths.end(), [](double d) { return !std::isnan(d); });
+        fontIds.push_back(font->bEmbedded && bUsed ? NewObject() : 0);
+    }
+    std::string resources = "<< /ProcSet [/PDF /Text] /Font <<";
+    for (size_t i = 0; i < m_fonts.size(); ++i) {
+        Font& font = *m_fonts[i];
+        if (fontIds[i] == 0)
+            continue;
+        const int nId = fontIds[i];
+        resources += " /F";
+        AppendInt(resources, font.nNumber);
+        resources += ' ';
+        AppendInt(resources, nId);
+        resources += " 0 R";
+    }
+    resources += " >> >>\nendobj\n";
+    for (size_t i = 0; i < m_fonts.size(); ++i)
+        if (fontIds[i] != 0)
+            WriteFont(*m_fonts[i], fontIds[i]);
+    BeginObject(kResources);
+    Out(resources);
+
+    std::string pages = "<< /Type /Pages /Count ";
+    AppendInt(pages, static_cast<std::int64_t>(m_pages.size()));
+    pages += " /Kids [";
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        if (i % 16 == 0)
+            pages += '\n';
+        AppendInt(pages, m_pages[i]);
+        pages += " 0 R ";
+    }
+    pages += "] >>\nendobj\n";
+    BeginObject(kPages);
+    Out(pages);
+    BeginObject(kCatalog);
+    Out("<< /Type /Catalog /Pages 3 0 R >>\nendobj\n");
+
+    std::string info = "<< /Title " + TextString(m_strTitle) + " /Creator " + TextString(m_strCreator) +
+                       " /Producer " + TextString(m_strCreator);
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(CurrentTime()), Qt::UTC);
+    if (now.isValid()) {
+        info += " /CreationDate (D:";
+        info += now.toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
+        info += "Z)";
+    }
+    info += " >>\nendobj\n";
+    BeginObject(kInfo);
+    Out(info);
+
+    const std::int64_t nXref = m_nWritten + static_cast<std::int64_t>(m_buf.size());
+    std::string xref = "xref\n0 ";
+    AppendInt(xref, static_cast<std::int64_t>(m_offsets.size()));
+    xref += "\n0000000000 65535 f \n";
+    for (size_t i = 1; i < m_offsets.size(); ++i) {
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(m_offsets[i]));
+        xref += entry;
+        if (xref.size() > kDrainAt) {
+            Out(xref);
+            xref.clear();
+        }
+    }
+    xref += "trailer\n<< /Size ";
+    AppendInt(xref, static_cast<std::int64_t>(m_offsets.size()));
+    xref += " /Root 2 0 R /Info 1 0 R >>\nstartxref\n";
+    AppendInt(xref, nXref);
+    xref += "\n%%EOF\n";
+    Out(xref);
+    Drain(true);
+    return m_bOk;
+}

@@ -1,0 +1,98 @@
+#pragma once
+#include "print/DCPainter.h"
+
+#include <QPageLayout>
+#include <QPaintDevice>
+#include <QRawFont>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QIODevice;
+
+// The resolution and fonts of the PDF pages: 1200 dpi inside the page's margins, as Qt's PDF
+// writer would offer them. Draws nothing.
+class CPdfMetricsDevice : public QPaintDevice {
+public:
+    static constexpr int kDpi = 1200;
+    explicit CPdfMetricsDevice(const QPageLayout& layout);
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override;
+
+private:
+    int m_nWidth; // printable area, device pixels
+    int m_nHeight;
+    double m_dWidthMM;
+    double m_dHeightMM;
+};
+
+// The pages of a surface written straight into a PDF file: the backgrounds as rectangles, each
+// line of text as one positioned run of glyphs, the fonts embedded as subsets with their text for
+// readers that extract it. Qt's PDF engine writes every glyph on its own and embeds a font by
+// walking all of Unicode; a long sheet spent most of its time there.
+//
+// The first page is open from the start; NewPage ends one and opens the next, Finish ends the last
+// and writes the fonts and the file's tables. The file goes to the device as it is made, so a
+// sheet of thousands of pages is never held whole.
+class CPdfOutput : public CPageOutput {
+public:
+    // layout: the paper and its margins; the sheet's own unless a print dialog chose others.
+    CPdfOutput(QIODevice& device, const QString& title, const QString& creator, const QPageLayout& layout);
+    ~CPdfOutput() override;
+    CPdfOutput(const CPdfOutput&) = delete;
+    CPdfOutput& operator=(const CPdfOutput&) = delete;
+
+    QPaintDevice& MetricsDevice() { return m_metrics; }
+    bool NewPage();
+    // False when the device refused a write, now or before.
+    bool Finish();
+
+    void BeginFills() override;
+    void FillColour(COLORREF color) override;
+    void Fill(const QRectF& rect) override;
+    void BeginTexts() override;
+    void Glyphs(const QRawFont& font, const quint32* glyphs, const QPointF* positions, int nCount) override;
+    void LaidOutText(const QRectF& cell, COLORREF background, const QFont& font, const QPointF& baseline,
+                     const QString& text) override;
+
+private:
+    struct Font;
+
+    Font& FontOf(const QRawFont& raw);
+    void Run(Font& font, const quint32* glyphs, const QPointF* positions, int nCount);
+    void Outlines(Font& font, const quint32* glyphs, const QPointF* positions, int nCount);
+    void EndText();
+    void SetFill(COLORREF color);
+    void EndPage();
+    void WriteFont(Font& font, int nType0);
+    int NewObject();
+    void BeginObject(int nId);
+    void WriteStream(int nId, const std::string& dictionary, const std::string& data, bool bCompress);
+    void Out(const std::string& text);
+    void Drain(bool bAll);
+
+    QIODevice& m_device;
+    QPageLayout m_layout;
+    CPdfMetricsDevice m_metrics;
+    QString m_strTitle;
+    QString m_strCreator;
+    bool m_bOk = true;
+    bool m_bFinished = false;
+    std::string m_buf; // what has not reached the device yet
+    std::int64_t m_nWritten = 0;
+    std::vector<std::int64_t> m_offsets; // by object number; 0 when not written yet
+    std::vector<int> m_pages;            // page objects
+    std::string m_page;                  // the open page's content
+    std::vector<std::unique_ptr<Font>> m_fonts;
+    Font* m_pLastFont = nullptr;
+    // What the open page's graphics state holds, so that nothing is set twice.
+    std::int64_t m_nFill = -1; // the fill colour, -1 when unknown
+    bool m_bInText = false;
+    Font* m_pTextFont = nullptr;
+    double m_dTextStretch = 1;
+    COLORREF m_crBackground = 0;
+};

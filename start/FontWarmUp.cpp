@@ -1,0 +1,25 @@
+#include "start/FontWarmUp.h"
+
+#include <dlfcn.h>
+#include <system_error>
+
+void CFontWarmUp::Start() {
+    if (m_thread.joinable())
+        return;
+    // QtGui brings fontconfig into the process where Qt uses it; the program itself does not
+    // link it, so it asks the loaded libraries for the function.
+    using Init = int (*)();
+    auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"));
+    if (!init)
+        return;
+    try {
+        m_thread = std::thread([init] { init(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: Qt reads the configuration itself, as it always could.
+    }
+}
+
+void CFontWarmUp::Wait() {
+    if (m_thread.joinable())
+        m_thread.join();
+}

@@ -1,0 +1,62 @@
+#include "start/ProcessSetup.h"
+
+#include "base/ProgramInfo.h"
+#include "base/StringTable.h"
+#include "base/Text.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <clocale>
+
+bool InstallGermanQtTranslations() {
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    translator = t;
+    return true;
+}
+
+void SetGermanTimeLocale() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de_DE@euro", "de_AT.UTF-8", "de_AT.utf8",
+                             "de_CH.UTF-8", "de_CH.utf8", "German_Germany.1252"})
+        if (std::setlocale(LC_TIME, name))
+            break;
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+void SetUpApplication() {
+    QCoreApplication::setOrganizationName(GetProgramInfo().strCompany);
+    QCoreApplication::setApplicationName(FromAnsi(ProgramTitle()));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MARKRECKON_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("markreckon"));
+    SetGermanTimeLocale();
+    InstallGermanQtTranslations();
+}
+
+void WriteText(FILE* stream, const QString& text) {
+    QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+namespace {
+constexpr UINT kErrorCaptionId = 61446; // the import dialogs' IDS_ERROR_CAPTION
+}
+
+QString ErrorCaption() {
+    return LoadQString(kErrorCaptionId, "Fehler");
+}
+
+int ReportInvalidArguments(const CCommandLineInfo& info) {
+    WriteText(stderr, QStringLiteral("markreckon: ") + info.m_strError +
+                          QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"));
+    return 2;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What every process of the program sets up, with or without a window. QtCore and QtGui only.
+#include "start/CommandLine.h"
+
+#include <QString>
+#include <cstdio>
+
+// Qt's own buttons and dialogs speak German like the program, whatever the user's locale.
+// False when the translations are not installed.
+bool InstallGermanQtTranslations();
+// Dates (the printed footer) read German where such a locale exists; numbers keep their point.
+void SetGermanTimeLocale();
+// Once the application object exists: the program's names, version, locale and translations.
+void SetUpApplication();
+// Text on a terminal stream in the locale's encoding, flushed at once.
+void WriteText(FILE* stream, const QString& text);
+// The caption of every error the program reports ("Fehler").
+QString ErrorCaption();
+// Wrong arguments: the reason on stderr; returns the exit status 2.
+int ReportInvalidArguments(const CCommandLineInfo& info);

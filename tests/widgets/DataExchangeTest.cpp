@@ -1,0 +1,205 @@
+// Data exchange order and stop-at-first-failure, on a small dialog of its own.
+#include "widgets/AnswerEdit.h"
+#include "widgets/Dialog.h"
+
+#include "support/Scripted.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+const DialogTemplate kTemplate{500,
+                               "Probe",
+                               200,
+                               120,
+                               {
+                                   {10, Ctl::Edit, "", 10, 10, 60, 12, WS_TABSTOP},
+                                   {11, Ctl::Edit, "", 10, 25, 60, 12, WS_TABSTOP | ES_NUMBER},
+                                   {12, Ctl::Edit, "", 10, 40, 60, 12, WS_TABSTOP},
+                                   {13, Ctl::AnswerEdit, "", 10, 55, 60, 12, WS_TABSTOP | ES_UPPERCASE},
+                                   {14, Ctl::Check, "Haken", 10, 70, 60, 10, WS_TABSTOP},
+                                   {15, Ctl::Radio, "Eins", 80, 10, 40, 10, WS_GROUP | WS_TABSTOP},
+                                   {16, Ctl::Radio, "Zwei", 80, 22, 40, 10, 0},
+                                   {17, Ctl::DropList, "", 80, 40, 60, 40, WS_TABSTOP, {"a", "b", "c"}},
+                                   {IDOK, Ctl::DefButton, "OK", 10, 100, 50, 14, WS_TABSTOP},
+                               }};
+
+class Probe : public CDialog {
+public:
+    Probe() : CDialog(kTemplate) {}
+    std::string m_strName = "Anna";
+    int m_nCount = 5;
+    int m_nLater = 1;
+    std::string m_strAnswers;
+    BOOL m_bCheck = FALSE;
+    int m_nRadio = 0;
+    int m_nCombo = 0;
+    int changes = 0;
+    int answerNotes = 0;
+
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Text(pDX, 10, m_strName);
+        DDV_MaxChars(pDX, m_strName, 5);
+        DDX_Text(pDX, 11, m_nCount);
+        DDV_MinMaxInt(pDX, m_nCount, 1, 7);
+        DDX_Text(pDX, 12, m_nLater);
+        DDX_Text(pDX, 13, m_strAnswers);
+        DDV_MaxChars(pDX, m_strAnswers, 10);
+        DDX_Check(pDX, 14, m_bCheck);
+        DDX_Radio(pDX, 15, m_nRadio);
+        DDX_CBIndex(pDX, 17, m_nCombo);
+    }
+    void OnEditChange(int) override { ++changes; }
+    void OnAnswerEditNotify(int, QWidget*) override { ++answerNotes; }
+    CEdit* Edit(int id) { return qobject_cast<CEdit*>(GetDlgItem(id)); }
+};
+
+TEST(DataExchange, LoadShowsMembersWithoutNotifications) {
+    Probe d;
+    d.m_strAnswers = "abc";
+    d.m_bCheck = TRUE;
+    d.m_nRadio = 1;
+    d.m_nCombo = 2;
+    ASSERT_TRUE(d.UpdateData(FALSE));
+    EXPECT_EQ(d.Edit(10)->text(), "Anna");
+    EXPECT_EQ(d.Edit(11)->text(), "5");
+    EXPECT_EQ(d.Edit(13)->text(), "ABC"); // upper-case style applies to program-set text
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(d.GetDlgItem(14))->isChecked());
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(d.GetDlgItem(16))->isChecked());
+    EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(17))->currentIndex(), 2);
+    EXPECT_EQ(d.changes, 0);
+    EXPECT_EQ(d.answerNotes, 0);
+    EXPECT_EQ(d.Edit(10)->GetLimitText(), 5); // DDV_MaxChars sets the typing limit on load
+    // Outside an exchange a change reaches the handlers.
+    d.Edit(10)->setText("Bob");
+    d.Edit(13)->setText("D");
+    EXPECT_EQ(d.changes, 1);
+    EXPECT_EQ(d.answerNotes, 1);
+}
+
+TEST(DataExchange, UnchangedTextIsNotRewritten) {
+    Probe d;
+    d.UpdateData(FALSE);
+    d.Edit(10)->setCursorPosition(2);
+    d.UpdateData(FALSE);
+    EXPECT_EQ(d.Edit(10)->cursorPosition(), 2);
+}
+
+struct StopCase {
+    const char* name;
+    const char* count;    // text of field 11
+    const char* nameText; // text of field 10
+    int expectCount;      // member after the failed save
+    bool laterUpdated;    // whether field 12 reached its member
+    int focusId;
+};
+
+TEST(DataExchange, SaveStopsAtFirstFailure) {
+    const StopCase cases[] = {
+        {"all valid", "3", "Cleo", 3, true, 0},
+        {"out of range is taken, then refused", "9", "Cleo", 9, false, 11},
+        {"not a number leaves the member", "x1", "Cleo", 5, false, 11},
+        {"empty number field", "", "Cleo", 5, false, 11},
+        {"trailing garbage", "3a", "Cleo", 5, false, 11},
+        {"too long text stops before the number", "3", "Caroline", 5, false, 10},
+    };
+    for (const StopCase& c : cases) {
+        Probe d;
+        d.show();
+        d.UpdateData(FALSE);
+        d.Edit(10)->setText(QString::fromUtf8(c.nameText));
+        d.Edit(11)->setText(QString::fromUtf8(c.count));
+        d.Edit(12)->setText("42");
+        bool ok = c.focusId == 0;
+        if (!ok)
+            Scripted::ExpectBox(IDOK);
+        EXPECT_EQ(d.UpdateData(TRUE), ok ? TRUE : FALSE) << c.name;
+        EXPECT_EQ(d.m_strName, c.nameText) << c.name; // a too long text is taken before its check fails
+        EXPECT_EQ(d.m_nCount, c.expectCount) << c.name;
+        EXPECT_EQ(d.m_nLater, c.laterUpdated ? 42 : 1) << c.name;
+        if (!ok) {
+            ASSERT_EQ(Scripted::Boxes().size(), 1u) << c.name;
+            EXPECT_EQ(Scripted::Boxes()[0].style, MB_ICONEXCLAMATION | MB_OK);
+            EXPECT_EQ(d.focusWidget(), d.GetDlgItem(c.focusId)) << c.name;
+        }
+        Scripted::TakeBoxes();
+    }
+}
+
+TEST(DataExchange, RangeMessageNamesTheLimits) {
+    Probe d;
+    d.UpdateData(FALSE);
+    d.Edit(11)->setText("0");
+    Scripted::ExpectBox(IDOK);
+    d.UpdateData(TRUE);
+    ASSERT_EQ(Scripted::Boxes().size(), 1u);
+    EXPECT_EQ(Scripted::Boxes()[0].text, "Bitte gib eine ganze Zahl zwischen 1 und 7 ein.");
+}
+
+TEST(DataExchange, TypingLimitNeverCutsProgramText) {
+    Probe d;
+    d.m_strAnswers = std::string(12, 'A'); // longer than its limit of 10
+    d.UpdateData(FALSE);
+    EXPECT_EQ(d.Edit(13)->text().size(), 12);
+    Scripted::ExpectBox(IDOK);
+    EXPECT_FALSE(d.UpdateData(TRUE));
+    d.Edit(13)->setFocus();
+    d.Edit(13)->end(false);
+    d.Edit(13)->backspace();
+    EXPECT_EQ(d.Edit(13)->text().size(), 11); // shortening is allowed
+}
+
+TEST(DataExchange, OkClosesOnlyWhenTheReadPasses) {
+    Probe d;
+    PushModalHook([](CDialog* dlg) {
+        auto* probe = static_cast<Probe*>(dlg);
+        probe->Edit(11)->setText("8");
+        Scripted::ExpectBox(IDOK);
+        probe->ClickButton(IDOK);
+        EXPECT_TRUE(probe->isVisible()); // the range check kept it open
+        probe->Edit(11)->setText("2");
+        probe->ClickButton(IDOK);
+    });
+    EXPECT_EQ(d.DoModal(), IDOK);
+    EXPECT_EQ(d.m_nCount, 2);
+}
+
+TEST(DialogUnits, FollowTheFont) {
+    QFont small = QApplication::font();
+    small.setPointSize(8);
+    QFont big = small;
+    big.setPointSize(16);
+    QSize a = CWndHost::DialogBaseUnits(small), b = CWndHost::DialogBaseUnits(big);
+    EXPECT_GT(b.width(), a.width());
+    EXPECT_GT(b.height(), a.height());
+}
+} // namespace
+
+namespace {
+// Fields carry the name of their label for screen readers; a label's access key focuses its field.
+TEST(DialogTemplate, FieldsNamedAfterTheirLabels) {
+    const DialogTemplate tpl{501,
+                             "Namen",
+                             200,
+                             100,
+                             {
+                                 {IDC_STATIC, Ctl::Static, "&Datei:", 10, 12, 30, 8},
+                                 {20, Ctl::Edit, "", 45, 10, 100, 12, WS_TABSTOP},
+                                 {IDC_STATIC, Ctl::Static, "Zeilen", 10, 30, 40, 8},
+                                 {21, Ctl::Edit, "", 10, 40, 40, 12, WS_TABSTOP},
+                                 {22, Ctl::Edit, "", 70, 70, 40, 12, WS_TABSTOP},
+                                 {IDC_STATIC, Ctl::GroupBox, "Gruppe", 60, 60, 100, 30},
+                             }};
+    CDialog d(tpl);
+    EXPECT_EQ(d.GetDlgItem(20)->accessibleName(), "Datei:");
+    EXPECT_EQ(d.GetDlgItem(21)->accessibleName(), "Zeilen");
+    EXPECT_EQ(d.GetDlgItem(22)->accessibleName(), "Gruppe");
+    auto* label = qobject_cast<QLabel*>(d.Controls()[0]);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->buddy(), d.GetDlgItem(20));
+}
+} // namespace

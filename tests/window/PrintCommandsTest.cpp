@@ -1,0 +1,79 @@
+// Print, preview and printer set-up from the main window reach the print drivers with the sheet.
+#include "support/Scripted.h"
+#include "widgets/PrintDialogs.h"
+#include "window/MainFrame.h"
+#include "window/MarkReckonApp.h"
+#include "window/MarkReckonView.h"
+#include "window/Resource.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+class PrintCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitProgramResources();
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_TRUE(frame->OnNewDocumentAtStart());
+        frame->show();
+        frame->GetActiveDocument()->m_data.m_strAnswers = "ABCDE";
+        frame->GetActiveDocument()->m_data.m_strSolutions = "ABC*A";
+        frame->GetActiveView()->OnUpdate();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        SetPrintHooks({});
+        frame.reset();
+    }
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(PrintCommands, PreviewShowsTheEvaluatedSheetUnderTheDocumentTitle) {
+    QAction* preview = frame->GetAction(ID_FILE_PRINT_PREVIEW);
+    EXPECT_FALSE(preview->isEnabled());
+    frame->GetActiveView()->EvaluateSilently();
+    ASSERT_TRUE(preview->isEnabled());
+    QString title;
+    int pages = -1;
+    PrintHooks hooks;
+    hooks.dialog = [&](PrintDialogRequest& request) {
+        EXPECT_EQ(request.kind, PrintDialogRequest::Preview);
+        request.pDialog->show();
+        QApplication::processEvents();
+        title = request.pDialog->windowTitle();
+        if (auto* widget = request.pDialog->findChild<QPrintPreviewWidget*>())
+            pages = widget->pageCount();
+        request.pDialog->close();
+        return IDCANCEL;
+    };
+    SetPrintHooks(hooks);
+    preview->trigger();
+    EXPECT_EQ(title, "Unbenannt - MarkReckon");
+    EXPECT_EQ(pages, 1);
+}
+
+TEST_F(PrintCommands, CancelledPrintDialogPrintsNothingAndSaysNothing) {
+    frame->GetActiveView()->EvaluateSilently();
+    int dialogs = 0;
+    PrintHooks hooks;
+    hooks.printers = [] { return QStringList{"Büro"}; };
+    hooks.defaultPrinter = [] { return QString("Büro"); };
+    hooks.dialog = [&](PrintDialogRequest& request) {
+        ++dialogs;
+        EXPECT_EQ(request.kind, PrintDialogRequest::Print);
+        return IDCANCEL;
+    };
+    bool ran = false;
+    hooks.beforeRun = [&](QPrinter&, const QString&) { ran = true; };
+    SetPrintHooks(hooks);
+    QTest::keyClick(frame->GetActiveView()->GetDlgItem(IDC_ANSWERS), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(ran);
+}
+} // namespace

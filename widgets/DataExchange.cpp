@@ -1,0 +1,445 @@
+#include "widgets/DataExchange.h"
+
+#include "base/ProgramInfo.h"
+#include "base/StringTable.h"
+#include "base/Text.h"
+#include "widgets/AnswerEdit.h"
+#include "widgets/Controls.h"
+#include "widgets/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+std::string GetText(QWidget* w) {
+    if (auto* edit = qobject_cast<CEdit*>(w))
+        return edit->GetWindowText();
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        return ToAnsi(line->text());
+    return {};
+}
+
+void SetText(QWidget* w, const std::string& text) {
+    // A control that already shows the value is not rewritten, so its caret stays where it is.
+    if (auto* edit = qobject_cast<CEdit*>(w)) {
+        if (!edit->HoldsText(text))
+            edit->SetWindowText(text);
+    } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        QString q = FromAnsi(std::string_view(text).substr(0, static_cast<size_t>(line->maxLength())));
+        if (line->text() != q)
+            line->setText(q);
+    }
+}
+
+// Like sscanf("%d%c") == 1: blanks, an optional sign and digits, nothing after them.
+bool ParseInt(const std::string& s, long long& out) {
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    size_t digits = 0;
+    long long v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++digits) {
+        v = v * 10 + (s[i] - '0');
+        if (v > INT_MAX)
+            return false;
+    }
+    if (digits == 0 || i != s.size())
+        return false;
+    out = negative ? -v : v;
+    return true;
+}
+} // namespace
+
+QWidget* CDataExchange::PrepareCtrl(int id) {
+    m_idLastControl = id;
+    return m_pHost->GetDlgItem(id);
+}
+
+void CDataExchange::Fail(const std::string& message) {
+    m_bFailed = true;
+    MessageBox(message, ProgramTitle(), MB_ICONEXCLAMATION | MB_OK,
+               m_pHost->Surface() ? m_pHost->Surface()->window() : nullptr);
+    if (QWidget* w = m_pHost->GetDlgItem(m_idLastControl)) {
+        w->setFocus(Qt::OtherFocusReason);
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            line->selectAll();
+    }
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, std::string& value) {
+    if (pDX->m_bFailed)
+        return;
+    QWidget* w = pDX->PrepareCtrl(nIDC);
+    if (!w)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        value = GetText(w);
+    else
+        SetText(w, value);
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
+    if (pDX->m_bFailed)
+        return;
+    QWidget* w = pDX->PrepareCtrl(nIDC);
+    if (!w)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        long long v = 0;
+        if (!ParseInt(GetText(w), v)) {
+            pDX->Fail("Bitte gib eine ganze Zahl ein.");
+            return;
+        }
+        value = static_cast<int>(v);
+    } else {
+        SetText(w, std::to_string(value));
+    }
+}
+
+void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int nChars) {
+    if (pDX->m_bFailed)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        if (static_cast<int>(value.size()) > nChars)
+            pDX->Fail(Sprintf("Bitte gib nicht mehr als %d Zeichen ein.", {nChars}));
+    } else if (auto* edit = qobject_cast<CEdit*>(pDX->m_pHost->GetDlgItem(pDX->m_idLastControl))) {
+        edit->SetLimitText(nChars);
+    }
+}
+
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
+    if (pDX->m_bFailed || !pDX->m_bSaveAndValidate)
+        return;
+    if (value < minVal || value > maxVal)
+        pDX->Fail(Sprintf("Bitte gib eine ganze Zahl zwischen %d und %d ein.", {minVal, maxVal}));
+}
+
+void DDX_Check(CDataExchange* pDX, int nIDC, BOOL& value) {
+    if (pDX->m_bFailed)
+        return;
+    auto* box = qobject_cast<QAbstractButton*>(pDX->PrepareCtrl(nIDC));
+    if (!box)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        value = box->isChecked() ? TRUE : FALSE;
+    else if (box->isChecked() != (value != FALSE))
+        box->setChecked(value != FALSE);
+}
+
+void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
+    if (pDX->m_bFailed)
+        return;
+    pDX->PrepareCtrl(nIDC);
+    QButtonGroup* group = pDX->m_pHost->RadioGroupOf(nIDC);
+    if (!group)
+        return;
+    QList<QAbstractButton*> buttons = group->buttons();
+    if (pDX->m_bSaveAndValidate) {
+        value = -1;
+        for (qsizetype i = 0; i < buttons.size(); ++i)
+            if (buttons[i]->isChecked())
+                value = static_cast<int>(i);
+    } else {
+        group->setExclusive(false);
+        for (qsizetype i = 0; i < buttons.size(); ++i)
+            if (buttons[i]->isChecked() != (i == value))
+                buttons[i]->setChecked(i == value);
+        group->setExclusive(true);
+    }
+}
+
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
+    if (pDX->m_bFailed)
+        return;
+    auto* combo = qobject_cast<QComboBox*>(pDX->PrepareCtrl(nIDC));
+    if (!combo)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        index = combo->currentIndex();
+    else if (combo->currentIndex() != index)
+        combo->setCurrentIndex(index);
+}
+
+void DDX_ControlWidget(CDataExchange* pDX, int nIDC, QWidget*& control) {
+    if (pDX->m_bFailed)
+        return;
+    control = pDX->m_pHost->GetDlgItem(nIDC);
+}
+
+QWidget* CWndHost::GetDlgItem(int id) const {
+    auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : it->second;
+}
+
+int CWndHost::GetDlgCtrlID(const QWidget* control) const {
+    for (const auto& [id, w] : m_byId)
+        if (w == control)
+            return id;
+    return 0;
+}
+
+QButtonGroup* CWndHost::RadioGroupOf(int firstId) const {
+    auto it = m_radioGroups.find(firstId);
+    return it == m_radioGroups.end() ? nullptr : it->second;
+}
+
+BOOL CWndHost::UpdateData(BOOL bSaveAndValidate) {
+    // No control notification reaches a handler while members and controls are exchanged.
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+    blockers.reserve(m_controls.size());
+    for (QWidget* w : m_controls)
+        blockers.push_back(std::make_unique<QSignalBlocker>(w));
+    ++m_nExchangeDepth;
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    --m_nExchangeDepth;
+    return dx.m_bFailed ? FALSE : TRUE;
+}
+
+QString CWndHost::OnToolTipText(int id) const {
+    return id > 0 ? LoadQString(static_cast<UINT>(id), "") : QString();
+}
+
+void CWndHost::EnableToolTips(BOOL bEnable) {
+    for (const auto& [id, w] : m_byId)
+        w->setToolTip(bEnable ? OnToolTipText(id) : QString());
+}
+
+QSize CWndHost::DialogBaseUnits(const QFont& font) {
+    QFontMetrics fm(font);
+    int avg =
+        (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 +
+         1) /
+        2;
+    return QSize(std::max(avg, 1), std::max(fm.height(), 1));
+}
+
+QRect CWndHost::MapDialogRect(int x, int y, int cx, int cy) const {
+    auto mx = [this](int v) { return (v * m_baseUnits.width() + 2) / 4; };
+    auto my = [this](int v) { return (v * m_baseUnits.height() + 4) / 8; };
+    return QRect(mx(x), my(y), mx(cx), my(cy));
+}
+
+// What building one control leaves for the next: the radio group being filled, the label whose
+// mnemonic waits for the next focusable control, the group boxes to put behind the rest.
+struct CWndHost::CBuildState {
+    QButtonGroup* group = nullptr;
+    bool previousWasRadio = false;
+    QLabel* pendingBuddy = nullptr;
+    std::vector<QWidget*> groupBoxes;
+};
+
+void CWndHost::CreateControls(QWidget* surface, const DialogTemplate& tpl) {
+    m_pSurface = surface;
+    SetUpSurface(tpl);
+    CBuildState state;
+    for (const CtlSpec& c : tpl.controls) {
+        QWidget* w = CreateControl(c, state);
+        state.previousWasRadio = c.kind == Ctl::Radio;
+        if (c.style & WS_DISABLED)
+            w->setEnabled(false);
+        PlaceControl(w, c);
+        if (c.id != IDC_STATIC && c.id != 0)
+            m_byId[c.id] = w;
+        if (state.pendingBuddy && state.pendingBuddy != w && w->focusPolicy() != Qt::NoFocus) {
+            state.pendingBuddy->setBuddy(w);
+            state.pendingBuddy = nullptr;
+        }
+        m_controls.push_back(w);
+        ConnectNotifications(w, c.id);
+    }
+    for (QWidget* box : state.groupBoxes)
+        box->lower();
+    NameControlsFromLabels(tpl);
+}
+
+// The template's font, the dialog units it gives, and the surface's size in them.
+void CWndHost::SetUpSurface(const DialogTemplate& tpl) {
+    if (tpl.fontFace && *tpl.fontFace) {
+        QFont font = m_pSurface->font();
+        font.setFamily(QString::fromUtf8(tpl.fontFace));
+        if (tpl.fontPoints > 0)
+            font.setPointSize(tpl.fontPoints);
+        m_pSurface->setFont(font);
+    }
+    m_baseUnits = DialogBaseUnits(m_pSurface->font());
+    QRect size = MapDialogRect(0, 0, tpl.cx, tpl.cy);
+    m_pSurface->setFixedSize(size.width(), size.height());
+}
+
+QWidget* CWndHost::CreateControl(const CtlSpec& c, CBuildState& state) {
+    QWidget* surface = m_pSurface;
+    QString text = QString::fromUtf8(c.text ? c.text : "");
+    switch (c.kind) {
+    case Ctl::Edit:
+    case Ctl::AnswerEdit: {
+        CEdit* edit =
+            c.kind == Ctl::AnswerEdit ? new CAnswerEdit(c.style, surface) : new CEdit(c.style, surface);
+        if (c.style & WS_EX_STATICEDGE)
+            edit->setFrame(true);
+        return edit;
+    }
+    case Ctl::Static: {
+        auto* label = new QLabel(text, surface);
+        label->setWordWrap(true);
+        label->setAlignment(((c.style & SS_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft) |
+                            ((c.style & SS_SUNKEN) ? Qt::AlignVCenter : Qt::AlignTop));
+        if (c.style & SS_SUNKEN)
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (text.contains(QLatin1Char('&')))
+            state.pendingBuddy = label;
+        else
+            label->setTextFormat(Qt::PlainText);
+        return label;
+    }
+    case Ctl::Icon: {
+        auto* label = new QLabel(surface);
+        label->setObjectName(text);
+        return label;
+    }
+    case Ctl::GroupBox: {
+        auto* box = new QGroupBox(text, surface);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setFocusPolicy(Qt::NoFocus);
+        state.groupBoxes.push_back(box);
+        return box;
+    }
+    case Ctl::Button:
+    case Ctl::DefButton: {
+        auto* button = new QPushButton(text, surface);
+        button->setDefault(c.kind == Ctl::DefButton);
+        button->setAutoDefault(true);
+        return button;
+    }
+    case Ctl::Radio: {
+        auto* radio = new QRadioButton(text, surface);
+        if ((c.style & WS_GROUP) || !state.previousWasRadio || !state.group) {
+            state.group = new QButtonGroup(surface);
+            m_radioGroups[c.id] = state.group;
+        }
+        state.group->addButton(radio);
+        return radio;
+    }
+    case Ctl::Check:
+        return new QCheckBox(text, surface);
+    case Ctl::DropList: {
+        auto* combo = new QComboBox(surface);
+        for (const char* item : c.items)
+            combo->addItem(QString::fromUtf8(item));
+        return combo;
+    }
+    case Ctl::UpDown: {
+        auto* spin = new CSpinButtonCtrl(c.style, surface);
+        // As in Win32 the buddy is the control just before it in the template; when that is no
+        // edit there is none, and no earlier edit is looked for.
+        if ((c.style & UDS_AUTOBUDDY) && !m_controls.empty())
+            if (auto* buddy = qobject_cast<CEdit*>(m_controls.back()))
+                spin->SetBuddy(buddy);
+        spin->onScroll = [this](UINT code, UINT pos, CSpinButtonCtrl* ctrl) {
+            if (!InExchange())
+                OnVScroll(code, pos, ctrl);
+        };
+        return spin;
+    }
+    }
+    return new QWidget(surface); // not reached: every kind is handled above
+}
+
+void CWndHost::PlaceControl(QWidget* w, const CtlSpec& c) {
+    QRect r = MapDialogRect(c.x, c.y, c.cx, c.cy);
+    w->setGeometry(r);
+    auto* spin = c.kind == Ctl::UpDown ? static_cast<CSpinButtonCtrl*>(w) : nullptr;
+    if (spin && spin->GetBuddy() && (c.style & UDS_ALIGNRIGHT)) {
+        // Like the Win32 control: sit at the buddy's right edge, the buddy giving up the room.
+        CEdit* buddy = spin->GetBuddy();
+        QRect b = buddy->geometry();
+        int width = std::max(r.width(), 12);
+        buddy->setGeometry(b.x(), b.y(), std::max(b.width() - width, 8), b.height());
+        w->setGeometry(b.x() + std::max(b.width() - width, 8), b.y(), width, b.height());
+    }
+}
+
+// Notifications to the owner's handlers, never during an exchange.
+void CWndHost::ConnectNotifications(QWidget* w, int id) {
+    if (auto* edit = qobject_cast<CAnswerEdit*>(w)) {
+        QObject::connect(edit, &CAnswerEdit::answerEditNotify, edit, [this, edit](int wParam) {
+            if (!InExchange())
+                OnAnswerEditNotify(wParam, edit);
+        });
+    } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        QObject::connect(line, &QLineEdit::textChanged, line, [this, id] {
+            if (!InExchange())
+                OnEditChange(id);
+        });
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        QObject::connect(button, &QAbstractButton::clicked, button, [this, id] {
+            if (!InExchange())
+                OnCommand(id);
+        });
+    }
+}
+
+// Screen readers name a field after its label: the label left of it on its line, else the one right
+// above it, else the group box around it.
+void CWndHost::NameControlsFromLabels(const DialogTemplate& tpl) {
+    auto clean = [](const char* text) {
+        QString t = QString::fromUtf8(text ? text : "");
+        t.remove(QLatin1Char('&'));
+        t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return t.trimmed();
+    };
+    for (size_t i = 0; i < tpl.controls.size(); ++i) {
+        const CtlSpec& c = tpl.controls[i];
+        if (c.kind != Ctl::Edit && c.kind != Ctl::AnswerEdit && c.kind != Ctl::DropList)
+            continue;
+        QWidget* w = m_controls[i];
+        const CtlSpec* best = nullptr;
+        int bestDistance = 1 << 30;
+        for (const CtlSpec& l : tpl.controls) {
+            if (l.kind != Ctl::Static || !l.text || !*l.text ||
+                QString::fromUtf8(l.text).startsWith(QLatin1Char('[')))
+                continue;
+            bool sameLine = l.y < c.y + c.cy && c.y < l.y + l.cy;
+            int gap = c.x - (l.x + l.cx);
+            if (sameLine && gap >= -2 && gap < 80 && gap < bestDistance) {
+                best = &l;
+                bestDistance = gap;
+            }
+        }
+        if (!best) {
+            for (const CtlSpec& l : tpl.controls) {
+                if (l.kind != Ctl::Static || !l.text || !*l.text)
+                    continue;
+                int gap = c.y - (l.y + l.cy);
+                bool overlaps = l.x < c.x + c.cx && c.x < l.x + l.cx;
+                if (overlaps && gap >= -2 && gap < 20 && gap < bestDistance) {
+                    best = &l;
+                    bestDistance = gap;
+                }
+            }
+        }
+        if (!best) {
+            for (const CtlSpec& g : tpl.controls) {
+                if (g.kind == Ctl::GroupBox && g.text && c.x >= g.x && c.y >= g.y &&
+                    c.x + c.cx <= g.x + g.cx && c.y + c.cy <= g.y + g.cy)
+                    best = &g;
+            }
+        }
+        if (best && w->accessibleName().isEmpty())
+            w->setAccessibleName(clean(best->text));
+    }
+}

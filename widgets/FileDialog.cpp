@@ -1,0 +1,90 @@
+#include "widgets/FileDialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+FileDialogHandler& Handler() {
+    static FileDialogHandler handler;
+    return handler;
+}
+
+std::optional<QString> ShowReal(const FileDialogRequest& r) {
+    QFileDialog dialog(r.parent);
+    dialog.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(r.open ? QFileDialog::AnyFile : QFileDialog::AnyFile);
+    if (r.open && (r.flags & OFN_FILEMUSTEXIST))
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    QStringList filters = CFileDialog::ParseFilter(r.filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    QString ext = r.defaultExt.section(QLatin1Char(';'), 0, 0);
+    if (!ext.isEmpty())
+        dialog.setDefaultSuffix(ext);
+    if (!r.open && !(r.flags & OFN_OVERWRITEPROMPT))
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!r.initialDir.isEmpty())
+        dialog.setDirectory(r.initialDir);
+    if (!r.fileName.isEmpty() && !r.fileName.contains(QLatin1Char('*')))
+        dialog.selectFile(r.fileName);
+    dialog.setWindowTitle(r.title);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+} // namespace
+
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, const QString& defExt, const QString& fileName, DWORD flags,
+                         const QString& filter, QWidget* parent)
+    : m_request{bOpenFileDialog != FALSE,
+                defExt,
+                fileName,
+                flags,
+                filter,
+                parent,
+                {},
+                bOpenFileDialog ? QStringLiteral("Öffnen") : QStringLiteral("Speichern unter")} {}
+
+int CFileDialog::DoModal() {
+    std::optional<QString> chosen = Handler() ? Handler()(m_request) : ShowReal(m_request);
+    if (!chosen || chosen->isEmpty()) {
+        m_strPath.clear();
+        return IDCANCEL;
+    }
+    m_strPath = QFileInfo(*chosen).absoluteFilePath();
+    return IDOK;
+}
+
+void CFileDialog::SetInitialDir(const QString& dir) {
+    m_request.initialDir = !dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QString();
+}
+
+QString CFileDialog::GetFileExt() const {
+    QString name = QFileInfo(m_strPath).fileName();
+    int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QStringList CFileDialog::ParseFilter(const QString& filter) {
+    QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // "*.*" means every file, also those without a dot.
+        patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        // Qt reads the patterns from the last parentheses of the name, so the name keeps only the label.
+        QString label = parts[i];
+        int paren = label.indexOf(QLatin1Char('('));
+        if (paren > 0)
+            label = label.left(paren).trimmed();
+        out << label + QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')');
+    }
+    return out;
+}
+
+void SetFileDialogHandler(FileDialogHandler handler) {
+    Handler() = std::move(handler);
+}
