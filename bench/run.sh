@@ -2,10 +2,12 @@
 # Every whole-process figure of the program next to its reference, measured in the same run with
 # interleaved rounds (each command once per round, in shuffled order), since the shared machine drifts.
 #
-#   bench/run.sh [--quick] [--rounds-scale F] [--only GROUP,...] [--build DIR]
+#   bench/run.sh [--quick] [--rounds-scale F] [--only GROUP,...] [--build DIR] [--before PROGRAM]
 #
 # Builds Release into build/bench (or DIR), makes every input in a temporary folder, runs the groups
 # below one after the other and ends with a table of all ratios. --quick takes a third of the rounds.
+# --before names the markreckon program of another build (an earlier commit's, say): the PDF and
+# start-up groups then run it in the same rounds and add its figures and the ratios to it.
 #
 # To add a figure: write a function group_NAME that calls `group`, then `cmd` for each command and
 # `ratio` / `delta` / `memory` for each figure (see bench/runner/Runner.cpp), then `run_group`; and add
@@ -15,13 +17,16 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 build=$src/build/bench
 scale=1
 only=""
+before=""
 while [ $# -gt 0 ]; do
     case $1 in
     --quick) scale=0.34 ;;
     --rounds-scale) scale=$2; shift ;;
     --only) only=$2; shift ;;
     --build) build=$(realpath -m "$2"); shift ;;
-    *) echo "usage: bench/run.sh [--quick] [--rounds-scale F] [--only GROUP,...] [--build DIR]" >&2; exit 2 ;;
+    --before) before=$(realpath "$2"); shift ;;
+    *) echo "usage: bench/run.sh [--quick] [--rounds-scale F] [--only GROUP,...] [--build DIR] [--before PROGRAM]" >&2
+        exit 2 ;;
     esac
     shift
 done
@@ -129,6 +134,12 @@ group_pdf() {
     ratio "--pdf, 255 questions ÷ PDF floor (goal ≤ 1.35×, stretch 1.2×)" pdf-255 floor
     ratio "--pdf, $big answers ÷ PDF floor (goal ≤ 8×)" pdf-$big floor
     delta "--pdf, $big answers over the floor (goal ≤ 5 µs)" pdf-$big floor $big question
+    if [ -n "$before" ]; then
+        cmd before-255 "" "${qt[@]}" "$before" --pdf "$d/before255.pdf" "$d/sheet255.mrk"
+        cmd before-$big "" "${qt[@]}" "$before" --pdf "$d/before$big.pdf" "$d/sheet$big.mrk"
+        ratio "--pdf, 255 questions ÷ the same by the earlier build" pdf-255 before-255
+        ratio "--pdf, $big answers ÷ the same by the earlier build" pdf-$big before-$big
+    fi
     run_group 120
 }
 
@@ -154,6 +165,10 @@ group_startup() {
     ratio "start-up to mapped window ÷ empty QMainWindow" program empty-window
     delta "first start, fresh home − warm home (goal: nothing beyond Qt's own)" program-fresh-home program
     delta "reference window, fresh home − warm home (Qt's own)" ref-fresh-home ref-window
+    if [ -n "$before" ]; then
+        cmd before "$same" "${x[@]}" "$before"
+        ratio "start-up to mapped window ÷ the same by the earlier build" program before
+    fi
     run_group 60
 }
 
