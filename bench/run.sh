@@ -166,7 +166,10 @@ group_startup() {
     delta "first start, fresh home − warm home (goal: nothing beyond Qt's own)" program-fresh-home program
     delta "reference window, fresh home − warm home (Qt's own)" ref-fresh-home ref-window
     if [ -n "$before" ]; then
-        cmd before "$same" "${x[@]}" "$before"
+        # A warm home of its own: the desktop registration of one build must not be redone by the other.
+        mkdir -p "$d/before-home"
+        env "${screen[@]}" HOME="$d/before-home" MARKRECKON_EXIT_AFTER_START=1 "$before" >/dev/null 2>&1 || true
+        cmd before "$same" "${x[@]}" HOME="$d/before-home" "$before"
         ratio "start-up to mapped window ÷ the same by the earlier build" program before
     fi
     run_group 60
