@@ -160,7 +160,10 @@ PrintOutcome PrintDirect(CPrintHost& host, const QString& printerName, const QSt
     return RunOnPrinter(host, info, printer, name);
 }
 
-PrintOutcome PrintPreview(CPrintHost& host, QWidget* parent, const QString& title, const QString& inputPath) {
+PrintOutcome PrintPreview(CPrintHost& host, QWidget* parent, const QString& title, const QString& inputPath,
+                          const QString& docName) {
+    // The print button prints on this printer: its job and PDF title are this sheet's, not the last one's.
+    AppPrinter().setDocName(docName);
     CPrintInfo info;
     info.m_bPreview = TRUE;
     info.m_pPrinter = &AppPrinter();

@@ -20,9 +20,9 @@ PrintOutcome PrintWithDialog(CPrintHost& host, QWidget* parent, const QString& d
 // (the one chosen in the printer set-up, if any).
 PrintOutcome PrintDirect(CPrintHost& host, const QString& printerName = {}, const QString& docName = {});
 // ID_FILE_PRINT_PREVIEW: the preview window with the given title. Its print button prints as
-// PrintWithDialog does; inputPath is never the file it writes.
+// PrintWithDialog does, as docName; inputPath is never the file it writes.
 PrintOutcome PrintPreview(CPrintHost& host, QWidget* parent, const QString& title,
-                          const QString& inputPath = {});
+                          const QString& inputPath = {}, const QString& docName = {});
 // ID_FILE_PRINT_SETUP: chooses the printer and paper that later runs use.
 PrintOutcome PrintSetup(QWidget* parent);
 

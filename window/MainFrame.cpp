@@ -440,7 +440,7 @@ void CMainFrame::OnFilePrintPreview() {
     if (!m_pView || !m_pView->OnUpdateFilePrintPreview())
         return;
     ReportPrintOutcome(PrintPreview(*m_pView, this, m_doc.GetTitle() + QStringLiteral(" - MarkReckon"),
-                                    m_doc.GetPathName()));
+                                    m_doc.GetPathName(), m_doc.GetTitle()));
 }
 
 void CMainFrame::OnFilePrintSetup() {

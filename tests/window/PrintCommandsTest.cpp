@@ -1,4 +1,5 @@
 // Print, preview and printer set-up from the main window reach the print drivers with the sheet.
+#include "support/ProgramRun.h"
 #include "support/Scripted.h"
 #include "widgets/PrintDialogs.h"
 #include "window/MainFrame.h"
@@ -11,6 +12,8 @@
 #include <QDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -75,5 +78,40 @@ TEST_F(PrintCommands, CancelledPrintDialogPrintsNothingAndSaysNothing) {
     QTest::keyClick(frame->GetActiveView()->GetDlgItem(IDC_ANSWERS), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(dialogs, 1);
     EXPECT_FALSE(ran);
+}
+
+// A sheet that was never saved prints as the window names it, whether from the print dialog or from
+// the preview's print button, also after another sheet was printed.
+TEST_F(PrintCommands, AnUnsavedSheetPrintsToPdfUnderItsWindowName) {
+    frame->GetActiveView()->EvaluateSilently();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppPrinter().setDocName(QStringLiteral("anderer.mrk"));
+    for (UINT command : {ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT}) {
+        const QString out = dir.filePath(QStringLiteral("aus%1.pdf").arg(command));
+        PrintHooks hooks;
+        hooks.dialog = [](PrintDialogRequest& request) {
+            if (request.kind == PrintDialogRequest::Preview) {
+                request.pDialog->show();
+                QApplication::processEvents();
+                if (auto* widget = request.pDialog->findChild<QPrintPreviewWidget*>())
+                    widget->print();
+                request.pDialog->close();
+            }
+            return IDOK;
+        };
+        hooks.beforeRun = [&out](QPrinter& printer, const QString&) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(out);
+        };
+        SetPrintHooks(hooks);
+        frame->GetAction(command)->trigger();
+        SetPrintHooks({});
+        AppPrinter().setOutputFileName(QString());
+        const ToolRun info = Tool(QStringLiteral("pdfinfo"), {out});
+        ASSERT_TRUE(info.bOk) << "command " << command;
+        EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("(^|\\n)Title: +Unbenannt\\n"))))
+            << "command " << command << ": " << info.out.toStdString();
+    }
 }
 } // namespace
