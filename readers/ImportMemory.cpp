@@ -38,6 +38,8 @@ int StoredInt(const std::string& key, int lo, int hi, int deflt) {
 
 const char* const kChoiceKeys[] = {"Dateityp", "Gruppe", "Vorlaeufig", "Spaltenweise", "Zeilen", "Spalten"};
 
+constexpr int kPreliminaryChoice = 2; // never stored, see LoadImportChoices
+
 std::string ChoiceKey(int index) {
     return LoadString(static_cast<UINT>(61545 + index), kChoiceKeys[index]);
 }
@@ -61,7 +63,9 @@ std::optional<ImportChoices> LoadImportChoices() {
     const KeyChoices d;
     c.nFileType = StoredInt(ChoiceKey(0), 0, 1, c.nFileType);
     c.key.nGroup = StoredInt(ChoiceKey(1), 0, 1, d.nGroup);
-    c.key.bPreliminary = StoredInt(ChoiceKey(2), 0, 1, d.bPreliminary);
+    // A provisional key is a choice for one day: the official key a week later must not be read as
+    // one without a word, so "vorläufig" starts unticked whatever an earlier version stored.
+    c.key.bPreliminary = d.bPreliminary;
     c.key.bColumnwise = StoredInt(ChoiceKey(3), 0, 1, d.bColumnwise);
     c.key.nTableRows = StoredInt(ChoiceKey(4), 1, 100, d.nTableRows);
     c.key.nTableColumns = StoredInt(ChoiceKey(5), 1, 100, d.nTableColumns);
@@ -69,9 +73,9 @@ std::optional<ImportChoices> LoadImportChoices() {
 }
 
 void SaveImportChoices(const ImportChoices& c) {
-    const int values[] = {
-        c.nFileType,      c.key.nGroup,       c.key.bPreliminary ? 1 : 0, c.key.bColumnwise ? 1 : 0,
-        c.key.nTableRows, c.key.nTableColumns};
+    const int values[] = {c.nFileType,      c.key.nGroup,       0, c.key.bColumnwise ? 1 : 0,
+                          c.key.nTableRows, c.key.nTableColumns};
     for (int i = 0; i < 6; ++i)
-        WriteProfileString(Section(), ChoiceKey(i), std::to_string(values[i]));
+        if (i != kPreliminaryChoice)
+            WriteProfileString(Section(), ChoiceKey(i), std::to_string(values[i]));
 }

@@ -19,5 +19,6 @@ struct ImportChoices {
     KeyChoices key;
 };
 // Nothing before the first accepted import; a value the store holds out of range is the default.
+// "vorläufiges Ergebnis" is never remembered: it is off in every loaded choice.
 std::optional<ImportChoices> LoadImportChoices();
 void SaveImportChoices(const ImportChoices& choices);

@@ -82,10 +82,14 @@ TEST_F(ImportMemory, NextRunOpensWithTheLastAcceptedChoicesInTheLastFolder) {
         Scripted::ExpectBox(IDOK); // the preliminary notice
     });
     EXPECT_EQ(m_settings.Value("Zuletzt/OrdnerLoesungen"), QFileInfo(path).absolutePath());
+    // A provisional key is never remembered, nor read where an earlier version stored it, so the
+    // official key a week later is not taken as provisional.
+    EXPECT_EQ(m_settings.Value("Zuletzt/Vorlaeufig"), "");
+    QSettings(m_settings.Path(), QSettings::IniFormat).setValue("Zuletzt/Vorlaeufig", "1");
 
     Scripted::ExpectFileDialog(std::nullopt);
     Run([&](CImportSolutionsDlg* d) {
-        EXPECT_EQ(Shown(d), "HTML B vorl zeilenweise 5x2 html-on");
+        EXPECT_EQ(Shown(d), "HTML B zeilenweise 5x2 html-on");
         EXPECT_EQ(Text(d, IDC_GROUP_MARKER), GetDefaultSearchScheme().strGroupB);
         EXPECT_EQ(Text(d, IDC_IMPORT_FILE), ""); // the file itself is not remembered
         d->ClickButton(IDC_IMPORT_BROWSE);

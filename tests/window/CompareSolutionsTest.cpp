@@ -231,7 +231,7 @@ TEST_F(CompareTest, OpensWithTheLastAcceptedImportChoices) {
     Compare([](CCompareSolutionsDlg* d) {
         EXPECT_TRUE(Checked(d, IDC_CMP_HTML));
         EXPECT_TRUE(Checked(d, IDC_CMP_GROUP_B));
-        EXPECT_TRUE(Checked(d, IDC_CMP_PRELIMINARY));
+        EXPECT_FALSE(Checked(d, IDC_CMP_PRELIMINARY)); // "vorläufig" is never carried over
         EXPECT_FALSE(Checked(d, IDC_CMP_COLUMNWISE));
         EXPECT_EQ(importtest::Text(d, IDC_CMP_TABLE_ROWS), "20");
         EXPECT_EQ(importtest::Text(d, IDC_CMP_TABLE_COLUMNS), "5");
