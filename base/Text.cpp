@@ -51,6 +51,32 @@ char ToAnsiChar(QChar c) {
     return '?';
 }
 
+QString UpperCaseAnsi(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar upper = text[i].toUpper();
+        if (upper != text[i] && (ToAnsiChar(upper) != '?' || ToAnsiChar(text[i]) == '?'))
+            text[i] = upper;
+    }
+    return text;
+}
+
+std::string UpperCaseAnsi(std::string bytes) {
+    // One table for all bytes: a sheet may hold millions of them.
+    static const std::array<char, 256> upper = [] {
+        std::array<char, 256> table{};
+        const QString& chars = AnsiCharacters();
+        for (int b = 0; b < 256; ++b) {
+            const QChar c = chars[b], u = c.toUpper();
+            const char a = u != c ? ToAnsiChar(u) : '?';
+            table[static_cast<size_t>(b)] = a != '?' ? a : static_cast<char>(b);
+        }
+        return table;
+    }();
+    for (char& b : bytes)
+        b = upper[static_cast<unsigned char>(b)];
+    return bytes;
+}
+
 QString FromAnsi(std::string_view bytes) {
     QString out;
     out.reserve(static_cast<qsizetype>(bytes.size()));

@@ -13,6 +13,12 @@ const QString& AnsiCharacters();
 std::string ToAnsi(const QString& text);
 char ToAnsiChar(QChar c);
 
+// Upper case as an ES_UPPERCASE field converts it: a letter whose capital Windows-1252 cannot hold
+// (such as the micro sign) stays as it is instead of becoming '?' later.
+QString UpperCaseAnsi(QString text);
+// The same on Windows-1252 bytes: what the field would hold after taking them.
+std::string UpperCaseAnsi(std::string bytes);
+
 // A printf-style formatter for the program's own resource formats (%i %d %u %s %c %f %%, with flags,
 // width and precision). Numbers always use a point, whatever the process locale; a mismatched or
 // missing argument prints nothing instead of reading garbage.

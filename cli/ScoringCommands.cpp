@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSet>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -137,20 +138,46 @@ bool IsSheetName(const QString& path) {
     return QFileInfo(path).suffix().compare(QLatin1String("mrk"), Qt::CaseInsensitive) == 0;
 }
 
-// The answers of a sheet, or of an answer file read as F3 reads it.
-std::optional<std::string> ReadAnswers(const QString& path, QString& why) {
+// The answers of a sheet, or of an answer file read as F3 reads it, with what the file held.
+struct AnswerReading {
+    std::string letters;
+    size_t nFound = 0;   // answer letters where the file was read; above letters.size() when cut
+    bool bSheet = false; // read from a sheet, whose answers are taken whole
+    bool bOther = false; // the file held other bytes than answer letters
+    bool bBinary = false;
+};
+
+std::optional<AnswerReading> ReadAnswers(const QString& path, QString& why) {
+    AnswerReading answers;
     if (IsSheetName(path)) {
         CMarkReckonDoc doc;
         if (!doc.OnOpenDocument(path, &why))
             return std::nullopt;
-        return std::move(doc.m_data.m_strAnswers);
+        TakeAsTheFormDoes(doc.m_data);
+        answers.bSheet = true;
+        answers.letters = std::move(doc.m_data.m_strAnswers);
+        answers.nFound = answers.letters.size();
+        return answers;
     }
     std::optional<std::string> head = ReadAnswerFileHead(path);
     if (!head) {
         why = FromAnsi(CannotOpen(path));
         return std::nullopt;
     }
-    return CollectAnswerLetters(*head);
+    answers.letters = CollectAnswerLetters(*head);
+    answers.nFound = CountAnswerLetters(*head);
+    answers.bOther = HoldsOtherThanAnswers(*head);
+    answers.bBinary = LooksBinary(*head);
+    return answers;
+}
+
+// Said for every answer file whose letters were cut to what the answers field holds.
+void SayWhenCut(const QString& path, const AnswerReading& answers, CConsole& console) {
+    if (answers.nFound > answers.letters.size())
+        console.Error(QStringLiteral("Aus „%1“ wurden %2 Antworten gelesen; genommen werden die ersten %3.")
+                          .arg(path)
+                          .arg(answers.nFound)
+                          .arg(answers.letters.size()));
 }
 
 // The key as "Lösungen importieren" reads it, at most the 255 letters the solutions field holds.
@@ -160,12 +187,13 @@ std::optional<std::string> ReadKey(const CScoringArgs& args, CConsole& console) 
         console.ErrorAnsi(key.strError);
         return std::nullopt;
     }
-    if (key.letters.size() > kMaxKeyLetters) {
+    // Every reader's cut is said: a text key stops at 255 by itself, a table or a sheet is cut here.
+    if (key.letters.size() > kMaxKeyLetters || key.nFound > key.letters.size()) {
+        key.letters.resize(std::min(key.letters.size(), kMaxKeyLetters));
         console.Error(QStringLiteral("Aus „%1“ wurden %2 Lösungen gelesen; genommen werden die ersten %3.")
                           .arg(args.m_astrFiles[0])
-                          .arg(key.letters.size())
-                          .arg(kMaxKeyLetters));
-        key.letters.resize(kMaxKeyLetters);
+                          .arg(key.nFound)
+                          .arg(key.letters.size()));
     }
     return std::move(key.letters);
 }
@@ -206,6 +234,7 @@ int EvaluateCommand(const CScoringArgs& args, CConsole& console) {
         console.Error(why);
         return 1;
     }
+    TakeAsTheFormDoes(doc.m_data);
     const EvaluationResult result = Evaluate(doc.m_data.m_strAnswers, doc.m_data.m_strSolutions);
     // Line by line: a huge sheet's lines are made only as they are written.
     for (size_t i = 0; i < result.astrLines.size(); ++i) {
@@ -235,14 +264,37 @@ int SetSolutionsCommand(const CScoringArgs& args, CConsole& console) {
     return StoreInSheet(args.m_astrFiles[1], &CData::m_strSolutions, std::move(*key), console);
 }
 
+// A file with no answer, or no text at all, is refused before the sheet is touched: stored, it would
+// wipe the answers or fill them with noise. What else a file held is said with the count read.
 int SetAnswersCommand(const CScoringArgs& args, CConsole& console) {
     QString why;
-    std::optional<std::string> answers = ReadAnswers(args.m_astrFiles[0], why);
+    const QString& path = args.m_astrFiles[0];
+    std::optional<AnswerReading> answers = ReadAnswers(path, why);
     if (!answers) {
         console.Error(why);
         return 1;
     }
-    return StoreInSheet(args.m_astrFiles[1], &CData::m_strAnswers, std::move(*answers), console);
+    if (answers->bBinary) {
+        console.Error(
+            QStringLiteral("„%1“ ist keine Textdatei mit Antworten: sie enthält Steuerzeichen, wie ein "
+                           "PDF, ein Bild oder ein Programm.\nDer Bogen bleibt unverändert.")
+                .arg(path));
+        return 1;
+    }
+    if (answers->letters.empty()) {
+        console.Error(
+            QStringLiteral("In „%1“ steht keine Antwort (A–E oder *).\nDer Bogen bleibt unverändert.")
+                .arg(path));
+        return 1;
+    }
+    if (answers->nFound > answers->letters.size())
+        SayWhenCut(path, *answers, console);
+    else if (answers->bOther)
+        console.Error(QStringLiteral("Aus „%1“ wurden %2 Antworten gelesen; alle anderen Zeichen der Datei "
+                                     "wurden übersprungen.")
+                          .arg(path)
+                          .arg(answers->letters.size()));
+    return StoreInSheet(args.m_astrFiles[1], &CData::m_strAnswers, std::move(answers->letters), console);
 }
 
 // The PDF names of one run: NAME.pdf after the answer file, NAME-2.pdf and so on when two answer
@@ -330,13 +382,14 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
     qsizetype done = 0;
     for (const QString& file : answerFiles) {
         QString cannot;
-        std::optional<std::string> answers = ReadAnswers(file, cannot);
+        std::optional<AnswerReading> answers = ReadAnswers(file, cannot);
         if (!answers) {
             console.Error(cannot);
             status = 1;
         } else {
-            const EvaluationResult result = Evaluate(*answers, *key);
-            table.Add(CsvRow(file.toStdString(), ScoreRow(*answers, result, args.m_nPassLimit)));
+            SayWhenCut(file, *answers, console);
+            const EvaluationResult result = Evaluate(answers->letters, *key);
+            table.Add(CsvRow(file.toStdString(), ScoreRow(answers->letters, result, args.m_nPassLimit)));
             if (pdfNames) {
                 ReportInput sheet;
                 sheet.astrEvaluation = result.astrLines;

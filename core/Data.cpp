@@ -1,5 +1,7 @@
 #include "core/Data.h"
 
+#include "base/Text.h"
+
 void CData::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar.WriteString(m_strAnswers);
@@ -13,4 +15,9 @@ void CData::Serialize(CArchive& ar) {
         m_strSolutions = std::move(solutions);
         m_strComment = std::move(comment);
     }
+}
+
+void TakeAsTheFormDoes(CData& data) {
+    data.m_strAnswers = UpperCaseAnsi(std::move(data.m_strAnswers));
+    data.m_strSolutions = UpperCaseAnsi(std::move(data.m_strSolutions));
 }

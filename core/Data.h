@@ -14,3 +14,8 @@ public:
     // three were read, so a broken file changes nothing.
     void Serialize(CArchive& ar);
 };
+
+// Answers and solutions as the form's fields take them: upper-cased, as the window evaluates them.
+// The command line reads sheets through this, so a sheet written elsewhere in lower case scores
+// the same in both. The comment is not an answer field and stays.
+void TakeAsTheFormDoes(CData& data);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 std::string CollectAnswerLetters(std::string_view bytes) {
     std::string out;
@@ -14,6 +15,29 @@ std::string CollectAnswerLetters(std::string_view bytes) {
             out += c;
     }
     return out;
+}
+
+size_t CountAnswerLetters(std::string_view bytes) {
+    return static_cast<size_t>(std::count_if(bytes.begin(), bytes.end(), IsSolutionChar));
+}
+
+bool HoldsOtherThanAnswers(std::string_view bytes) {
+    return CountAnswerLetters(bytes) != bytes.size();
+}
+
+bool LooksBinary(std::string_view bytes) {
+    if (bytes.starts_with("%PDF-"))
+        return true;
+    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 0 && utf16)
+            continue;
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' && c != 0x1A) ||
+            c == 0x7F)
+            return true;
+    }
+    return false;
 }
 
 std::optional<std::string> ReadAnswerFileHead(const QString& strPath) {

@@ -11,5 +11,13 @@ constexpr size_t kMaxAnswers = 255;
 // The answer letters ('A'-'E' and '*') of the given bytes in order, at most 255; everything else is skipped.
 std::string CollectAnswerLetters(std::string_view bytes);
 
+// How many answer letters the bytes hold, beyond the 255 kept as well.
+size_t CountAnswerLetters(std::string_view bytes);
+// Whether the bytes hold more than answer letters: numbers, separators, line ends, anything.
+bool HoldsOtherThanAnswers(std::string_view bytes);
+// Whether the bytes are no text at all: control characters other than line ends and tabs (a PDF, an
+// image, a program), outside a text in UTF-16, which may hold zero bytes between its letters.
+bool LooksBinary(std::string_view bytes);
+
 // The first 1024 bytes of a regular file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadAnswerFileHead(const QString& strPath);

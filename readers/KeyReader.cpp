@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 std::filesystem::path NativePath(const QString& path) {
 #ifdef _WIN32
@@ -35,6 +36,7 @@ KeyReading ReadSolutionKey(const std::filesystem::path& path, const std::string&
     SolutionScanResult scan = ScanSolutionFile(path, options);
     key.bOpened = scan.opened;
     key.letters = std::move(scan.letters);
+    key.nFound = std::max(scan.found, key.letters.size());
     if (!key.bOpened)
         key.strError = Sprintf(LoadString(IDS_CANNOT_OPEN, "Kann '%s' nicht öffnen."), {strShownPath});
     else if (key.letters.empty())
@@ -69,7 +71,9 @@ KeyReading ReadKeyFileAs(const QString& path, KeyFileType type, const SearchSche
         return key;
     }
     key.bOpened = true;
+    TakeAsTheFormDoes(doc.m_data); // the letters go into a field, or stand for one
     key.letters = doc.m_data.m_strSolutions;
+    key.nFound = key.letters.size();
     if (key.letters.empty())
         key.strError = NoKeyDataText();
     return key;

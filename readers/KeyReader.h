@@ -23,6 +23,7 @@ SolutionScanOptions KeyScanOptions(const SearchScheme& scheme, const KeyChoices&
 
 struct KeyReading {
     std::string letters; // solution characters in question order; an HTML table may give more than 255
+    size_t nFound = 0;   // solution characters the file held where it was read; above letters when cut
     bool bOpened = false;
     std::string strError; // empty when letters were read, else why not (German, Windows-1252)
 };

@@ -684,17 +684,22 @@ void RearrangeColumnwise(std::string& letters, int tableRows, int tableColumns) 
     }
 }
 
-std::string ScanSolutionText(std::string_view bytes) {
+std::string ScanSolutionText(std::string_view bytes, size_t* pFound) {
     std::string out;
-    size_t translated = 0;
+    size_t translated = 0, found = 0;
     for (size_t i = 0; i < bytes.size() && translated < kTextScanBytes; ++i) {
         char c = bytes[i];
         if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
             continue; // CR LF reads as one LF
         ++translated;
-        if (IsSolutionChar(c) && out.size() < kMaxTextSolutions)
-            out += c;
+        if (IsSolutionChar(c)) {
+            ++found;
+            if (out.size() < kMaxTextSolutions)
+                out += c;
+        }
     }
+    if (pFound)
+        *pFound = found;
     return out;
 }
 
@@ -727,7 +732,7 @@ SolutionScanResult ScanSolutionFileInChunks(const std::filesystem::path& path,
         if (in.bad())
             return result;
         raw.resize(static_cast<size_t>(in.gcount()));
-        result.letters = ScanSolutionText(raw);
+        result.letters = ScanSolutionText(raw, &result.found);
     } else {
         // A line is held whole; one too long for the memory left is reported like a file that
         // cannot be read, not allowed to end the program.
@@ -737,6 +742,7 @@ SolutionScanResult ScanSolutionFileInChunks(const std::filesystem::path& path,
             if (lines.Failed())
                 return result;
             result.letters = std::move(letters);
+            result.found = result.letters.size();
         } catch (const std::bad_alloc&) {
             return result;
         }

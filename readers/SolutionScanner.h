@@ -23,6 +23,7 @@ struct SolutionScanOptions {
 
 struct SolutionScanResult {
     std::string letters;
+    size_t found = 0;    // solution characters in what was read; more than letters when they were cut
     bool opened = false; // false also for a folder, a device or a read error
 };
 
@@ -62,7 +63,7 @@ private:
     alignas(16) char m_splat[4][16] = {}; // those two bytes and their case masks, sixteen times each
 };
 // Text reading of raw file bytes: line-end translation, the first 2048 bytes, at most 255 letters.
-std::string ScanSolutionText(std::string_view bytes);
+std::string ScanSolutionText(std::string_view bytes, size_t* pFound = nullptr);
 // HTML reading of a whole file's bytes, the column-wise rearrangement included.
 std::string ScanSolutionHtml(std::string_view bytes, const SolutionScanOptions& options);
 // Questions numbered down the columns: reading position i is question (i % columns) * rows + i / columns.

@@ -25,6 +25,7 @@ int RunPrintCommand(const CCommandLineInfo& cmdInfo, const std::function<void(co
         return 1;
     }
     AddRecentFile(doc.GetPathName()); // opened like from the window
+    TakeAsTheFormDoes(doc.m_data);
     doc.m_astrEvaluation = Evaluate(doc.m_data.m_strAnswers, doc.m_data.m_strSolutions).astrLines;
     PrintOutcome outcome;
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintPdf) {

@@ -48,15 +48,6 @@ private:
     CEdit* m_pEdit;
 };
 
-QString UpperCaseAnsi(QString text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar upper = text[i].toUpper();
-        if (upper != text[i] && (ToAnsiChar(upper) != '?' || ToAnsiChar(text[i]) == '?'))
-            text[i] = upper;
-    }
-    return text;
-}
-
 CEdit::CEdit(DWORD style, QWidget* parent) : QLineEdit(parent), m_dwStyle(style) {
     setValidator(new CEditValidator(this));
     setReadOnly(style & ES_READONLY);

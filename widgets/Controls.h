@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Text.h"
 #include "base/Types.h"
 
 #include <QLineEdit>
@@ -8,10 +9,6 @@
 
 class QTimer;
 class QToolButton;
-
-// Upper case as an ES_UPPERCASE field converts it: a letter whose capital Windows-1252 cannot hold
-// (such as the micro sign) stays as it is instead of becoming '?' later.
-QString UpperCaseAnsi(QString text);
 
 // Edit control with Win32 style bits: upper-case, digits only, read-only, centred, and a typing
 // limit that stops typing and pasting but never cuts text that the program sets.

@@ -62,6 +62,15 @@ TEST(Ansi, Windows1252RoundTrip) {
     EXPECT_EQ(ToAnsi(QString::fromUtf8("Lösung € Ж 😀")), std::string("L\xF6sung \x80 ? ?"));
 }
 
+// Bytes upper-cased as the answer field upper-cases their characters, byte for byte.
+TEST(Text, UpperCaseOfBytesIsTheFieldsUpperCase) {
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    EXPECT_EQ(UpperCaseAnsi(all), ToAnsi(UpperCaseAnsi(FromAnsi(all))));
+    EXPECT_EQ(UpperCaseAnsi(std::string("abc*\xE4\xFF\xB5\xDF")), std::string("ABC*\xC4\x9F\xB5\xDF"));
+}
+
 TEST(StringTable, LoadsTextOrFallback) {
     EXPECT_EQ(LoadString(61446, "x"), "Fehler");
     EXPECT_EQ(LoadString(61448, "x"),

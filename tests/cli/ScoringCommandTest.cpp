@@ -213,27 +213,74 @@ TEST_F(Scoring, SetSolutionsWritesWhatTheImportDialogWrites) {
 }
 
 TEST_F(Scoring, SetAnswersWritesWhatF3Writes) {
-    const QString plain = WriteFile("antworten.txt", "1. A\n2. b\n3. *\nFrage 4: E\n");
-    const QString many = WriteFile("viele.txt", QByteArray::fromStdString(Letters(300, 4)));
-    // Beyond the first 1024 bytes nothing counts.
-    const QString late = WriteFile("spaet.txt", QByteArray(1024, 'x') + "ABCDE");
+    struct Case {
+        QString file;
+        QString said; // on stderr: the letters read, and what was left
+    };
+    const Case cases[] = {
+        {WriteFile("antworten.txt", "1. A\n2. b\n3. *\nFrage 4: E\n"),
+         "Aus „%1“ wurden 3 Antworten gelesen; alle anderen Zeichen der Datei wurden übersprungen.\n"},
+        {WriteFile("rein.txt", "ABCDE*"), ""},
+        {WriteFile("viele.txt", QByteArray::fromStdString(Letters(300, 4))),
+         "Aus „%1“ wurden 300 Antworten gelesen; genommen werden die ersten 255.\n"},
+    };
     const QByteArray existing = Mrk("EEEEEEE", "ABCDABC", "alt");
     int n = 0;
-    for (const QString& answers : {plain, many, late}) {
+    for (const Case& c : cases) {
         for (bool fresh : {true, false}) {
-            SCOPED_TRACE(answers.toStdString() + (fresh ? " new" : " old"));
+            SCOPED_TRACE(c.file.toStdString() + (fresh ? " new" : " old"));
             const auto [byHand, byCli] = SheetPair(n++, fresh ? QByteArray() : existing);
             OpenOrNew(byHand);
-            ImportAnswersWithF3(answers);
+            ImportAnswersWithF3(c.file);
             const QByteArray expected = SaveSheet(byHand);
-            ProgramRun r = Cli({"--set-answers", answers, byCli});
+            ProgramRun r = Cli({"--set-answers", c.file, byCli});
             ASSERT_TRUE(r.finished);
             EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
-            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.Err(), c.said.isEmpty() ? QString() : c.said.arg(c.file));
             EXPECT_EQ(Read(byCli), expected);
         }
     }
-    EXPECT_EQ(Doc()->m_data.m_strAnswers, "") << "the last file has no answer in its first 1024 bytes";
+}
+
+// A blank file, one with no answer in its first 1024 bytes, or one that is no text at all would
+// wipe the sheet's answers or fill them with noise: refused, the sheet as it was, no sheet made.
+TEST_F(Scoring, SetAnswersRefusesAFileWithoutAnswersOrText) {
+    QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\nendobj\nABCDE\n";
+    QByteArray image = QByteArray("\x89PNG\r\n\x1A\n\x00\x00\x00\rIHDR", 16) + "ABCDEABCDE";
+    struct Case {
+        QString file;
+        const char* said;
+    };
+    const Case cases[] = {
+        {WriteFile("leer.txt", ""), "steht keine Antwort (A–E oder *)"},
+        {WriteFile("zeilen.txt", "\n\n  \n"), "steht keine Antwort (A–E oder *)"},
+        {WriteFile("spaet.txt", QByteArray(1024, 'x') + "ABCDE"), "steht keine Antwort (A–E oder *)"},
+        {WriteFile("leer.mrk", Mrk("", "ABC", "")), "steht keine Antwort (A–E oder *)"},
+        {WriteFile("versehen.pdf", pdf), "ist keine Textdatei mit Antworten"},
+        {WriteFile("bild.png", image), "ist keine Textdatei mit Antworten"},
+    };
+    const QByteArray old = Mrk("ABCDEABCDE", "ABCDEABCDA", "49 von 58");
+    const QString sheet = WriteFile("bogen.mrk", old);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ProgramRun r = Cli({"--set-answers", c.file, sheet});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.Err().contains(c.file)) << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains(QString::fromUtf8(c.said))) << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().endsWith("Der Bogen bleibt unverändert.\n")) << r.Err().toStdString();
+        EXPECT_EQ(Read(sheet), old);
+        r = Cli({"--set-answers", c.file, Path("neu.mrk")});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_FALSE(QFileInfo::exists(Path("neu.mrk")));
+    }
+    // Text in UTF-16, as an editor may save it, is text: its zero bytes stand between the letters.
+    const QString wide = WriteFile("utf16.txt", QByteArray("\xFF\xFE"
+                                                           "A\0B\0C\0\r\0\n\0",
+                                                           12));
+    ProgramRun r = Cli({"--set-answers", wide, sheet});
+    EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
+    EXPECT_EQ(Read(sheet), Mrk("ABC", "ABCDEABCDA", "49 von 58"));
 }
 
 TEST_F(Scoring, EvaluatePrintsTheDocumentsLines) {
@@ -286,7 +333,8 @@ TEST_F(Scoring, ScoreGivesTheSummaryBoxAndTheGradeCalculator) {
         ProgramRun r = Cli(args);
         ASSERT_TRUE(r.finished);
         ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.Err(),
+                  "Aus „" + files[4] + "“ wurden 300 Antworten gelesen; genommen werden die ersten 255.\n");
         QStringList rows = QString::fromUtf8(r.out).split("\r\n");
         ASSERT_EQ(rows.size(), files.size() + 2) << r.out.toStdString();
         EXPECT_EQ(rows.first(), "Datei,Antworten,Fragen,Gewertet,Richtig,Prozent,Note");
@@ -349,8 +397,9 @@ TEST_F(Scoring, AKeyThatYieldsNothingLeavesTheSheetAlone) {
     EXPECT_EQ(Read(sheet), old);
     // A file that is no sheet is never written over.
     const QString notes = WriteFile("notizen.txt", "Bitte nicht überschreiben\n");
+    const QString answers = WriteFile("antworten.txt", "ABC");
     for (const QStringList& args :
-         {QStringList{"--set-answers", text, notes}, QStringList{"--set-solutions", sheet, notes}}) {
+         {QStringList{"--set-answers", answers, notes}, QStringList{"--set-solutions", sheet, notes}}) {
         r = Cli(args);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.Err().contains("kein gültiges MarkReckon-Dokument")) << r.Err().toStdString();
@@ -370,7 +419,7 @@ TEST_F(Scoring, AKeyThatYieldsNothingLeavesTheSheetAlone) {
     for (const Foreign& f : foreign) {
         const QString path = WriteFile(f.name, f.bytes);
         for (const QStringList& args :
-             {QStringList{"--set-answers", text, path}, QStringList{"--set-solutions", sheet, path}}) {
+             {QStringList{"--set-answers", answers, path}, QStringList{"--set-solutions", sheet, path}}) {
             r = Cli(args);
             EXPECT_EQ(r.exitCode, 1) << f.name;
             EXPECT_TRUE(r.Err().contains(QString::fromUtf8(f.reason))) << r.Err().toStdString();
@@ -388,12 +437,65 @@ TEST_F(Scoring, MoreThan255SolutionsAreCutAndSaid) {
     ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
     EXPECT_EQ(r.Err(), "Aus „" + key + "“ wurden 300 Lösungen gelesen; genommen werden die ersten 255.\n");
     EXPECT_EQ(Read(sheet), Mrk("", letters.substr(0, 255), ""));
-    // A text key stops at 255 by itself.
+    // A text key stops at 255 by itself, and says so as well; so does a sheet's key.
     const QString text = WriteFile("lang.txt", QByteArray::fromStdString(letters));
-    r = Cli({"--set-solutions", text, sheet});
+    const QString other = WriteFile("anderer.mrk", Mrk("", letters, ""));
+    for (const QString& k : {text, other}) {
+        r = Cli({"--set-solutions", k, sheet});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.Err(), "Aus „" + k + "“ wurden 300 Lösungen gelesen; genommen werden die ersten 255.\n");
+        EXPECT_EQ(Read(sheet), Mrk("", letters.substr(0, 255), ""));
+    }
+    // --score says it of the key and of every answer file that was cut, one line each.
+    const QString answers = WriteFile("ans0.txt", QByteArray::fromStdString(Letters(320, 3)));
+    const QString fits = WriteFile("ans1.txt", QByteArray::fromStdString(Letters(200, 3)));
+    r = Cli({"--score", text, answers, fits});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(Read(sheet), Mrk("", letters.substr(0, 255), ""));
+    EXPECT_EQ(r.Err(), "Aus „" + text + "“ wurden 300 Lösungen gelesen; genommen werden die ersten 255.\n" +
+                           "Aus „" + answers +
+                           "“ wurden 320 Antworten gelesen; genommen werden die ersten 255.\n");
+    EXPECT_TRUE(r.Out().contains("\r\n" + answers + ",255,255,")) << r.Out().toStdString();
+}
+
+// A sheet written elsewhere in lower case scores as the window scores it, whose fields upper-case
+// every letter: in --evaluate, --score, --pdf and as the key of --set-solutions.
+TEST_F(Scoring, LowerCaseSheetsScoreAsInTheWindow) {
+    struct Case {
+        std::string answers, solutions;
+    } cases[] = {
+        {"abc", "ABC"},           {"ABC", "abc"},
+        {"aBcDe", "abcd*"},       {"\xE4\xF6\xFF", "\xC4\xD6\x9F"}, // äöÿ / ÄÖŸ
+        {"\xB5\xDF", "\xB5\xDF"},                                   // µ and ß stay
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers + " / " + c.solutions);
+        const QString sheet =
+            WriteFile("klein" + QString::number(n++) + ".mrk", Mrk(c.answers, c.solutions, "x"));
+        OpenOrNew(sheet);
+        QCoreApplication::processEvents(); // the fields report what they took, as in the window
+        EvaluateInWindow();
+        QByteArray lines;
+        for (const std::string& line : Doc()->m_astrEvaluation.Lines())
+            lines += QByteArray::fromStdString(line) + "\n";
+        const std::string summary = Doc()->m_astrEvaluation.Lines().back();
+
+        ProgramRun r = Cli({"--evaluate", sheet});
+        EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
+        EXPECT_EQ(r.out, FromAnsi(lines.toStdString()).toUtf8());
+
+        const QString key = WriteFile("schluessel.mrk", Mrk("", c.solutions, ""));
+        r = Cli({"--score", key, sheet});
+        EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
+        const QStringList rows = r.Out().split("\r\n");
+        ASSERT_GE(rows.size(), 2);
+        EXPECT_EQ(rows[1].section(',', 4, 4).toInt(), View()->m_nPoints) << rows[1].toStdString();
+
+        ProgramRun pdf = Cli({"--pdf", Path("klein.pdf"), sheet});
+        EXPECT_EQ(pdf.exitCode, 0) << pdf.Err().toStdString();
+        EXPECT_TRUE(PdfText(Path("klein.pdf")).contains(FromAnsi(summary).simplified())) << summary;
+    }
+    EXPECT_GT(View()->m_nPoints, 0);
 }
 
 TEST_F(Scoring, AFileThatCannotBeReadHasNoRowAndTheRunFails) {
