@@ -1,6 +1,7 @@
 #include "widgets/PrintDialogs.h"
 
 #include "base/Text.h"
+#include "widgets/PrintService.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -32,6 +33,15 @@ QString DefaultPrinterName() {
     return Hooks().defaultPrinter ? Hooks().defaultPrinter() : QPrinterInfo::defaultPrinterName();
 }
 
+// Asked only of the real printing system, never where a test lists the printers.
+bool ServiceReachable() {
+    return Hooks().printers || PrintService::Reachable();
+}
+QString ServiceUnreachableText() {
+    return QStringLiteral("Der Druckdienst ist nicht erreichbar; es kann nicht gedruckt werden.\nPrüfe, ob "
+                          "der Druckdienst (CUPS) läuft.");
+}
+
 int RunDialog(PrintDialogRequest& request) {
     if (Hooks().dialog)
         return Hooks().dialog(request);
@@ -56,6 +66,13 @@ QString PrinterLabel(const QPrinter& printer) {
 // into a pipe as it is), on the paper the dialog chose.
 PrintOutcome RunOnPrinter(CPrintHost& host, CPrintInfo& info, QPrinter& printer, const QString& printerName,
                           const QString& inputPath = {}) {
+    // Qt hands the job to the print service and drops its answer: the queue is asked before, and the
+    // answer to the job is read after, so a refused job is never reported as printed.
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        if (QString why = PrintService::Refusal(printerName); !why.isEmpty())
+            return Failed(QStringLiteral("Der Drucker „%1“ nimmt zurzeit keine Druckaufträge an; es wurde "
+                                         "nichts gedruckt.\n%2")
+                              .arg(PrinterLabel(printer), why));
     if (Hooks().beforeRun)
         Hooks().beforeRun(printer, printerName);
     if (QString why = NoUsableFontText(); !why.isEmpty())
@@ -63,12 +80,20 @@ PrintOutcome RunOnPrinter(CPrintHost& host, CPrintInfo& info, QPrinter& printer,
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         return PrintPagesToPdf(host, info, printer.outputFileName(), printer.docName(), inputPath,
                                printer.pageLayout());
+    const bool bService = printer.outputFormat() == QPrinter::NativeFormat;
+    if (bService)
+        PrintService::BeginJob();
     QPainter painter;
     if (!painter.begin(&printer))
         return Failed(
             QStringLiteral("Der Druck auf „%1“ konnte nicht gestartet werden.").arg(PrinterLabel(printer)));
     bool bOk = DrawPrintPages(host, info, painter, printer);
     bOk = painter.end() && bOk;
+    if (bService)
+        if (QString why = PrintService::JobRefusal(); !why.isEmpty())
+            return Failed(QStringLiteral("Der Drucker „%1“ hat den Druckauftrag abgelehnt; es wurde nichts "
+                                         "gedruckt.\n%2")
+                              .arg(PrinterLabel(printer), why));
     if (!bOk || printer.printerState() == QPrinter::Error)
         return Failed(QStringLiteral("Beim Drucken auf „%1“ ist ein Fehler aufgetreten; der Ausdruck ist "
                                      "möglicherweise unvollständig.")
@@ -139,11 +164,15 @@ PrintOutcome PrintDirect(CPrintHost& host, const QString& printerName, const QSt
             name = AppPrinter().printerName();
         if (name.isEmpty())
             name = DefaultPrinterName();
+        if (name.isEmpty() && !ServiceReachable())
+            return Failed(ServiceUnreachableText());
         if (name.isEmpty())
             return Failed(
                 QStringLiteral("Es ist kein Standarddrucker eingerichtet.\nRichte einen Drucker ein "
                                "oder gib den Drucker an, auf dem gedruckt werden soll."));
     }
+    if (!InstalledPrinters().contains(name) && !ServiceReachable())
+        return Failed(ServiceUnreachableText());
     if (!InstalledPrinters().contains(name))
         return Failed(QStringLiteral("Der Drucker „%1“ ist nicht bekannt.\nBekannte Drucker: %2")
                           .arg(name, InstalledPrinters().isEmpty()

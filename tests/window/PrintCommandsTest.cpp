@@ -1,4 +1,5 @@
 // Print, preview and printer set-up from the main window reach the print drivers with the sheet.
+#include "support/CupsServer.h"
 #include "support/ProgramRun.h"
 #include "support/Scripted.h"
 #include "widgets/PrintDialogs.h"
@@ -113,5 +114,62 @@ TEST_F(PrintCommands, AnUnsavedSheetPrintsToPdfUnderItsWindowName) {
         EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("(^|\\n)Title: +Unbenannt\\n"))))
             << "command " << command << ": " << info.out.toStdString();
     }
+}
+
+// "Drucken" on a queue of a real print service that refuses the job: a message, not silence; once
+// when the queue refuses before the job, once when it starts refusing as the job is handed over.
+TEST(PrintService, ARefusedJobFromTheWindowIsReported) {
+    CCupsServer cups;
+    if (!cups.Unavailable().isEmpty())
+        GTEST_SKIP() << "no private print service: " << cups.Unavailable().toStdString();
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Etage2"), true)) << cups.Log().toStdString();
+    // Before anything in this process asks the print service.
+    const QProcessEnvironment env = cups.Env();
+    for (const char* name : {"CUPS_SERVER", "HOME"})
+        qputenv(name, env.value(QString::fromLatin1(name)).toLocal8Bit());
+    InitProgramResources();
+    CMainFrame frame;
+    ASSERT_TRUE(frame.OnNewDocumentAtStart());
+    frame.GetActiveDocument()->m_data.m_strAnswers = "ABCDE";
+    frame.GetActiveDocument()->m_data.m_strSolutions = "ABC*A";
+    frame.GetActiveView()->OnUpdate();
+    frame.GetActiveView()->EvaluateSilently();
+    ASSERT_EQ(AppPrinter().printerName(), QStringLiteral("Etage2"));
+    struct Case {
+        bool bRejectAtSubmission;
+        const char* said;
+    };
+    for (const Case c :
+         {Case{false, "Der Drucker „Etage2“ nimmt zurzeit keine Druckaufträge an; es wurde nichts "
+                      "gedruckt."},
+          Case{true, "Der Drucker „Etage2“ hat den Druckauftrag abgelehnt; es wurde nichts gedruckt."}}) {
+        SCOPED_TRACE(c.said);
+        ASSERT_TRUE(cups.Run(
+            c.bRejectAtSubmission ? QStringLiteral("cupsaccept") : QStringLiteral("cupsreject"), {"Etage2"}));
+        PrintHooks hooks;
+        hooks.dialog = [](PrintDialogRequest&) { return IDOK; };
+        hooks.beforeRun = [&](QPrinter&, const QString&) {
+            if (c.bRejectAtSubmission) {
+                EXPECT_TRUE(cups.Run(QStringLiteral("cupsreject"), {"Etage2"}));
+            }
+        };
+        SetPrintHooks(hooks);
+        Scripted::ExpectBox(IDOK);
+        frame.GetAction(ID_FILE_PRINT)->trigger();
+        SetPrintHooks({});
+        ASSERT_FALSE(Scripted::Boxes().empty());
+        EXPECT_TRUE(Scripted::Boxes().back().text.find(c.said) == 0) << Scripted::Boxes().back().text;
+        EXPECT_EQ(Scripted::Boxes().back().style, MB_ICONSTOP | MB_OK);
+    }
+    EXPECT_TRUE(cups.Jobs().isEmpty()) << cups.Jobs().join('\n').toStdString();
+    // Accepting again, the same command prints without a word.
+    ASSERT_TRUE(cups.Run(QStringLiteral("cupsaccept"), {"Etage2"}));
+    ASSERT_TRUE(cups.Run(QStringLiteral("cupsdisable"), {"Etage2"})); // held, so it can be counted
+    PrintHooks hooks;
+    hooks.dialog = [](PrintDialogRequest&) { return IDOK; };
+    SetPrintHooks(hooks);
+    frame.GetAction(ID_FILE_PRINT)->trigger();
+    SetPrintHooks({});
+    EXPECT_EQ(cups.Jobs().size(), 1) << cups.Log().toStdString();
 }
 } // namespace
