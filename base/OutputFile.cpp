@@ -70,6 +70,9 @@ QString FileCauseText(FileCause cause) {
         return QStringLiteral("Die Datei würde größer, als das System für eine Datei erlaubt.");
     case FileCause::MissingFolder:
         return QStringLiteral("Der Ordner existiert nicht.");
+    case FileCause::NoNewFiles:
+        return QStringLiteral("In diesem Ordner können keine Dateien angelegt werden (er gehört dem System, "
+                              "wie /proc oder /sys). Wähle einen anderen Speicherort.");
     case FileCause::IsFolder:
         return QStringLiteral("Das ist ein Ordner, keine Datei.");
     case FileCause::NotAFile:
@@ -194,8 +197,18 @@ private:
 
 // /dev/stdout, /dev/fd/3, /proc/self/fd/1: a descriptor the program already holds, written at
 // its place (after what the shell or an earlier command wrote); -1 for any other path.
+bool FolderExists(const QByteArray& filePath) {
+    const qsizetype slash = filePath.lastIndexOf('/');
+    const QByteArray folder = slash < 0    ? QByteArray(".")
+                              : slash == 0 ? QByteArray("/")
+                                           : filePath.left(slash);
+    struct stat st {};
+    return ::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 int NamedDescriptor(const QString& path) {
-    if (path == QLatin1String("/dev/stdout"))
+    // "-" is standard output, as for every command-line tool.
+    if (path == QLatin1String("-") || path == QLatin1String("/dev/stdout"))
         return 1;
     if (path == QLatin1String("/dev/stderr"))
         return 2;
@@ -291,6 +304,9 @@ bool COutputFile::Open(const QString& inputPath) {
     if (fd >= 0) {
         ::fchmod(fd, mode);
         m_temp = temp;
+    } else if (errno == ENOENT && FolderExists(final)) {
+        // The folder is there but takes no new file (/proc, /sys): its absence is not the cause.
+        return Fail(FileCause::NoNewFiles);
     }
     return take(fd);
 }

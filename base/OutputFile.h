@@ -13,6 +13,7 @@ enum class FileCause {
     QuotaExceeded,
     FileTooLarge, // a file size limit of the system or the process
     MissingFolder,
+    NoNewFiles, // the folder exists but takes no new file (a system folder such as /proc)
     IsFolder,
     NotAFile,    // a device or socket that is not written into
     NoReader,    // a pipe that nobody reads
@@ -30,8 +31,8 @@ QString FileCauseText(FileCause cause);
 // to a temporary file beside it that replaces it only when complete, so a failure leaves the old
 // file as it was. An existing pipe, terminal or device such as /dev/null, and /dev/stdout and the
 // like, are written into directly and never replaced; a folder, a block device or a socket is
-// refused. An output that is the input file (same device and inode, so also through a link) is
-// refused, because writing it would destroy what is being read.
+// refused; "-" is standard output. An output that is the input file (same device and inode, so also through a
+// link) is refused, because writing it would destroy what is being read.
 class COutputFile {
 public:
     explicit COutputFile(QString path);

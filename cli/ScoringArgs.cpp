@@ -138,6 +138,8 @@ CScoringArgs ParseScoringArgs(const QStringList& arguments) {
                                 ? QStringLiteral("„--csv“ braucht den Namen der CSV-Datei.")
                                 : QStringLiteral("„--pdf-dir“ braucht den Namen eines Ordners."));
             (name == QLatin1String("--csv") ? args.m_strCsvPath : args.m_strPdfDir) = *v;
+            if (name == QLatin1String("--csv") && *v == QLatin1String("-"))
+                args.m_strCsvPath.clear(); // standard output, as without --csv
             scoreOptions << name;
         } else {
             return Fail(QStringLiteral("Unbekannte Option „%1“.").arg(arg));
@@ -212,7 +214,7 @@ QString ScoringHelp() {
         "  --table ZxS         Zeilen x Spalten der Tabelle, je 1 bis 100 (Standard: 18x6)\n"
         "Für --score:\n"
         "  --limit P           Bestehensgrenze in Punkten (Standard: 60 % der gewerteten Fragen)\n"
-        "  --csv AUSGABE.csv   die Tabelle in diese Datei statt auf die Standardausgabe\n"
+        "  --csv AUSGABE.csv   die Tabelle in diese Datei statt auf die Standardausgabe („-“)\n"
         "  --pdf-dir ORDNER    dazu jede Auswertung als ORDNER/NAME.pdf (NAME wie die\n"
         "                      Antwortdatei, bei gleichen Namen mit -2, -3, …)\n"
         "\n"

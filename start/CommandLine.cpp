@@ -173,7 +173,8 @@ QString CommandLineHelp() {
                "\n"
                "  /p DATEI            druckt die Auswertung von DATEI auf dem Standarddrucker\n"
                "  /pt DATEI DRUCKER   druckt die Auswertung von DATEI auf DRUCKER\n"
-               "  --pdf AUSGABE.pdf   schreibt die Auswertung von DATEI als PDF-Datei\n"
+               "  --pdf AUSGABE.pdf   schreibt die Auswertung von DATEI als PDF-Datei („-“: auf die\n"
+               "                      Standardausgabe)\n"
                "  --                  alles Folgende ist ein Dateiname\n"
                "  -h, --help          zeigt diese Hilfe an und beendet das Programm\n"
                "  -v, --version       zeigt die Versionsnummer an und beendet das Programm\n"
@@ -183,7 +184,7 @@ QString CommandLineHelp() {
                "\n"
                "Beendigungsstatus: 0 bei Erfolg, 1 wenn eine Datei nicht gelesen oder geschrieben\n"
                "werden konnte oder die Arbeit abgelehnt wird (etwa eine Ausgabe auf die Eingabe\n"
-               "selbst), 2 bei falschen Argumenten.\n");
+               "selbst, ein Drucker, der keine Aufträge annimmt), 2 bei falschen Argumenten.\n");
 }
 
 QString VersionText() {

@@ -79,7 +79,16 @@ TEST_F(PrintService, AServiceThatCannotBeReachedIsNamed) {
             << r.Err().toStdString();
         EXPECT_FALSE(r.Err().contains("Standarddrucker")) << r.Err().toStdString();
     }
-    // With the service there, but no default printer, that is what is said.
+    // With the service there, an unknown printer is named with the ones there are.
+    for (const QStringList& args : {QStringList{"/pt", Sheet(), "KeinSolcher"},
+                                    QStringList{"-pt", Sheet(), "KeinSolcher", "treiber", "port"}}) {
+        ProgramRun r = Print(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.Err().contains("Der Drucker „KeinSolcher“ ist nicht bekannt."))
+            << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains("Buero")) << r.Err().toStdString();
+    }
+    // And without a default printer, that is what is said.
     ASSERT_TRUE(cups.Run("lpadmin", {"-x", "Etage2"}));
     ProgramRun r = Print({"/p", Sheet()});
     EXPECT_EQ(r.exitCode, 1);

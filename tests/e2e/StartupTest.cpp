@@ -137,18 +137,45 @@ TEST_F(StartupTest, PrintFailuresAreExplained) {
         const char* message;
     };
     const Case cases[] = {
-        {{"--pdf", dir.filePath("fehlt/x.pdf"), path}, "kann nicht geschrieben werden"},
-        {{"/pt", path, "KeinSolcherDrucker"}, "ist nicht bekannt"},
-        {{"-pt", path, "KeinSolcherDrucker", "treiber", "port"}, "ist nicht bekannt"},
+        {{"--pdf", dir.filePath("fehlt/x.pdf"), path},
+         "kann nicht geschrieben werden.\nDer Ordner existiert nicht."},
+        // A folder that exists but takes no file is not said to be missing.
+        {{"--pdf", "/proc/x.pdf", path}, "In diesem Ordner können keine Dateien angelegt werden"},
+        // Printers behind a print service that is not there (the test's own socket that nobody opened).
+        {{"/pt", path, "KeinSolcherDrucker"}, "Der Druckdienst ist nicht erreichbar"},
+        {{"-pt", path, "KeinSolcherDrucker", "treiber", "port"}, "Der Druckdienst ist nicht erreichbar"},
+        {{"/p", path}, "Der Druckdienst ist nicht erreichbar"},
         {{"--pdf", dir.filePath("y.pdf"), dir.filePath("fehlt.mrk")}, "kann nicht geöffnet werden"},
     };
     for (const Case& c : cases) {
-        ProgramRun r = Start(c.args, false);
+        QProcessEnvironment env = OffscreenEnvironment(dir.path());
+        env.insert("CUPS_SERVER", dir.filePath("kein-cups.sock"));
+        ProgramRun r = RunProgram(program, c.args, RunSetup().Env(env).TimeoutMs(60000));
         ASSERT_TRUE(r.finished);
         EXPECT_NE(r.exitCode, 0) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.Err().contains(QString::fromUtf8(c.message))) << r.Err().toStdString();
         EXPECT_TRUE(r.Out().isEmpty());
     }
+}
+
+// "-" is standard output, for the PDF as for the scoring table; no file of that name is made.
+TEST_F(StartupTest, PdfToStandardOutput) {
+    const QString sheet = QStringLiteral(MARKRECKON_EXAMPLES "/beispiel.mrk");
+    const QString out = dir.filePath("aus.pdf");
+    ProgramRun r =
+        RunProgram(program, {"--pdf", "-", sheet},
+                   RunSetup().Env(OffscreenEnvironment(dir.path())).WorkDir(dir.path()).StdoutFile(out));
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
+    EXPECT_TRUE(Read("aus.pdf").startsWith("%PDF-"));
+    EXPECT_TRUE(PdfText(out).contains("Auswertung von 'beispiel.mrk'")) << PdfText(out).toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("-")));
+
+    ProgramRun csv = RunProgram(program, {"--score", sheet, sheet, "--csv", "-"},
+                                RunSetup().Env(OffscreenEnvironment(dir.path())).WorkDir(dir.path()));
+    EXPECT_EQ(csv.exitCode, 0) << csv.Err().toStdString();
+    EXPECT_TRUE(csv.Out().startsWith("Datei,Antworten,")) << csv.Out().toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("-")));
 }
 
 TEST_F(StartupTest, RegistersTheDocumentTypeForTheUser) {
