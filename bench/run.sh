@@ -37,12 +37,14 @@ deps_install "${DEPS_BUILD[@]}" libbenchmark-dev xvfb grep coreutils
 
 [ -f "$build/build.ninja" ] || cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_TESTING=OFF >/dev/null
-if ! cmake --build "$build" -j 6 --target markreckon bench_runner bench_ref_window bench_expose_exit \
+if ! cmake --build "$build" -j 6 --target markreckon markreckon_started_probe bench_runner bench_ref_window bench_expose_exit \
     bench_report_pdf_floor bench_report_sheet_pdf bench_scanner bench_scan >"$build/bench-build.log" 2>&1; then
     tail -n 40 "$build/bench-build.log" >&2
     exit 1
 fi
 app=$build/bin/markreckon
+# The tests' start probe: a started window prints its title and the program ends (no part of it).
+started=(QT_PLUGIN_PATH="$build/testplugins" QT_QPA_GENERIC_PLUGINS=markreckonstarted)
 runner=$build/bench/runner/bench_runner
 
 work=$(mktemp -d)
@@ -151,7 +153,7 @@ group_startup() {
     local screen=(DISPLAY="$display" QT_QPA_PLATFORM=xcb)
     local x=("${screen[@]}" QT_PLUGIN_PATH="$build/bench/startup/plugins" QT_QPA_GENERIC_PLUGINS=benchexposeexit)
     # The warm home has seen one whole start and end of the program.
-    env "${screen[@]}" MARKRECKON_EXIT_AFTER_START=1 "$app" >/dev/null 2>&1 || true
+    env "${screen[@]}" "${started[@]}" "$app" >/dev/null 2>&1 || true
     # The fresh homes are made before each run; the others get a set-up that does as much, so that
     # every run follows the same short burst of work.
     local same="rm -rf '$d/none' && mkdir '$d/none'"
@@ -168,7 +170,7 @@ group_startup() {
     if [ -n "$before" ]; then
         # A warm home of its own: the desktop registration of one build must not be redone by the other.
         mkdir -p "$d/before-home"
-        env "${screen[@]}" HOME="$d/before-home" MARKRECKON_EXIT_AFTER_START=1 "$before" >/dev/null 2>&1 || true
+        env "${screen[@]}" HOME="$d/before-home" "${started[@]}" "$before" >/dev/null 2>&1 || true
         cmd before "$same" "${x[@]}" HOME="$d/before-home" "$before"
         ratio "start-up to mapped window ÷ the same by the earlier build" program before
     fi
@@ -251,11 +253,11 @@ group_memory() {
     local d=$work/memory mib
     local qt=(QT_QPA_PLATFORM=offscreen)
     make_mrk 10 "$d/tiny.mrk"
-    cmd start-up "" "${qt[@]}" MARKRECKON_EXIT_AFTER_START=1 "$app" "$d/tiny.mrk"
+    cmd start-up "" "${qt[@]}" "${started[@]}" "$app" "$d/tiny.mrk"
     memory "start-up with a tiny sheet" start-up
     for mib in 64 256; do
         make_big_mrk $mib "$d/sheet$mib.mrk"
-        cmd open-$mib "" "${qt[@]}" MARKRECKON_EXIT_AFTER_START=1 "$app" "$d/sheet$mib.mrk"
+        cmd open-$mib "" "${qt[@]}" "${started[@]}" "$app" "$d/sheet$mib.mrk"
         # Far more pages than a print run can number: refused with exit status 1 after the evaluation.
         cmd pdf-$mib "" "${qt[@]}" sh -c '"$0" "$@"; [ $? -eq 1 ]' "$app" --pdf "$d/out$mib.pdf" \
             "$d/sheet$mib.mrk"

@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 build=build/release
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" >/dev/null
+# The tests' start probe, a Qt plugin that is no part of the package, ends the window below.
+cmake --build "$build" --target markreckon_started_probe >/dev/null
+probe=(QT_PLUGIN_PATH="$PWD/$build/testplugins" QT_QPA_GENERIC_PLUGINS=markreckonstarted)
 fail() { echo "package check: $*" >&2; exit 1; }
 
 # Installed files validate.
@@ -66,7 +69,7 @@ pdftotext "$stage/out.pdf" - | grep -q "ERGEBNIS:" || fail "the PDF lacks the su
     grep -q "^examples/antworten.txt,108,108," || fail "unpacked --score"
 # The window is a module in the package's private library folder, found by the unpacked program.
 grep -qE ' \./usr/lib/([^/]+/)?markreckon/markreckon-window\.so$' <<<"$contents" || fail "package lacks the window module"
-title=$(QT_QPA_PLATFORM=offscreen MARKRECKON_EXIT_AFTER_START=1 "$stage/deb/usr/bin/markreckon" 2>/dev/null) ||
+title=$(env QT_QPA_PLATFORM=offscreen "${probe[@]}" "$stage/deb/usr/bin/markreckon" 2>/dev/null) ||
     fail "unpacked program did not open its window"
 [ "$title" = "Unbenannt - MarkReckon" ] || fail "unpacked window says '$title'"
 echo "package check: $(basename "$deb") ok"

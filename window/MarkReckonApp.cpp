@@ -52,24 +52,8 @@ BOOL CMarkReckonApp::InitInstance(const CCommandLineInfo& cmdInfo) {
     if (m_bRegisterShell && !m_pRegistration)
         m_afterFirstPaint.Then(
             [this] { m_pRegistration = std::make_unique<Shell::CBackgroundRegistration>(); });
-    ExitAfterStartWhenAsked();
     m_afterFirstPaint.Watch(m_pMainWnd.get());
     return TRUE;
-}
-
-// The end-to-end tests start the real program with MARKRECKON_EXIT_AFTER_START: once the window
-// has painted (and the registration has begun), its title goes to standard output and the
-// program ends.
-void CMarkReckonApp::ExitAfterStartWhenAsked() {
-    if (!qEnvironmentVariableIsSet("MARKRECKON_EXIT_AFTER_START"))
-        return;
-    m_afterFirstPaint.Then([this] {
-        QString title = m_pMainWnd->windowTitle();
-        title.replace(QStringLiteral("[*]"),
-                      m_pMainWnd->isWindowModified() ? QStringLiteral("*") : QString());
-        WriteText(stdout, title + QLatin1Char('\n'));
-        QCoreApplication::exit(0);
-    });
 }
 
 BOOL CMarkReckonApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {

@@ -38,7 +38,6 @@ public:
 
 private:
     void PrintFromCommandLine(const CCommandLineInfo& cmdInfo);
-    void ExitAfterStartWhenAsked();
     CFirstPaint m_afterFirstPaint;
     std::unique_ptr<Shell::CBackgroundRegistration> m_pRegistration;
     std::unique_ptr<CMainFrame> m_pMainWnd;

@@ -17,7 +17,7 @@ sizes=("$@")
 [ -x /usr/bin/time ] || { echo "/usr/bin/time fehlt (apt-get install time)" >&2; exit 1; }
 
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target markreckon >/dev/null
+cmake --build "$build" --target markreckon markreckon_started_probe >/dev/null
 program=$build/bin/markreckon
 
 work=$(mktemp -d)
@@ -62,13 +62,13 @@ row() { # name file-bytes kib status
 }
 
 sheet "$work/tiny.mrk" 10
-read -r base _ < <(MARKRECKON_EXIT_AFTER_START=1 measure "$program" "$work/tiny.mrk")
+read -r base _ < <(QT_PLUGIN_PATH="$build/testplugins" QT_QPA_GENERIC_PLUGINS=markreckonstarted measure "$program" "$work/tiny.mrk")
 printf 'start-up (tiny sheet, window): %.1f MiB\n' "$(awk -v k="$base" 'BEGIN{print k/1024}')"
 for mib in "${sizes[@]}"; do
     file=$work/sheet$mib.mrk
     sheet "$file" $((mib * 1048576 / 2))
     bytes=$(stat -c %s "$file")
-    read -r kib st < <(MARKRECKON_EXIT_AFTER_START=1 measure "$program" "$file")
+    read -r kib st < <(QT_PLUGIN_PATH="$build/testplugins" QT_QPA_GENERIC_PLUGINS=markreckonstarted measure "$program" "$file")
     row "open ${mib} MiB" "$bytes" "$kib" "$st"
     read -r kib st < <(measure "$program" --pdf "$work/out.pdf" "$file")
     row "--pdf ${mib} MiB" "$bytes" "$kib" "$st"

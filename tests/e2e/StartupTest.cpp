@@ -14,12 +14,14 @@
 namespace {
 class StartupTest : public FolderTest {
 protected:
-    // Runs the program without a screen; MARKRECKON_EXIT_AFTER_START makes a started program
-    // print its window title and quit.
+    // Runs the program without a screen; the tests' start probe (a Qt plugin, no part of the
+    // program) makes a started program print its window title and quit.
     ProgramRun Start(const QStringList& args, bool exitAfterStart = true) {
         QProcessEnvironment env = OffscreenEnvironment(dir.path());
-        if (exitAfterStart)
-            env.insert("MARKRECKON_EXIT_AFTER_START", "1");
+        if (exitAfterStart) {
+            env.insert("QT_PLUGIN_PATH", QStringLiteral(MARKRECKON_TEST_PLUGINS));
+            env.insert("QT_QPA_GENERIC_PLUGINS", "markreckonstarted");
+        }
         return RunProgram(program, args, RunSetup().Env(env).TimeoutMs(60000));
     }
     // Installs the program under prefix/ in the test's folder.
@@ -48,6 +50,17 @@ TEST_F(StartupTest, WrongArgumentsAreExplained) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.Err().contains("Unbekannte Option „--gibt-es-nicht“")) << r.Err().toStdString();
     EXPECT_TRUE(r.Out().isEmpty());
+}
+
+// What only tests need stays out of the program: no variable of the environment ends it.
+TEST_F(StartupTest, TheProgramHoldsNoTestSeam) {
+    for (const QString& file : {program, QFileInfo(program).dir().filePath("markreckon-window.so")}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QByteArray bytes = f.readAll();
+        EXPECT_FALSE(bytes.contains("MARKRECKON_EXIT_AFTER_START")) << file.toStdString();
+        EXPECT_FALSE(bytes.contains("markreckonstarted")) << file.toStdString();
+    }
 }
 
 TEST_F(StartupTest, WithoutAFileStartsAnUntitledSheet) {
