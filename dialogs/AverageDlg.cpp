@@ -16,7 +16,7 @@ const DialogTemplate& CAverageDlg::Template() {
         {
             {IDC_STATIC, Ctl::Static,
              "Durchschnitt der Teilnehmer, die nach der Mindeststudienzeit zum ersten Mal "
-             "geschrieben haben (in Punkten, z.B. 230,4):",
+             "geschrieben haben (in Punkten, z.B. 230.45):",
              9, 8, 202, 26},
             {IDC_AVERAGE, Ctl::Edit, "", 9, 38, 80, 14, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
             {IDOK, Ctl::DefButton, "OK", 97, 64, 56, 16, WS_TABSTOP},
@@ -26,7 +26,8 @@ const DialogTemplate& CAverageDlg::Template() {
     return tpl;
 }
 
-CAverageDlg::CAverageDlg(QWidget* pParent) : CDialog(Template(), pParent) {}
+CAverageDlg::CAverageDlg(int nScoredQuestions, QWidget* pParent)
+    : CDialog(Template(), pParent), m_nScoredQuestions(nScoredQuestions) {}
 
 void CAverageDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_AVERAGE, m_strAverage);
@@ -36,16 +37,19 @@ void CAverageDlg::DoDataExchange(CDataExchange* pDX) {
 void CAverageDlg::OnOK() {
     if (!UpdateData(TRUE))
         return;
-    std::optional<int> tenths = ParseAverageTenths(m_strAverage);
-    if (!tenths) {
-        MessageBox(LoadString(IDS_AVERAGE_INVALID,
-                              "Bitte gib den Durchschnitt in Punkten ein, mit höchstens einer "
-                              "Nachkommastelle (z.B. 230,4), zwischen 0 und 32000."),
-                   LoadString(IDS_AVERAGE_ERROR_CAPTION, "Fehler"), MB_ICONSTOP | MB_OK, this);
+    std::optional<int> hundredths = ParseAverageHundredths(m_strAverage);
+    std::string why = hundredths
+                          ? AverageRefusal(m_nScoredQuestions, *hundredths)
+                          : LoadString(IDS_AVERAGE_INVALID,
+                                       "Bitte gib den Durchschnitt in Punkten ein, mit höchstens zwei "
+                                       "Nachkommastellen nach Punkt oder Komma (z.B. 230.45), zwischen 0 "
+                                       "und 32000.");
+    if (!why.empty()) {
+        MessageBox(why, LoadString(IDS_AVERAGE_ERROR_CAPTION, "Fehler"), MB_ICONSTOP | MB_OK, this);
         if (QWidget* field = GetDlgItem(IDC_AVERAGE))
             field->setFocus();
         return;
     }
-    m_nAverageTenths = *tenths;
+    m_nAverageHundredths = *hundredths;
     EndDialog(IDOK);
 }

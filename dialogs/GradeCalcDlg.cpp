@@ -153,20 +153,15 @@ void CGradeCalcDlg::OnPassLimit60() {
 }
 
 void CGradeCalcDlg::OnPassLimitFromAverage() {
-    CAverageDlg dlg(this);
+    UpdateData(TRUE); // the scored questions as they stand now, also when typed just before
+    CAverageDlg dlg(m_nScoredQuestions, this);
     if (dlg.DoModal() != IDOK)
         return;
-    UpdateData(TRUE); // the scored questions as they stand now, also when typed meanwhile
-    const AveragePassLimit limit = ComputeAveragePassLimit(m_nScoredQuestions, dlg.m_nAverageTenths);
+    const AveragePassLimit limit = ComputeAveragePassLimit(m_nScoredQuestions, dlg.m_nAverageHundredths);
     m_nPassLimit = limit.nPassLimit;
     UpdateData(FALSE);
     CalculateGrade();
-    std::string text = AveragePassLimitText(dlg.m_nAverageTenths, limit) + "\n\n";
-    if (dlg.m_nAverageTenths > 10LL * m_nScoredQuestions)
-        text += LoadString(IDS_AVERAGE_ABOVE_SCORED,
-                           "Der Durchschnitt liegt über der Zahl der gewerteten Aufgaben; bitte prüfe "
-                           "deine Eingabe.") +
-                "\n\n";
+    const std::string text = AveragePassLimitText(dlg.m_nAverageHundredths, limit) + "\n\n";
     MessageBox(text + GradeReportText(m_nPoints, m_nScoredQuestions, m_strGrade), "Ergebnis",
                MB_OK | MB_ICONINFORMATION, this);
 }

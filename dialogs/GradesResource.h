@@ -32,6 +32,7 @@ constexpr int IDC_AVERAGE = 1079;
 constexpr unsigned IDS_AVERAGE_INVALID = 61520;
 constexpr unsigned IDS_AVERAGE_ERROR_CAPTION = 61446;
 constexpr unsigned IDS_AVERAGE_ABOVE_SCORED = 61521;
+constexpr unsigned IDS_AVERAGE_ZERO = 61522;
 
 // Past exams.
 constexpr int IDC_EXAM_HAMMEREXAMEN = 1037;

@@ -1,17 +1,19 @@
 #include "grademath/AveragePassLimit.h"
 
+#include "base/StringTable.h"
+#include "base/Text.h"
 #include "grademath/GradeMath.h"
 
 #include <algorithm>
 #include <cctype>
 
-std::optional<int> ParseAverageTenths(const std::string& text) {
+std::optional<int> ParseAverageHundredths(const std::string& text) {
     size_t b = 0, e = text.size();
     while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
         ++b;
     while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
         --e;
-    int whole = 0, digits = 0, tenths = 0;
+    int whole = 0, digits = 0, fraction = 0;
     size_t i = b;
     for (; i < e && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
         if (++digits > 5)
@@ -24,33 +26,52 @@ std::optional<int> ParseAverageTenths(const std::string& text) {
         if (text[i] != ',' && text[i] != '.')
             return std::nullopt;
         ++i;
-        if (i + 1 != e || !std::isdigit(static_cast<unsigned char>(text[i])))
+        const size_t decimals = e - i;
+        if (decimals < 1 || decimals > 2)
             return std::nullopt;
-        tenths = text[i] - '0';
+        for (size_t k = 0; k < 2; ++k) {
+            const char c = k < decimals ? text[i + k] : '0';
+            if (!std::isdigit(static_cast<unsigned char>(c)))
+                return std::nullopt;
+            fraction = fraction * 10 + (c - '0');
+        }
     }
-    const int value = whole * 10 + tenths;
-    if (value > kMaxAverageTenths)
+    const int value = whole * 100 + fraction;
+    if (value > kMaxAverageHundredths)
         return std::nullopt;
     return value;
 }
 
-AveragePassLimit ComputeAveragePassLimit(int nScored, int nAverageTenths) {
+AveragePassLimit ComputeAveragePassLimit(int nScored, int nAverageHundredths) {
     AveragePassLimit r;
     r.nLimit60 = GradeCalcPassLimit60(nScored);
-    // 78 % of tenths is a thousandth of 78 * tenths; whole numbers rounded up, in integers so that a
-    // limit that is exactly whole is not raised by a binary fraction.
-    const long long t = std::clamp(nAverageTenths, 0, kMaxAverageTenths);
-    r.nLimitAverage = static_cast<int>((78 * t + 999) / 1000);
+    // 78 % of hundredths is a ten-thousandth of 78 * hundredths; whole numbers rounded up, in integers
+    // so that a limit that is exactly whole is not raised by a binary fraction.
+    const long long h = std::clamp(nAverageHundredths, 0, kMaxAverageHundredths);
+    r.nLimitAverage = static_cast<int>((78 * h + 9999) / 10000);
     r.nPassLimit = std::min(r.nLimit60, r.nLimitAverage);
     return r;
 }
 
-std::string AverageText(int nAverageTenths) {
-    return std::to_string(nAverageTenths / 10) + "," + std::to_string(nAverageTenths % 10);
+std::string AverageRefusal(int nScored, int nAverageHundredths) {
+    if (nAverageHundredths <= 0)
+        return LoadString(61522, "Ein Durchschnitt von 0 Punkten kann nicht der veröffentlichte sein; die "
+                                 "Bestehensgrenze wäre 0.\nBitte gib den Durchschnitt in Punkten ein.");
+    if (nAverageHundredths > 100LL * std::max(nScored, 0))
+        return Sprintf(LoadString(61521, "Der Durchschnitt (%s) liegt über der Zahl der gewerteten Aufgaben "
+                                         "(%i); bitte prüfe deine Eingabe."),
+                       {AverageText(nAverageHundredths), nScored});
+    return {};
 }
 
-std::string AveragePassLimitText(int nAverageTenths, const AveragePassLimit& limit) {
-    return "60 %: " + std::to_string(limit.nLimit60) + ", Durchschnitt " + AverageText(nAverageTenths) +
+std::string AverageText(int nAverageHundredths) {
+    const int h = std::max(nAverageHundredths, 0);
+    const int cents = h % 100;
+    return std::to_string(h / 100) + "." + (cents < 10 ? "0" : "") + std::to_string(cents);
+}
+
+std::string AveragePassLimitText(int nAverageHundredths, const AveragePassLimit& limit) {
+    return "60 %: " + std::to_string(limit.nLimit60) + ", Durchschnitt " + AverageText(nAverageHundredths) +
            " \x96 22 %: " + std::to_string(limit.nLimitAverage) + " -> Bestehensgrenze " +
            std::to_string(limit.nPassLimit);
 }

@@ -5,20 +5,25 @@
 #include <optional>
 #include <string>
 
-constexpr int kMaxAverageTenths = 320000; // 32000 points, the calculator's range
+constexpr int kMaxAverageHundredths = 3200000; // 32000 points, the calculator's range
 
-// "230,4", "230.4", "230": tenths of points; nothing for anything else (more than one decimal,
-// signs, letters, more than 32000).
-std::optional<int> ParseAverageTenths(const std::string& text);
+// "230,45", "230.4", "230": hundredths of points, the precision averages are published with;
+// nothing for anything else (more than two decimals, signs, letters, more than 32000).
+std::optional<int> ParseAverageHundredths(const std::string& text);
 
 struct AveragePassLimit {
     int nLimit60 = 0;      // as "Grenze = 60%" computes it
     int nLimitAverage = 0; // smallest whole number of points that is at least 78 % of the average
     int nPassLimit = 0;    // the lower of the two
 };
-AveragePassLimit ComputeAveragePassLimit(int nScored, int nAverageTenths);
+AveragePassLimit ComputeAveragePassLimit(int nScored, int nAverageHundredths);
 
-// "60 %: 192, Durchschnitt 230,4 – 22 %: 180 -> Bestehensgrenze 180" (Windows-1252).
-std::string AveragePassLimitText(int nAverageTenths, const AveragePassLimit& limit);
-// The average as it was meant: "230,4", "230,0".
-std::string AverageText(int nAverageTenths);
+// Why an average that reads as a number cannot be the published one, empty when it can: 0 would
+// make the limit 0, and no average lies above the scored questions (Windows-1252).
+std::string AverageRefusal(int nScored, int nAverageHundredths);
+
+// "60 %: 192, Durchschnitt 230.40 - 22 %: 180 -> Bestehensgrenze 180" (Windows-1252), with a point
+// like the percentage of the box it stands in.
+std::string AveragePassLimitText(int nAverageHundredths, const AveragePassLimit& limit);
+// The average with two decimals and a point: "230.45", "230.40".
+std::string AverageText(int nAverageHundredths);

@@ -94,9 +94,13 @@ const StringResource kStrings[] = {
     {61469, "Soll das Such-Schema gespeichert werden?\n(Das bisherige wird dabei überschrieben!)"},
 
     // Pass limit from the average.
-    {61520, "Bitte gib den Durchschnitt in Punkten ein, mit höchstens einer Nachkommastelle (z.B. 230,4), "
-            "zwischen 0 und 32000."},
-    {61521, "Der Durchschnitt liegt über der Zahl der gewerteten Aufgaben; bitte prüfe deine Eingabe."},
+    {61520, "Bitte gib den Durchschnitt in Punkten ein, mit höchstens zwei Nachkommastellen nach Punkt oder "
+            "Komma (z.B. 230.45), zwischen 0 und 32000."},
+    {61521,
+     "Der Durchschnitt (%s) liegt über der Zahl der gewerteten Aufgaben (%i); bitte prüfe deine Eingabe."},
+    {61522,
+     "Ein Durchschnitt von 0 Punkten kann nicht der veröffentlichte sein; die Bestehensgrenze wäre 0.\n"
+     "Bitte gib den Durchschnitt in Punkten ein."},
 
     // Comparing the solutions with a second key.
     {61530, "Lösungsschlüssel (*.htm; *.html; *.txt; *.mrk)|*.htm;*.html;*.txt;*.mrk|HTML-Dateien (*.htm; "

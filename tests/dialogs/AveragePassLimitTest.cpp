@@ -11,43 +11,43 @@
 namespace {
 struct ParseCase {
     const char* text;
-    std::optional<int> tenths;
+    std::optional<int> hundredths;
 };
 
 class ParseAverage : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseAverage, CommaOrPointAndAtMostOneDecimal) {
-    EXPECT_EQ(ParseAverageTenths(GetParam().text), GetParam().tenths) << '"' << GetParam().text << '"';
+TEST_P(ParseAverage, CommaOrPointAndAtMostTwoDecimals) {
+    EXPECT_EQ(ParseAverageHundredths(GetParam().text), GetParam().hundredths)
+        << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(AverageTexts, ParseAverage,
-                         ::testing::Values(ParseCase{"230,4", 2304}, ParseCase{"230.4", 2304},
-                                           ParseCase{" 230 ", 2300}, ParseCase{"0", 0}, ParseCase{"0,0", 0},
-                                           ParseCase{"007,5", 75}, ParseCase{"32000", 320000},
-                                           ParseCase{"32000,1", std::nullopt},
-                                           ParseCase{"99999", std::nullopt},
-                                           ParseCase{"12345678901234567890", std::nullopt},
-                                           ParseCase{"230,45", std::nullopt}, ParseCase{"230,", std::nullopt},
-                                           ParseCase{",5", std::nullopt}, ParseCase{"-1", std::nullopt},
-                                           ParseCase{"+1", std::nullopt}, ParseCase{"1 000", std::nullopt},
-                                           ParseCase{"2,3,4", std::nullopt}, ParseCase{"", std::nullopt},
-                                           ParseCase{"zwei", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    AverageTexts, ParseAverage,
+    ::testing::Values(
+        ParseCase{"230,4", 23040}, ParseCase{"230.4", 23040}, ParseCase{"230,45", 23045},
+        ParseCase{"230.45", 23045}, ParseCase{"230,05", 23005}, ParseCase{" 230 ", 23000}, ParseCase{"0", 0},
+        ParseCase{"0,00", 0}, ParseCase{"007,5", 750}, ParseCase{"32000", 3200000},
+        ParseCase{"32000,00", 3200000}, ParseCase{"32000,01", std::nullopt}, ParseCase{"99999", std::nullopt},
+        ParseCase{"12345678901234567890", std::nullopt}, ParseCase{"230,456", std::nullopt},
+        ParseCase{"230,", std::nullopt}, ParseCase{",5", std::nullopt}, ParseCase{"-1", std::nullopt},
+        ParseCase{"+1", std::nullopt}, ParseCase{"1 000", std::nullopt}, ParseCase{"2,3,4", std::nullopt},
+        ParseCase{"230,4a", std::nullopt}, ParseCase{"", std::nullopt}, ParseCase{"zwei", std::nullopt}));
 
 struct LimitCase {
     int scored;
-    int tenths;
+    int hundredths;
     int limit60, limitAverage, passLimit;
 };
 
 void PrintTo(const LimitCase& c, std::ostream* os) {
-    *os << "S=" << c.scored << " avg=" << AverageText(c.tenths);
+    *os << "S=" << c.scored << " avg=" << AverageText(c.hundredths);
 }
 
 class AverageLimit : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(AverageLimit, SmallestWholeNumberAtLeast78PercentAndTheLowerLimit) {
     const LimitCase& c = GetParam();
-    AveragePassLimit r = ComputeAveragePassLimit(c.scored, c.tenths);
+    AveragePassLimit r = ComputeAveragePassLimit(c.scored, c.hundredths);
     EXPECT_EQ(r.nLimit60, c.limit60);
     EXPECT_EQ(r.nLimitAverage, c.limitAverage);
     EXPECT_EQ(r.nPassLimit, c.passLimit);
@@ -55,22 +55,32 @@ TEST_P(AverageLimit, SmallestWholeNumberAtLeast78PercentAndTheLowerLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, AverageLimit,
-    ::testing::Values(LimitCase{320, 2304, 192, 180, 180}, // 179.712
-                      LimitCase{320, 2300, 192, 180, 180}, // 179.4
-                      LimitCase{320, 2000, 192, 156, 156}, // exactly 156: not raised
-                      LimitCase{320, 2001, 192, 157, 157}, // 156.078, just above a whole number
-                      LimitCase{320, 2500, 192, 195, 192}, // exactly 195; the 60 % limit is lower
-                      LimitCase{320, 2462, 192, 193, 192}, // 192.036
-                      LimitCase{320, 2461, 192, 192, 192}, // 191.958
+    ::testing::Values(LimitCase{320, 23040, 192, 180, 180}, // 179.712
+                      LimitCase{320, 23000, 192, 180, 180}, // 179.4
+                      LimitCase{320, 20000, 192, 156, 156}, // exactly 156: not raised
+                      LimitCase{320, 20001, 192, 157, 157}, // 156.0078, a hundredth above a whole number
+                      LimitCase{320, 23077, 192, 181, 181}, // 180.0006
+                      LimitCase{320, 23076, 192, 180, 180}, // 179.9928
+                      LimitCase{320, 25000, 192, 195, 192}, // exactly 195; the 60 % limit is lower
+                      LimitCase{320, 24615, 192, 192, 192}, // 191.997
                       LimitCase{320, 0, 192, 0, 0}, LimitCase{0, 0, 0, 0, 0},
-                      LimitCase{100, 1200, 60, 94, 60}, // average above the scored questions
-                      LimitCase{32000, 320000, 19200, 24960, 19200}, LimitCase{7, 1, 5, 1, 1})); // 0.078
+                      LimitCase{32000, 3200000, 19200, 24960, 19200}, LimitCase{7, 1, 5, 1, 1})); // 0.0078
 
-TEST(AverageLimit, ArithmeticText) {
-    AveragePassLimit r = ComputeAveragePassLimit(320, 2304);
-    EXPECT_EQ(FromAnsi(AveragePassLimitText(2304, r)).toStdString(),
-              "60 %: 192, Durchschnitt 230,4 – 22 %: 180 -> Bestehensgrenze 180");
-    EXPECT_EQ(AverageText(0), "0,0");
+TEST(AverageLimit, ArithmeticTextHasOneDecimalSeparator) {
+    AveragePassLimit r = ComputeAveragePassLimit(320, 23045);
+    EXPECT_EQ(FromAnsi(AveragePassLimitText(23045, r)).toStdString(),
+              "60 %: 192, Durchschnitt 230.45 – 22 %: 180 -> Bestehensgrenze 180");
+    EXPECT_EQ(AverageText(0), "0.00");
+    EXPECT_EQ(AverageText(23005), "230.05");
+}
+
+// An average that is a number but cannot be the published one.
+TEST(AverageLimit, ZeroAndAboveTheScoredQuestionsAreRefused) {
+    EXPECT_NE(AverageRefusal(320, 0), "");
+    EXPECT_NE(AverageRefusal(320, 32001), "");
+    EXPECT_EQ(AverageRefusal(320, 32000), "");
+    EXPECT_EQ(AverageRefusal(320, 1), "");
+    EXPECT_NE(AverageRefusal(0, 100), "");
 }
 
 // Types the average into the dialog the button opens and presses OK.
@@ -87,6 +97,30 @@ void AnswerAverage(const char* text, bool expectClosed = true) {
 }
 
 TEST(GradeCalcDlg, LimitFromAverageSetsTheLowerLimitAndReportsTheArithmetic) {
+    struct Case {
+        const char* typed;
+        const char* limit;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"230,4", "180", "60 %: 192, Durchschnitt 230.40 – 22 %: 180 -> Bestehensgrenze 180"},
+        {"230,77", "181", "60 %: 192, Durchschnitt 230.77 – 22 %: 181 -> Bestehensgrenze 181"}, // 180.0006
+        {"230.76", "180", "60 %: 192, Durchschnitt 230.76 – 22 %: 180 -> Bestehensgrenze 180"}, // 179.9928
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CGradeCalcDlg dlg(nullptr, 200, 320, 192);
+        Scripted::ExpectBox(IDOK);
+        RunModal<CGradeCalcDlg>(dlg, [&](CGradeCalcDlg& d) {
+            AnswerAverage(c.typed);
+            d.ClickButton(IDC_PASSLIMIT_AVERAGE);
+            EXPECT_EQ(FieldText(d, IDC_PASSLIMIT), c.limit);
+            d.ClickButton(IDCANCEL);
+        });
+        const std::vector<Scripted::Box> boxes = Scripted::TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text.substr(0, boxes[0].text.find('\n')), c.line);
+    }
     CGradeCalcDlg dlg(nullptr, 200, 320, 192);
     Scripted::ExpectBox(IDOK);
     RunModal<CGradeCalcDlg>(dlg, [](CGradeCalcDlg& d) {
@@ -103,10 +137,12 @@ TEST(GradeCalcDlg, LimitFromAverageSetsTheLowerLimitAndReportsTheArithmetic) {
     const Scripted::Box& box = Scripted::Boxes()[0];
     EXPECT_EQ(box.caption, "Ergebnis");
     EXPECT_EQ(box.style, MB_OK | MB_ICONINFORMATION);
-    EXPECT_EQ(box.text, "60 %: 192, Durchschnitt 230,4 – 22 %: 180 -> Bestehensgrenze 180\n\n"
+    // One decimal separator in the box: the point of the percentage.
+    EXPECT_EQ(box.text, "60 %: 192, Durchschnitt 230.40 – 22 %: 180 -> Bestehensgrenze 180\n\n"
                         "Ergebnis:\t200 von 320 Punkten (62.50 %)\n\nNote:\tAUSREICHEND\n\n"
                         "Bei der Berechnung wurde der Nachteilsausgleich\nnicht berücksichtigt. "
                         "Alle Angaben ohne Gewähr!");
+    EXPECT_EQ(box.text.find(','), box.text.find(", Durchschnitt")) << "no decimal comma";
 }
 
 TEST(GradeCalcDlg, LimitFromAverageUsesTheScoredQuestionsJustTyped) {
@@ -121,37 +157,44 @@ TEST(GradeCalcDlg, LimitFromAverageUsesTheScoredQuestionsJustTyped) {
     });
     ASSERT_EQ(Scripted::Boxes().size(), 1u);
     EXPECT_EQ(Scripted::Boxes()[0].text.substr(0, Scripted::Boxes()[0].text.find('\n')),
-              "60 %: 150, Durchschnitt 250,0 – 22 %: 195 -> Bestehensgrenze 150");
+              "60 %: 150, Durchschnitt 250.00 – 22 %: 195 -> Bestehensgrenze 150");
 }
 
-TEST(GradeCalcDlg, AverageAboveTheScoredQuestionsIsComputedAndFlagged) {
-    CGradeCalcDlg dlg(nullptr, 50, 100, 60);
-    Scripted::ExpectBox(IDOK);
-    RunModal<CGradeCalcDlg>(dlg, [](CGradeCalcDlg& d) {
-        AnswerAverage("120");
-        d.ClickButton(IDC_PASSLIMIT_AVERAGE);
-        EXPECT_EQ(FieldText(d, IDC_PASSLIMIT), "60");
-        d.ClickButton(IDCANCEL);
-    });
-    ASSERT_EQ(Scripted::Boxes().size(), 1u);
-    EXPECT_NE(Scripted::Boxes()[0].text.find("Der Durchschnitt liegt über der Zahl der gewerteten Aufgaben"),
-              std::string::npos);
-}
-
-TEST(GradeCalcDlg, BadAverageIsRefusedAndCancelLeavesTheLimit) {
-    CGradeCalcDlg dlg(nullptr, 200, 320, 192);
-    Scripted::ExpectBox(IDOK); // the refusal
-    RunModal<CGradeCalcDlg>(dlg, [](CGradeCalcDlg& d) {
-        AnswerAverage("230,45", false); // stays open, then cancelled
-        d.ClickButton(IDC_PASSLIMIT_AVERAGE);
-        EXPECT_EQ(FieldText(d, IDC_PASSLIMIT), "192");
-        EXPECT_EQ(FieldText(d, IDC_GRADE1_FROM), ""); // nothing computed
-        d.ClickButton(IDCANCEL);
-    });
-    ASSERT_EQ(Scripted::Boxes().size(), 1u);
-    EXPECT_EQ(Scripted::Boxes()[0].caption, "Fehler");
-    EXPECT_EQ(Scripted::Boxes()[0].style, MB_ICONSTOP | MB_OK);
-    EXPECT_EQ(Scripted::Boxes()[0].text, "Bitte gib den Durchschnitt in Punkten ein, mit höchstens einer "
-                                         "Nachkommastelle (z.B. 230,4), zwischen 0 und 32000.");
+// Not a number of points with two decimals, 0 (a limit of 0 would pass everyone: 200 of 320 "GUT"),
+// or above the scored questions: refused with a message, the dialog stays open, the limit stays.
+TEST(GradeCalcDlg, AnAverageThatCannotBeThePublishedOneIsRefused) {
+    struct Case {
+        const char* typed;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"230,456",
+         "Bitte gib den Durchschnitt in Punkten ein, mit höchstens zwei Nachkommastellen nach Punkt "
+         "oder Komma (z.B. 230.45), zwischen 0 und 32000."},
+        {"0",
+         "Ein Durchschnitt von 0 Punkten kann nicht der veröffentlichte sein; die Bestehensgrenze wäre 0.\n"
+         "Bitte gib den Durchschnitt in Punkten ein."},
+        {"0,00", "Ein Durchschnitt von 0 Punkten"},
+        {"320,01", "Der Durchschnitt (320.01) liegt über der Zahl der gewerteten Aufgaben (320); bitte prüfe "
+                   "deine Eingabe."},
+        {"1200", "Der Durchschnitt (1200.00) liegt über der Zahl der gewerteten Aufgaben (320)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CGradeCalcDlg dlg(nullptr, 200, 320, 192);
+        Scripted::ExpectBox(IDOK); // the refusal
+        RunModal<CGradeCalcDlg>(dlg, [&](CGradeCalcDlg& d) {
+            AnswerAverage(c.typed, false); // stays open, then cancelled
+            d.ClickButton(IDC_PASSLIMIT_AVERAGE);
+            EXPECT_EQ(FieldText(d, IDC_PASSLIMIT), "192");
+            EXPECT_EQ(FieldText(d, IDC_GRADE1_FROM), ""); // nothing computed
+            d.ClickButton(IDCANCEL);
+        });
+        const std::vector<Scripted::Box> boxes = Scripted::TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Fehler");
+        EXPECT_EQ(boxes[0].style, MB_ICONSTOP | MB_OK);
+        EXPECT_EQ(boxes[0].text.rfind(c.said, 0), 0u) << boxes[0].text;
+    }
 }
 } // namespace

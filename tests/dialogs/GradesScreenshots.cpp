@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     total.OnCalculateTotal();
     ok &= Save(total, out.filePath("total-score.png"));
 
-    CAverageDlg average(nullptr);
+    CAverageDlg average(320, nullptr);
     average.m_strAverage = "230,4";
     average.OnInitDialog();
     ok &= Save(average, out.filePath("average-dialog.png"));
