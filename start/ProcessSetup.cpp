@@ -24,11 +24,9 @@ bool InstallGermanQtTranslations() {
     return true;
 }
 
-void SetGermanTimeLocale() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de_DE@euro", "de_AT.UTF-8", "de_AT.utf8",
-                             "de_CH.UTF-8", "de_CH.utf8", "German_Germany.1252"})
-        if (std::setlocale(LC_TIME, name))
-            break;
+void SetUpProcessLocale() {
+    // As Qt does at start, so also where no application object came first.
+    std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
 }
 
@@ -37,7 +35,7 @@ void SetUpApplication() {
     QCoreApplication::setApplicationName(FromAnsi(ProgramTitle()));
     QCoreApplication::setApplicationVersion(QStringLiteral(MARKRECKON_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("markreckon"));
-    SetGermanTimeLocale();
+    SetUpProcessLocale();
     InstallGermanQtTranslations();
 }
 

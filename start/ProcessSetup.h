@@ -8,8 +8,9 @@
 // Qt's own buttons and dialogs speak German like the program, whatever the user's locale.
 // False when the translations are not installed.
 bool InstallGermanQtTranslations();
-// Dates (the printed footer) read German where such a locale exists; numbers keep their point.
-void SetGermanTimeLocale();
+// The locale the environment gives, as Qt sets it at start: the footer's month is that locale's
+// ("Dez" under de_DE, "Dec" under C); the program forces none. Numbers keep their point.
+void SetUpProcessLocale();
 // Once the application object exists: the program's names, version, locale and translations.
 void SetUpApplication();
 // Text on a terminal stream in the locale's encoding, flushed at once.

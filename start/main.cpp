@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
     }
     // The scoring commands work on files only and never show the window.
     if (IsScoringCommand(raw))
-        return RunScoringCommand(argc, argv, raw, &SetGermanTimeLocale);
+        return RunScoringCommand(argc, argv, raw, &SetUpProcessLocale);
     if (early.m_nShellCommand == CCommandLineInfo::Invalid)
         return ReportInvalidArguments(early);
 

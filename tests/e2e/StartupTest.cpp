@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
+#include <clocale>
+#include <ctime>
+#include <cwchar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,6 +139,42 @@ TEST_F(StartupTest, PdfOfASampleSheet) {
     EXPECT_GT(red, 5) << "a wrong answer stands on red";
     EXPECT_GT(yellow, 5) << "an unscored question stands on yellow";
     EXPECT_GT(green, 2 * red) << "three right cells, one wrong";
+}
+
+// The footer's month is the started program's locale's, as the environment gives it; none is forced.
+TEST_F(StartupTest, FooterMonthIsTheEnvironmentsLocale) {
+    const QString sheet = QStringLiteral(MARKRECKON_EXAMPLES "/beispiel.mrk");
+    const std::string before = std::setlocale(LC_TIME, nullptr);
+    // The date as the locale writes it, read as pdftotext gives it back.
+    auto today = [](const char* locale) {
+        std::setlocale(LC_TIME, locale);
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        wchar_t text[64];
+        const size_t n = std::wcsftime(text, 64, L"%d. %b. %Y", &tm);
+        return QStringLiteral("Datum: ") + QString::fromWCharArray(text, static_cast<qsizetype>(n));
+    };
+    int nGerman = 0;
+    for (const char* locale : {"C", "C.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        if (!std::setlocale(LC_TIME, locale))
+            continue;
+        nGerman += locale[0] == 'd';
+        const QString expectedBefore = today(locale);
+        QProcessEnvironment env = OffscreenEnvironment(dir.path());
+        env.insert("LC_ALL", locale);
+        const QString pdf = dir.filePath("monat.pdf");
+        ProgramRun r = RunProgram(program, {"--pdf", pdf, sheet}, RunSetup().Env(env).TimeoutMs(60000));
+        ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
+        const QString expectedAfter = today(locale); // a run across midnight has either date
+        const QString page = PdfText(pdf);
+        EXPECT_TRUE(page.contains(expectedBefore) || page.contains(expectedAfter))
+            << expectedBefore.toStdString() << " in " << page.toStdString();
+    }
+    std::setlocale(LC_TIME, before.c_str());
+    if (nGerman == 0)
+        GTEST_SKIP() << "no German locale installed";
 }
 
 TEST_F(StartupTest, PrintFailuresAreExplained) {

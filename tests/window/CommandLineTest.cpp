@@ -1,5 +1,7 @@
 #include "window/MarkReckonApp.h"
 
+#include "report/Report.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,22 +86,55 @@ TEST(Startup, QtButtonsReadGerman) {
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&'), "Abbrechen");
 }
 
-TEST(Startup, MonthsReadGermanAndNumbersKeepTheirPoint) {
-    std::string before = std::setlocale(LC_TIME, nullptr);
-    SetGermanTimeLocale();
-    char number[16];
-    std::snprintf(number, sizeof number, "%1.2f", 66.25);
-    EXPECT_STREQ(number, "66.25");
-    std::tm march{};
-    march.tm_year = 126;
-    march.tm_mon = 2;
-    march.tm_mday = 1;
-    char month[32];
-    std::strftime(month, sizeof month, "%B", &march);
-    bool german = std::string(std::setlocale(LC_TIME, nullptr)).rfind("de", 0) == 0;
-    std::setlocale(LC_TIME, before.c_str());
-    if (!german)
+// The footer's month is the one of the locale the environment gives, as Qt sets it at start, in the
+// sheet's Windows-1252; the program forces none. Numbers keep their point under every one.
+TEST(Startup, FooterMonthFollowsTheEnvironmentsLocaleAndNumbersKeepTheirPoint) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    const QByteArray oldLcAll = qgetenv("LC_ALL");
+    auto at = [](int month, int day, int hour) {
+        std::tm tm{};
+        tm.tm_year = 2026 - 1900;
+        tm.tm_mon = month - 1;
+        tm.tm_mday = day;
+        tm.tm_hour = hour;
+        tm.tm_min = 7;
+        tm.tm_sec = 3;
+        tm.tm_isdst = -1;
+        return std::mktime(&tm);
+    };
+    struct Case {
+        const char* locale;
+        const char* march;
+        const char* december;
+    };
+    const Case cases[] = {
+        {"C", "Datum: 05. Mar. 2026  Zeit: 09:07:03", "Datum: 24. Dec. 2026  Zeit: 18:07:03"},
+        {"C.UTF-8", "Datum: 05. Mar. 2026  Zeit: 09:07:03", "Datum: 24. Dec. 2026  Zeit: 18:07:03"},
+        {"de_DE.UTF-8", "Datum: 05. M\xE4r. 2026  Zeit: 09:07:03", "Datum: 24. Dez. 2026  Zeit: 18:07:03"},
+        {"de_DE.ISO-8859-1", "Datum: 05. M\xE4r. 2026  Zeit: 09:07:03",
+         "Datum: 24. Dez. 2026  Zeit: 18:07:03"},
+        {"de_DE@euro", "Datum: 05. M\xE4r. 2026  Zeit: 09:07:03", "Datum: 24. Dez. 2026  Zeit: 18:07:03"},
+    };
+    int nGerman = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        qputenv("LC_ALL", c.locale);
+        if (!std::setlocale(LC_ALL, "")) // as Qt does at start; a locale that is not installed is skipped
+            continue;
+        nGerman += c.locale[0] == 'd';
+        SetUpProcessLocale();
+        EXPECT_EQ(FooterDateTimeText(at(3, 5, 9)), c.march);
+        EXPECT_EQ(FooterDateTimeText(at(12, 24, 18)), c.december);
+        char number[16];
+        std::snprintf(number, sizeof number, "%1.2f", 66.25);
+        EXPECT_STREQ(number, "66.25");
+    }
+    if (oldLcAll.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", oldLcAll);
+    std::setlocale(LC_ALL, before.c_str());
+    if (nGerman == 0)
         GTEST_SKIP() << "no German locale installed";
-    EXPECT_STREQ(month, "März");
 }
 } // namespace
