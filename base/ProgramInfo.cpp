@@ -20,3 +20,7 @@ const CProgramInfo& GetProgramInfo() {
 std::string ProgramTitle() {
     return LoadString(Info().nTitleId, Info().pszTitleFallback);
 }
+
+QString ProgramDocumentName() {
+    return Info().strDocumentName.isEmpty() ? QStringLiteral("Dokument") : Info().strDocumentName;
+}

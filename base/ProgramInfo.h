@@ -20,6 +20,7 @@ struct CProgramInfo {
     const char* pszTitleFallback = "";       // UTF-8, when that string is missing
     int nRecentFiles = 4;                    // length of the recent-file list
     QString strPdfCreator;                   // "Creator" of the PDF files written
+    QString strDocumentName;                 // the program's files in messages; "Dokument" when empty
     std::span<const StringResource> strings; // the string table
 };
 
@@ -27,3 +28,5 @@ void SetProgramInfo(CProgramInfo info);
 const CProgramInfo& GetProgramInfo();
 // The program's title from its string table, Windows-1252.
 std::string ProgramTitle();
+// What the program calls its files in messages ("Sie ist kein gültiges …").
+QString ProgramDocumentName();

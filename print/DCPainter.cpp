@@ -1,6 +1,7 @@
 #include "print/DCPainter.h"
 
 #include "base/Text.h"
+#include "print/FontLog.h"
 
 #include <QBrush>
 #include <QFontDatabase>
@@ -193,8 +194,18 @@ QString CPainterDC::ResolveFace(const std::string& faceName) {
             resolved = QString::fromLatin1(known->twin);
             // Without the twin, fontconfig would pick by the pitch bits, and a sheet's sans serif
             // asks for a fixed pitch: a typewriter face too wide for the header.
-            if (!QFontDatabase::hasFamily(resolved))
+            if (!QFontDatabase::hasFamily(resolved)) {
                 resolved = SystemFace(*known);
+                qCInfo(lcFonts,
+                       "face \"%s\" and its twin \"%s\" are not installed; using the system's %s face \"%s\"",
+                       qUtf8Printable(face), known->twin, known->generic, qUtf8Printable(resolved));
+            } else {
+                qCInfo(lcFonts, "face \"%s\" is not installed; using its twin \"%s\"", qUtf8Printable(face),
+                       known->twin);
+            }
+        } else {
+            qCInfo(lcFonts, "face \"%s\" is not installed; the system picks one by the font's hints",
+                   qUtf8Printable(face));
         }
     }
     cache.insert(face, resolved);

@@ -31,8 +31,8 @@ struct KeyReading {
 std::filesystem::path NativePath(const QString& path);
 
 // One run of the scanner; strShownPath names the file in the open failure.
-KeyReading ReadSolutionKey(const std::filesystem::path& path, const std::string& strShownPath,
-                           const SolutionScanOptions& options);
+[[nodiscard]] KeyReading ReadSolutionKey(const std::filesystem::path& path, const std::string& strShownPath,
+                                         const SolutionScanOptions& options);
 
 // What a key file is taken for, by its extension (case ignored): .htm and .html an HTML table,
 // .mrk a sheet whose solutions are the key, anything else a text key.
@@ -40,10 +40,11 @@ enum class KeyFileType { Html, Text, Sheet };
 KeyFileType KeyFileTypeOf(const QString& path);
 
 // A key file of any of the three types; the scheme and the choices matter for HTML only.
-KeyReading ReadKeyFile(const QString& path, const SearchScheme& scheme, const KeyChoices& choices);
+[[nodiscard]] KeyReading ReadKeyFile(const QString& path, const SearchScheme& scheme,
+                                     const KeyChoices& choices);
 // The same with the type chosen by the user instead of the extension.
-KeyReading ReadKeyFileAs(const QString& path, KeyFileType type, const SearchScheme& scheme,
-                         const KeyChoices& choices);
+[[nodiscard]] KeyReading ReadKeyFileAs(const QString& path, KeyFileType type, const SearchScheme& scheme,
+                                       const KeyChoices& choices);
 
 // The notices of an import: nothing found, and the provisional key of exam day.
 std::string NoKeyDataText();

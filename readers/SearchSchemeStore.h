@@ -18,6 +18,6 @@ void GetSearchSchemeKeys(std::string& strSection, std::string& strKeyGroupA, std
                          std::string& strKeyStartCodon, std::string& strKeyStopCodon);
 
 // An absent key reads as its default; a stored empty value stays empty.
-SearchScheme LoadSearchScheme(const SearchScheme& defaults);
-SearchScheme LoadSearchScheme();
+[[nodiscard]] SearchScheme LoadSearchScheme(const SearchScheme& defaults);
+[[nodiscard]] SearchScheme LoadSearchScheme();
 void SaveSearchScheme(const SearchScheme& scheme);

@@ -68,11 +68,13 @@ std::string ScanSolutionHtml(std::string_view bytes, const SolutionScanOptions& 
 // Questions numbered down the columns: reading position i is question (i % columns) * rows + i / columns.
 void RearrangeColumnwise(std::string& letters, int tableRows, int tableColumns);
 
-SolutionScanResult ScanSolutionFile(const std::filesystem::path& path, const SolutionScanOptions& options);
+[[nodiscard]] SolutionScanResult ScanSolutionFile(const std::filesystem::path& path,
+                                                  const SolutionScanOptions& options);
 
 // HTML is read in chunks of this size; a line is held whole only when the group marker holds a line
 // end. The same reading with any chunk
 // size, for tests that put every border of a chunk between the bytes of a cell.
 constexpr size_t kHtmlReadChunk = 256 * 1024;
-SolutionScanResult ScanSolutionFileInChunks(const std::filesystem::path& path,
-                                            const SolutionScanOptions& options, size_t chunkBytes);
+[[nodiscard]] SolutionScanResult ScanSolutionFileInChunks(const std::filesystem::path& path,
+                                                          const SolutionScanOptions& options,
+                                                          size_t chunkBytes);

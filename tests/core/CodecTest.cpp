@@ -1,5 +1,6 @@
 #include "base/OutputFile.h"
 #include "core/MarkReckonDoc.h"
+#include "support/CaseName.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -78,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(Codec, LengthPrefix,
                                            PrefixCase{255, QByteArray("\xFF\xFF\x00", 3)},
                                            PrefixCase{65533, QByteArray("\xFF\xFD\xFF", 3)},
                                            PrefixCase{65534, QByteArray("\xFF\xFF\xFF\xFE\xFF\x00\x00", 7)},
-                                           PrefixCase{70000, QByteArray("\xFF\xFF\xFF\x70\x11\x01\x00", 7)}));
+                                           PrefixCase{70000, QByteArray("\xFF\xFF\xFF\x70\x11\x01\x00", 7)}),
+                         [](const ::testing::TestParamInfo<PrefixCase>& c) {
+                             return "Length" + std::to_string(c.param.length);
+                         });
 
 TEST(Codec, RoundTripKeepsHighBytes) {
     CData d = Sheet("AB*E x", "ABCDE",

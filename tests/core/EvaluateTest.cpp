@@ -1,4 +1,5 @@
 #include "core/Evaluate.h"
+#include "support/CaseName.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
@@ -87,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  3,
                  3,
-                 "ERGEBNIS:   1 von   3 richtig (= 33.33%)."}));
+                 "ERGEBNIS:   1 von   3 richtig (= 33.33%)."}),
+    [](const ::testing::TestParamInfo<EvalCase>& c) {
+        return CaseName({c.param.answers, c.param.solutions});
+    });
 
 TEST(Evaluate, QuestionNumbersRightAlignedUpTo255) {
     std::string sol(255, 'A');

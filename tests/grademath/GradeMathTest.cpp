@@ -1,6 +1,7 @@
 #include "grademath/GradeMath.h"
 
 #include "base/Text.h"
+#include "support/CaseName.h"
 
 #include <climits>
 #include <clocale>
@@ -46,7 +47,11 @@ INSTANTIATE_TEST_SUITE_P(GradeMath, Boundaries,
                                            BoundaryCase{100, 120, {105, 110, 115, 120, 108}},
                                            BoundaryCase{316, 181, {283, 249, 215, 181, 163}},
                                            BoundaryCase{32000, 32000, {32000, 32000, 32000, 32000, 28800}},
-                                           BoundaryCase{32000, 0, {24000, 16000, 8000, 0, 0}}));
+                                           BoundaryCase{32000, 0, {24000, 16000, 8000, 0, 0}}),
+                         [](const ::testing::TestParamInfo<BoundaryCase>& c) {
+                             return "Scored" + std::to_string(c.param.nScored) + "_Pass" +
+                                    std::to_string(c.param.nPassLimit);
+                         });
 
 TEST(GradeMath, BoundariesRoundUpExactlyOverTheWholeRange) {
     std::mt19937 rng(20240601);
@@ -73,6 +78,10 @@ struct WordCase {
     const char* word; // UTF-8
 };
 
+void PrintTo(const WordCase& c, std::ostream* os) {
+    *os << "S=" << c.nScored << " P=" << c.nPassLimit << " X=" << c.nPoints;
+}
+
 class Words : public ::testing::TestWithParam<WordCase> {};
 
 TEST_P(Words, FirstBoundaryReachedNamesTheGrade) {
@@ -90,7 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WordCase{320, 192, 173, "MANGELHAFT"}, WordCase{320, 192, 172, "UNGENÜGEND"},
                       WordCase{320, 192, 0, "UNGENÜGEND"}, WordCase{150, 150, 150, "SEHR GUT"},
                       WordCase{150, 150, 149, "MANGELHAFT"}, WordCase{0, 0, 0, "SEHR GUT"},
-                      WordCase{0, 0, 5, "SEHR GUT"}));
+                      WordCase{0, 0, 5, "SEHR GUT"}),
+    [](const ::testing::TestParamInfo<WordCase>& c) {
+        return "Scored" + std::to_string(c.param.nScored) + "_Pass" + std::to_string(c.param.nPassLimit) +
+               "_Points" + std::to_string(c.param.nPoints);
+    });
 
 TEST(GradeMath, RowsOfEqualScoredAndPassLimitReadPBisPMinusOne) {
     GradeRows r = ComputeGradeRows(ComputeGradeBoundaries(150, 150), 150);

@@ -96,6 +96,10 @@ struct HtmlCase {
     std::string expected;
 };
 
+void PrintTo(const HtmlCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HtmlReading : public ::testing::TestWithParam<HtmlCase> {};
 
 TEST_P(HtmlReading, YieldsTheLettersOfTheTable) {
@@ -272,6 +276,10 @@ struct TextCase {
     std::string bytes;
     std::string expected;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextReading : public ::testing::TestWithParam<TextCase> {};
 

@@ -1,4 +1,5 @@
 #include "window/Paste.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "B",
                                 "B"},                 // bytes above 127 never match
                       CleanCase{"\xC1\xC2\xC3", "*"}, // ... not even when they look like A-C
-                      CleanCase{"A\r\r\nB", "AB"}));
+                      CleanCase{"A\r\r\nB", "AB"}),
+    [](const ::testing::TestParamInfo<CleanCase>& c) { return CaseNamePart(c.param.clipboard); });
 
 TEST(Paste, FilterLineSingleCases) {
     EXPECT_EQ(FilterPasteLine("Frage 12: C\r"), "C");

@@ -3,6 +3,7 @@
 #include "window/FormTemplate.h"
 
 #include "base/StringTable.h"
+#include "support/CaseName.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -209,6 +210,10 @@ struct PassCase {
     int passLimit;
 };
 
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << "S=" << c.scored;
+}
+
 class ViewPassLimit : public ViewTest, public ::testing::WithParamInterface<PassCase> {};
 
 TEST_P(ViewPassLimit, SixtyPercentRoundedUp) {
@@ -226,7 +231,10 @@ TEST_P(ViewPassLimit, SixtyPercentRoundedUp) {
 
 INSTANTIATE_TEST_SUITE_P(View, ViewPassLimit,
                          ::testing::Values(PassCase{254, 153}, PassCase{7, 5}, PassCase{0, 0}, PassCase{5, 3},
-                                           PassCase{255, 153}));
+                                           PassCase{255, 153}),
+                         [](const ::testing::TestParamInfo<PassCase>& c) {
+                             return "Scored" + std::to_string(c.param.scored);
+                         });
 
 TEST_F(ViewTest, SummaryUsesPointUnderGermanLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
