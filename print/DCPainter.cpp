@@ -398,27 +398,37 @@ BOOL CPainterDC::TextOut(int x, int y, const std::string& text) {
 
     // A blank has no ink, and the reader of the PDF finds the gap without it.
     Held ink;
-    ink.nFirst = static_cast<int>(m_glyphs.size());
     QRectF box;
     double dX = baseline.x();
     for (unsigned char b : text) {
         if (b != ' ') {
-            m_glyphs.push_back(face.glyph[b]);
-            m_positions.push_back(QPointF(dX, baseline.y()));
+            ++ink.nCount;
             if (!face.ink[b].isNull())
                 box = Union(box, face.ink[b].translated(dX, baseline.y()));
         }
         dX += face.advance[b];
     }
-    ink.nCount = static_cast<int>(m_glyphs.size()) - ink.nFirst;
     if (ink.nCount == 0)
         return TRUE;
-    m_order.Hold(CPieceOrder::Kind::Text, box, face.nIndex, baseline.y());
+    const auto nLayer =
+        static_cast<size_t>(m_order.Hold(CPieceOrder::Kind::Text, box, face.nIndex, baseline.y()));
+    if (m_glyphs.size() <= nLayer)
+        m_glyphs.resize(nLayer + 1);
+    Glyphs& layer = m_glyphs[nLayer];
+    ink.nFirst = static_cast<int>(layer.glyphs.size());
     m_held.push_back(ink);
+    dX = baseline.x();
+    for (unsigned char b : text) {
+        if (b != ' ') {
+            layer.glyphs.push_back(face.glyph[b]);
+            layer.positions.push_back(QPointF(dX, baseline.y()));
+        }
+        dX += face.advance[b];
+    }
     return TRUE;
 }
 
-void CPainterDC::DrawGlyphs(int nFace, const int* ids, int nCount) {
+void CPainterDC::DrawGlyphs(const Glyphs& layer, int nFace, const int* ids, int nCount) {
     const Held& first = m_held[static_cast<size_t>(ids[0])];
     const Held& last = m_held[static_cast<size_t>(ids[nCount - 1])];
     const QRawFont& raw = m_faces[static_cast<size_t>(nFace)]->raw;
@@ -426,9 +436,9 @@ void CPainterDC::DrawGlyphs(int nFace, const int* ids, int nCount) {
     int nGlyphs = 0;
     for (int i = 0; i < nCount; ++i)
         nGlyphs += m_held[static_cast<size_t>(ids[i])].nCount;
-    // Texts held one after the other are drawn from the held arrays themselves.
     if (nGlyphs == nSpan) {
-        m_out.Glyphs(raw, m_glyphs.constData() + first.nFirst, m_positions.constData() + first.nFirst, nSpan);
+        m_out.Glyphs(raw, layer.glyphs.constData() + first.nFirst, layer.positions.constData() + first.nFirst,
+                     nSpan);
         return;
     }
     m_runGlyphs.clear();
@@ -438,8 +448,8 @@ void CPainterDC::DrawGlyphs(int nFace, const int* ids, int nCount) {
     for (int i = 0; i < nCount; ++i) {
         const Held& held = m_held[static_cast<size_t>(ids[i])];
         for (int g = held.nFirst; g < held.nFirst + held.nCount; ++g) {
-            m_runGlyphs.push_back(m_glyphs[g]);
-            m_runPositions.push_back(m_positions[g]);
+            m_runGlyphs.push_back(layer.glyphs[g]);
+            m_runPositions.push_back(layer.positions[g]);
         }
     }
     m_out.Glyphs(raw, m_runGlyphs.constData(), m_runPositions.constData(), nGlyphs);
@@ -463,14 +473,18 @@ void CPainterDC::Flush() {
                 m_out.BeginTexts();
             // One run per line: a run's positions are written relative to each other, and a
             // reader that adds them up from line to line would drift.
-            DrawGlyphs(run.nKey, ids, run.nCount);
+            DrawGlyphs(m_glyphs[static_cast<size_t>(run.nLayer)], run.nKey, ids, run.nCount);
         }
         nLayer = run.nLayer;
     }
     m_order.Clear();
     m_held.clear();
-    m_glyphs.clear();
-    m_positions.clear();
+    // Only layers with runs hold glyphs.
+    const size_t nUsed = m_runs.empty() ? 0 : static_cast<size_t>(m_runs.back().nLayer) + 1;
+    for (size_t l = 0; l < std::min(nUsed, m_glyphs.size()); ++l) {
+        m_glyphs[l].glyphs.clear();
+        m_glyphs[l].positions.clear();
+    }
 }
 
 CSize CPainterDC::GetTextExtent(const std::string& text) {

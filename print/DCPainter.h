@@ -62,11 +62,15 @@ public:
 
 private:
     struct Face;
-    // What a held piece draws: a background's rectangle, or a text's glyphs in m_glyphs.
+    // What a held piece draws: a background's rectangle, or a text's glyphs in its layer.
     struct Held {
         QRectF rect;
         int nFirst = 0;
         int nCount = 0;
+    };
+    struct Glyphs {
+        QList<quint32> glyphs;    // of a layer's texts, in the order held
+        QList<QPointF> positions; // on the device
     };
 
     CPainterDC(std::unique_ptr<CPageOutput> pOwn, CPageOutput* pOutput, QPaintDevice& target);
@@ -81,7 +85,7 @@ private:
     // advances of bytes not drawn before.
     double Width(const std::string& text, bool& bDirect);
     // The glyphs of held texts of one face, as one run.
-    void DrawGlyphs(int nFace, const int* ids, int nCount);
+    void DrawGlyphs(const Glyphs& layer, int nFace, const int* ids, int nCount);
 
     std::unique_ptr<CPageOutput> m_pOwnOutput; // the painter's, when drawing on one
     CPageOutput& m_out;
@@ -100,8 +104,8 @@ private:
     // What is held, in the order the device takes it.
     CPieceOrder m_order;
     std::vector<Held> m_held; // by the order's numbers
-    QList<quint32> m_glyphs;  // of the held texts
-    QList<QPointF> m_positions;
+    // By layer: texts held one after the other in a layer are drawn from these arrays themselves.
+    std::vector<Glyphs> m_glyphs;
     std::vector<int> m_ordered; // scratch of the drawing
     std::vector<CPieceOrder::Run> m_runs;
     QList<quint32> m_runGlyphs;

@@ -3,9 +3,13 @@
 #include <algorithm>
 
 namespace {
-// Boxes here are never empty, so this is QRectF::intersects without its normalising.
-bool Touch(const QRectF& a, const QRectF& b) {
-    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+// A box and a box's edges overlap. Boxes here are never empty, so this is QRectF::intersects
+// without its normalising.
+struct Edges {
+    double dLeft, dTop, dRight, dBottom;
+};
+bool Touch(const QRectF& a, const Edges& b) {
+    return a.left() < b.dRight && b.dLeft < a.right() && a.top() < b.dBottom && b.dTop < a.bottom();
 }
 } // namespace
 
@@ -35,6 +39,8 @@ int CPieceOrder::Hold(Kind kind, const QRectF& box, int nKey, double dLine) {
     piece.dLine = dLine;
     int nLeft, nTop, nRight, nBottom;
     SquaresOf(box, nLeft, nTop, nRight, nBottom);
+    // Apart from the box, so that the search below keeps them at hand.
+    const Edges edges{box.left(), box.top(), box.right(), box.bottom()};
     // The highest layer with a piece this one touches: it must come after that piece. Inside
     // that layer, pieces of one key go out together, and a piece that touches one of another
     // key goes out after it.
@@ -44,7 +50,7 @@ int CPieceOrder::Hold(Kind kind, const QRectF& box, int nKey, double dLine) {
         for (int sx = nLeft; sx <= nRight; ++sx)
             for (int id : m_squares[static_cast<size_t>(sy * m_nSquaresX + sx)]) {
                 const Piece& p = m_pieces[static_cast<size_t>(id)];
-                if (p.nLayer < nAfter || !Touch(p.box, box))
+                if (p.nLayer < nAfter || !Touch(p.box, edges))
                     continue;
                 const int nAbove = p.nTier + (p.nKey != nKey ? 1 : 0);
                 if (p.nLayer > nAfter) {
@@ -78,7 +84,7 @@ int CPieceOrder::Hold(Kind kind, const QRectF& box, int nKey, double dLine) {
                 m_usedSquares.push_back(nSquare);
             square.push_back(nId);
         }
-    return nId;
+    return piece.nLayer;
 }
 
 void CPieceOrder::KeysOf(const std::vector<int>& layer, int nTier) {

@@ -28,9 +28,9 @@ public:
     // pieces in the same squares of a quarter inch.
     CPieceOrder(double dDpi, int nWidth, int nHeight);
 
-    // Holds a piece and returns its number, counted from 0 since the last Clear. box is
-    // everything it may touch; pieces of one kind and key may go out together; a run of
-    // pieces ends where the line changes from one to the next.
+    // Holds a piece and returns the layer it goes out in; pieces are numbered in the order held,
+    // from 0 since the last Clear. box is everything it may touch; pieces of one kind and key may
+    // go out together; a run of pieces ends where the line changes from one to the next.
     int Hold(Kind kind, const QRectF& box, int nKey, double dLine);
     int Count() const { return static_cast<int>(m_pieces.size()); }
 

@@ -23,7 +23,9 @@ struct In {
 };
 
 // The runs as text, "F0 k1: 0 2 | T1 k0: 1", so that a failure shows the whole order.
-std::string Describe(const std::vector<int>& ordered, const std::vector<CPieceOrder::Run>& runs) {
+// Each piece must be in the layer that Hold returned for it.
+std::string Describe(const std::vector<int>& ordered, const std::vector<CPieceOrder::Run>& runs,
+                     const std::vector<int>& layers) {
     std::ostringstream out;
     int nNext = 0;
     for (const CPieceOrder::Run& run : runs) {
@@ -33,8 +35,13 @@ std::string Describe(const std::vector<int>& ordered, const std::vector<CPieceOr
         // Runs cover the ordered pieces one after the other.
         if (run.nFirst != nNext || run.nCount <= 0)
             out << " <gap>";
-        for (int i = run.nFirst; i < run.nFirst + run.nCount && i < static_cast<int>(ordered.size()); ++i)
-            out << ' ' << ordered[static_cast<size_t>(i)];
+        for (int i = run.nFirst; i < run.nFirst + run.nCount && i < static_cast<int>(ordered.size()); ++i) {
+            const int nPiece = ordered[static_cast<size_t>(i)];
+            out << ' ' << nPiece;
+            if (nPiece < 0 || nPiece >= static_cast<int>(layers.size()) ||
+                layers[static_cast<size_t>(nPiece)] != run.nLayer)
+                out << "<not in its layer>";
+        }
         nNext = run.nFirst + run.nCount;
     }
     if (nNext != static_cast<int>(ordered.size()))
@@ -44,15 +51,14 @@ std::string Describe(const std::vector<int>& ordered, const std::vector<CPieceOr
 
 std::string OrderOf(const std::vector<In>& pieces) {
     CPieceOrder order(kDpi, kWidth, kHeight);
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const In& p = pieces[i];
-        EXPECT_EQ(order.Hold(p.kind, p.box, p.nKey, p.dLine), static_cast<int>(i));
-    }
+    std::vector<int> layers;
+    for (const In& p : pieces)
+        layers.push_back(order.Hold(p.kind, p.box, p.nKey, p.dLine));
     EXPECT_EQ(order.Count(), static_cast<int>(pieces.size()));
     std::vector<int> ordered{99};
     std::vector<CPieceOrder::Run> runs(3);
     order.Order(ordered, runs);
-    return Describe(ordered, runs);
+    return Describe(ordered, runs, layers);
 }
 
 struct OrderCase {
@@ -168,9 +174,9 @@ TEST(PieceOrder, PiecesAreComparedAcrossTheQuarterInchSquares) {
 
 TEST(PieceOrder, ClearStartsAnEmptyPage) {
     CPieceOrder order(kDpi, kWidth, kHeight);
-    order.Hold(Kind::Fill, QRectF(0, 0, 10, 10), 1, 0);
-    order.Hold(Kind::Text, QRectF(0, 0, 10, 10), 0, 8);
-    order.Hold(Kind::Fill, QRectF(0, 0, 10, 10), 2, 0);
+    EXPECT_EQ(order.Hold(Kind::Fill, QRectF(0, 0, 10, 10), 1, 0), 0);
+    EXPECT_EQ(order.Hold(Kind::Text, QRectF(0, 0, 10, 10), 0, 8), 1);
+    EXPECT_EQ(order.Hold(Kind::Fill, QRectF(0, 0, 10, 10), 2, 0), 2);
     order.Clear();
     EXPECT_EQ(order.Count(), 0);
     std::vector<int> ordered;
@@ -182,7 +188,7 @@ TEST(PieceOrder, ClearStartsAnEmptyPage) {
     // What was held before no longer lies below: this fill goes into the first layer.
     EXPECT_EQ(order.Hold(Kind::Fill, QRectF(0, 0, 10, 10), 3, 0), 0);
     order.Order(ordered, runs);
-    EXPECT_EQ(Describe(ordered, runs), "F0 k3: 0");
+    EXPECT_EQ(Describe(ordered, runs, {0}), "F0 k3: 0");
 }
 
 // Many pieces at random places: every overlapping pair goes out in the order held, each run
@@ -193,6 +199,7 @@ TEST(PieceOrder, RandomPagesKeepEveryOverlapInOrder) {
         const int nPieces = nPage == 0 ? CPieceOrder::kMaxPieces : 1 + static_cast<int>(random() % 400);
         const double dSpread = nPage % 2 ? 300 : 1200; // crowded pages and loose ones
         std::vector<In> pieces;
+        std::vector<int> layers;
         CPieceOrder order(kDpi, kWidth, kHeight);
         for (int i = 0; i < nPieces; ++i) {
             In p;
@@ -205,7 +212,7 @@ TEST(PieceOrder, RandomPagesKeepEveryOverlapInOrder) {
             p.nKey = static_cast<int>(random() % 3);
             p.dLine = static_cast<double>(random() % 4);
             pieces.push_back(p);
-            ASSERT_EQ(order.Hold(p.kind, p.box, p.nKey, p.dLine), i);
+            layers.push_back(order.Hold(p.kind, p.box, p.nKey, p.dLine));
         }
         std::vector<int> ordered;
         std::vector<CPieceOrder::Run> runs;
@@ -240,6 +247,7 @@ TEST(PieceOrder, RandomPagesKeepEveryOverlapInOrder) {
                 ASSERT_EQ(p.kind, run.kind);
                 ASSERT_EQ(p.nKey, run.nKey);
                 ASSERT_EQ(p.dLine, first.dLine);
+                ASSERT_EQ(layers[static_cast<size_t>(ordered[static_cast<size_t>(i)])], run.nLayer);
             }
             nNext += run.nCount;
         }
