@@ -390,6 +390,7 @@ BOOL CPainterDC::TextOut(int x, int y, const std::string& text) {
     if (m_order.Count() + 2 > CPieceOrder::kMaxPieces)
         Flush();
 
+    // Backgrounds share one line: a colour is set once for all the fills of its run.
     Held fill;
     fill.rect = cell;
     m_order.Hold(CPieceOrder::Kind::Fill, cell.adjusted(-m_dMargin, -m_dMargin, m_dMargin, m_dMargin),

@@ -162,6 +162,8 @@ TEST(PieceOrder, PiecesAreComparedAcrossTheQuarterInchSquares) {
         {"past the page's far corner", QRectF(2000, 3000, 20, 20), QRectF(2010, 3010, 5, 5), true},
         {"past the page, apart", QRectF(2000, 3000, 20, 20), QRectF(5000, 3000, 5, 5), false},
         {"far past what an int holds", QRectF(1e12, 1e12, 10, 10), QRectF(1e12 + 5, 1e12 + 5, 10, 10), true},
+        {"from the page to far past what an int holds", QRectF(800, 0, 1e12, 10), QRectF(1e11, 0, 10, 10),
+         true},
         {"one on the page, one past it", QRectF(800, 1040, 40, 40), QRectF(830, 1070, 5, 5), true},
     };
     const QRectF far(600, 700, 5, 5);
