@@ -17,6 +17,6 @@ const CProgramInfo& GetProgramInfo() {
     return Info();
 }
 
-std::string ProgramTitle() {
+CWin1252String ProgramTitle() {
     return LoadString(Info().nTitleId, Info().pszTitleFallback);
 }

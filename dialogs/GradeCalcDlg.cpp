@@ -1,5 +1,7 @@
 #include "dialogs/GradeCalcDlg.h"
 
+#include "base/Text.h"
+
 #include "base/StringTable.h"
 #include "dialogs/AverageDlg.h"
 #include "dialogs/GradesResource.h"
@@ -132,9 +134,9 @@ void CGradeCalcDlg::CalculateGrade() {
     CEdit* const to[5] = {m_editGrade1To, m_editGrade2To, m_editGrade3To, m_editGrade4To, m_editGrade5To};
     for (int i = 0; i < 5; ++i) {
         if (from[i])
-            from[i]->SetWindowText(std::to_string(rows.anFrom[i]));
+            from[i]->SetWindowText(DecimalText(rows.anFrom[i]));
         if (to[i])
-            to[i]->SetWindowText(std::to_string(rows.anTo[i]));
+            to[i]->SetWindowText(DecimalText(rows.anTo[i]));
     }
     UpdateData(FALSE);
 }
@@ -161,7 +163,7 @@ void CGradeCalcDlg::OnPassLimitFromAverage() {
     m_nPassLimit = limit.nPassLimit;
     UpdateData(FALSE);
     CalculateGrade();
-    std::string text = AveragePassLimitText(dlg.m_nAverageTenths, limit) + "\n\n";
+    CWin1252String text = AveragePassLimitText(dlg.m_nAverageTenths, limit) + "\n\n";
     if (dlg.m_nAverageTenths > 10LL * m_nScoredQuestions)
         text += LoadString(IDS_AVERAGE_ABOVE_SCORED,
                            "Der Durchschnitt liegt über der Zahl der gewerteten Aufgaben; bitte prüfe "

@@ -4,6 +4,7 @@
 #include "dialogs/AverageDlg.h"
 #include "dialogs/GradeCalcDlg.h"
 #include "dialogs/GradesResource.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "support/DialogDriver.h"
 #include "support/Scripted.h"
@@ -17,7 +18,7 @@ struct ParseCase {
 class ParseAverage : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseAverage, CommaOrPointAndAtMostOneDecimal) {
-    EXPECT_EQ(ParseAverageTenths(GetParam().text), GetParam().tenths) << '"' << GetParam().text << '"';
+    EXPECT_EQ(ParseAverageTenths(W(GetParam().text)), GetParam().tenths) << '"' << GetParam().text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(AverageTexts, ParseAverage,
