@@ -55,10 +55,7 @@ const DialogTemplate& CGradeCalcDlg::Template() {
             {IDC_GRADE5_FROM, Ctl::Edit, "", 174, 185, 34, 14, kRange},
             {IDC_STATIC, Ctl::Static, "bis", 210, 188, 14, 10, SS_CENTER},
             {IDC_GRADE5_TO, Ctl::Edit, "", 226, 185, 34, 14, kRange},
-            {IDCANCEL, Ctl::Button,
-             "Schlie\xC3\x9F"
-             "en",
-             204, 225, 70, 16, WS_TABSTOP},
+            {IDCANCEL, Ctl::Button, "Schließen", 204, 225, 70, 16, WS_TABSTOP},
         },
         true,
         true,
