@@ -17,7 +17,7 @@ const CProgramInfo& GetProgramInfo() {
     return Info();
 }
 
-std::string ProgramTitle() {
+CWin1252String ProgramTitle() {
     return LoadString(Info().nTitleId, Info().pszTitleFallback);
 }
 

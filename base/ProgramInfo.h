@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Types.h"
+#include "base/Win1252.h"
 
 #include <QString>
 #include <span>
@@ -27,6 +28,6 @@ struct CProgramInfo {
 void SetProgramInfo(CProgramInfo info);
 const CProgramInfo& GetProgramInfo();
 // The program's title from its string table, Windows-1252.
-std::string ProgramTitle();
+CWin1252String ProgramTitle();
 // What the program calls its files in messages ("Sie ist kein gültiges …").
 QString ProgramDocumentName();

@@ -35,9 +35,9 @@ constexpr KnownFace kKnownFaces[] = {
     {"Arial", "Liberation Sans", QFont::SansSerif, "sans-serif", 51.3076},
     {"Times New Roman", "Liberation Serif", QFont::Serif, "serif", 46.7677},
 };
-constexpr char kSample[] =
-    "Auswertung von (bei falscher Antwort ist die L\xF6sung RECHTS daneben angegeben) Datum: "
-    "Zeit: Seite 0123456789";
+constexpr CWin1252View kSample =
+    "Auswertung von (bei falscher Antwort ist die Lösung RECHTS daneben angegeben) Datum: "
+    "Zeit: Seite 0123456789"_w1252;
 
 const KnownFace* FindKnownFace(const QString& face) {
     for (const KnownFace& known : kKnownFaces)
@@ -170,7 +170,7 @@ CPainterDC::~CPainterDC() {
     Flush();
 }
 
-QString CPainterDC::ResolveFace(const std::string& faceName) {
+QString CPainterDC::ResolveFace(CWin1252View faceName) {
     // Asking the font database is slow (fontconfig each time) and a sheet selects fonts often.
     static QHash<QString, QString> cache;
     QString face = FromAnsi(faceName);
@@ -359,7 +359,7 @@ COLORREF CPainterDC::SetBkColor(COLORREF color) {
     return old;
 }
 
-double CPainterDC::Width(const std::string& text, bool& bDirect) {
+double CPainterDC::Width(CWin1252View text, bool& bDirect) {
     Face& face = CurrentFace();
     double dWidth = 0;
     for (unsigned char b : text) {
@@ -382,7 +382,7 @@ double CPainterDC::Width(const std::string& text, bool& bDirect) {
     return dWidth;
 }
 
-BOOL CPainterDC::TextOut(int x, int y, const std::string& text) {
+BOOL CPainterDC::TextOut(int x, int y, CWin1252View text) {
     if (text.empty())
         return TRUE;
     Face& face = CurrentFace();
@@ -499,7 +499,7 @@ void CPainterDC::Flush() {
     }
 }
 
-CSize CPainterDC::GetTextExtent(const std::string& text) {
+CSize CPainterDC::GetTextExtent(CWin1252View text) {
     bool bDirect = false;
     const double dWidth = Width(text, bDirect);
     const Face& face = CurrentFace();

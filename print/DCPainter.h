@@ -51,14 +51,14 @@ public:
     CFont* SelectObject(CFont* pFont) override;
     BOOL GetTextMetrics(TEXTMETRIC* pMetrics) override;
     COLORREF SetBkColor(COLORREF color) override;
-    BOOL TextOut(int x, int y, const std::string& text) override;
-    CSize GetTextExtent(const std::string& text) override;
+    BOOL TextOut(int x, int y, CWin1252View text) override;
+    CSize GetTextExtent(CWin1252View text) override;
     void Flush();
 
     // The Qt font for a CreateFont request on this device; faces that are missing fall back to
     // their metric-compatible free twins, and without those to the system's face of their kind.
     QFont MakeFont(const FontSpec& spec) const;
-    static QString ResolveFace(const std::string& faceName);
+    static QString ResolveFace(CWin1252View faceName);
 
 private:
     struct Face;
@@ -83,7 +83,7 @@ private:
     void Realize(const FontSpec& spec);
     // Width in device pixels; false in bDirect when the text needs Qt's own layout. Measures the
     // advances of bytes not drawn before.
-    double Width(const std::string& text, bool& bDirect);
+    double Width(CWin1252View text, bool& bDirect);
     // The glyphs of held texts of one face, as one run.
     void DrawGlyphs(const Glyphs& layer, int nFace, const int* ids, int nCount);
 

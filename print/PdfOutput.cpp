@@ -190,7 +190,10 @@ CPdfOutput::CPdfOutput(QIODevice& device, const QString& title, const QString& c
                        const QPageLayout& layout)
     : m_device(device), m_layout(layout), m_metrics(layout), m_strTitle(title), m_strCreator(creator),
       m_offsets(kFirstFree, 0) {
-    m_buf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    // Four bytes above 127 on the second line mark the file as binary for transfer programs.
+    constexpr char kBinaryMark[] = {'%', char(0xE2), char(0xE3), char(0xCF), char(0xD3), '\n'};
+    m_buf = "%PDF-1.4\n";
+    m_buf.append(kBinaryMark, sizeof kBinaryMark);
     m_page.reserve(1 << 16);
 }
 

@@ -1,6 +1,7 @@
 #include "base/OutputFile.h"
 #include "core/MarkReckonDoc.h"
 #include "support/CaseName.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -37,9 +38,9 @@ bool Load(const QByteArray& bytes, CData& data) {
 
 CData Sheet(std::string answers, std::string solutions, std::string comment) {
     CData d;
-    d.m_strAnswers = std::move(answers);
-    d.m_strSolutions = std::move(solutions);
-    d.m_strComment = std::move(comment);
+    d.m_strAnswers = W(std::move(answers));
+    d.m_strSolutions = W(std::move(solutions));
+    d.m_strComment = W(std::move(comment));
     return d;
 }
 

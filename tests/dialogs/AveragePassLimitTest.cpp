@@ -4,6 +4,7 @@
 #include "dialogs/AverageDlg.h"
 #include "dialogs/GradeCalcDlg.h"
 #include "dialogs/GradesResource.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "support/CaseName.h"
 #include "support/DialogDriver.h"
@@ -22,7 +23,7 @@ void PrintTo(const ParseCase& c, std::ostream* os) {
 class ParseAverage : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseAverage, CommaOrPointAndAtMostOneDecimal) {
-    EXPECT_EQ(ParseAverageTenths(GetParam().text), GetParam().tenths) << '"' << GetParam().text << '"';
+    EXPECT_EQ(ParseAverageTenths(W(GetParam().text)), GetParam().tenths) << '"' << GetParam().text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include "dialogs/GradesResource.h"
 #include "dialogs/PastExamsDlg.h"
 #include "grademath/GradeMath.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "support/CaseName.h"
 #include "support/DialogDriver.h"

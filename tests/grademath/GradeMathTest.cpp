@@ -1,4 +1,5 @@
 #include "grademath/GradeMath.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "base/Text.h"
 #include "support/CaseName.h"
@@ -86,7 +87,7 @@ class Words : public ::testing::TestWithParam<WordCase> {};
 
 TEST_P(Words, FirstBoundaryReachedNamesTheGrade) {
     const WordCase& c = GetParam();
-    std::string word = GradeWord(ComputeGradeBoundaries(c.nScored, c.nPassLimit), c.nPoints);
+    CWin1252String word = GradeWord(ComputeGradeBoundaries(c.nScored, c.nPassLimit), c.nPoints);
     EXPECT_EQ(FromAnsi(word).toStdString(), c.word) << "X=" << c.nPoints;
 }
 
@@ -154,7 +155,7 @@ TEST(GradeMath, PercentageIsHeldInSinglePrecision) {
 }
 
 TEST(GradeMath, ReportTextOfTheWorkedExample) {
-    std::string text = GradeReportText(200, 320, "AUSREICHEND");
+    CWin1252String text = GradeReportText(200, 320, "AUSREICHEND");
     EXPECT_EQ(
         FromAnsi(text).toStdString(),
         "Ergebnis:\t200 von 320 Punkten (62.50 %)\n\nNote:\tAUSREICHEND\n\n"
@@ -165,8 +166,8 @@ TEST(GradeMath, ReportTextPadsSmallNumbersAndKeepsAPointUnderAGermanLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
         FAIL() << "de_DE.UTF-8 is missing; ./test.sh generates it";
-    std::string text = GradeReportText(7, 9, "GUT");
-    std::string percent = PercentText(1, 3);
+    CWin1252String text = GradeReportText(7, 9, "GUT");
+    CWin1252String percent = PercentText(1, 3);
     std::setlocale(LC_ALL, previous.c_str());
     EXPECT_EQ(text.substr(0, text.find('\n')), "Ergebnis:\t  7 von   9 Punkten (77.78 %)");
     EXPECT_EQ(percent, "33.33");

@@ -7,6 +7,7 @@
 #include "print/DC.h"
 #include "print/Print.h"
 #include "strings/MarkReckonInfo.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include <QFile>
 #include <QProcess>

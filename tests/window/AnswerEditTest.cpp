@@ -1,4 +1,5 @@
 #include "support/Scripted.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "support/CaseName.h"
 #include "widgets/AnswerEdit.h"

@@ -1,6 +1,7 @@
 // Failures the user is never told of (desktop registration, the recent documents list, font
 // fallbacks) say what failed and why in their logging category once it is turned on, and
 // nothing at all otherwise.
+#include "base/Win1252.h"
 #include "print/DCPainter.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
@@ -76,7 +77,7 @@ const LogCase kCases[] = {
     {"FontFaceNotInstalled",
      [](const QString&, const QString& token) {
          const QString face = QStringLiteral("Nowhere Sans ") + token;
-         EXPECT_EQ(CPainterDC::ResolveFace(face.toStdString()), face);
+         EXPECT_EQ(CPainterDC::ResolveFace(ToAnsi(face)), face);
      },
      "markreckon.fonts: face \"Nowhere Sans %2\" is not installed; the system picks one by the font's hints"},
 };
