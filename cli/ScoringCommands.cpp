@@ -48,7 +48,7 @@ public:
         Write(stderr, (text + QLatin1Char('\n')).toStdString());
         std::fflush(stderr);
     }
-    void ErrorAnsi(const std::string& text) { Error(FromAnsi(text)); }
+    void ErrorAnsi(CWin1252View text) { Error(FromAnsi(text)); }
 
     void Progress(qsizetype nDone, qsizetype nTotal) {
         Write(stderr, m_progress.Update(nDone, nTotal, CProgressLine::Clock::now()));
@@ -130,7 +130,7 @@ private:
     bool m_bFailed = false;
 };
 
-std::string CannotOpen(const QString& path) {
+CWin1252String CannotOpen(const QString& path) {
     return Sprintf(LoadString(IDS_CANNOT_OPEN, "Kann '%s' nicht öffnen."), {ToAnsi(path)});
 }
 
@@ -140,7 +140,7 @@ bool IsSheetName(const QString& path) {
 
 // The answers of a sheet, or of an answer file read as F3 reads it, with what the file held.
 struct AnswerReading {
-    std::string letters;
+    CWin1252String letters;
     size_t nFound = 0;   // answer letters where the file was read; above letters.size() when cut
     bool bSheet = false; // read from a sheet, whose answers are taken whole
     bool bOther = false; // the file held other bytes than answer letters
@@ -181,7 +181,7 @@ void SayWhenCut(const QString& path, const AnswerReading& answers, CConsole& con
 }
 
 // The key as "Lösungen importieren" reads it, at most the 255 letters the solutions field holds.
-std::optional<std::string> ReadKey(const CScoringArgs& args, CConsole& console) {
+std::optional<CWin1252String> ReadKey(const CScoringArgs& args, CConsole& console) {
     KeyReading key = ReadKeyFile(args.m_astrFiles[0], LoadSearchScheme(), args.m_choices);
     if (!key.strError.empty()) {
         console.ErrorAnsi(key.strError);
@@ -249,7 +249,8 @@ int EvaluateCommand(const CScoringArgs& args, CConsole& console) {
 }
 
 // Opens SHEET (or starts a new one), sets one of its strings and saves it; the exit status.
-int StoreInSheet(const QString& sheet, std::string CData::*member, std::string value, CConsole& console) {
+int StoreInSheet(const QString& sheet, CWin1252String CData::*member, CWin1252String value,
+                 CConsole& console) {
     CMarkReckonDoc doc;
     if (!OpenOrNewSheet(doc, sheet, console))
         return 1;
@@ -258,7 +259,7 @@ int StoreInSheet(const QString& sheet, std::string CData::*member, std::string v
 }
 
 int SetSolutionsCommand(const CScoringArgs& args, CConsole& console) {
-    std::optional<std::string> key = ReadKey(args, console);
+    std::optional<CWin1252String> key = ReadKey(args, console);
     if (!key)
         return 1;
     return StoreInSheet(args.m_astrFiles[1], &CData::m_strSolutions, std::move(*key), console);
@@ -357,7 +358,7 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
                 return 1;
             }
     }
-    std::optional<std::string> key = ReadKey(args, console);
+    std::optional<CWin1252String> key = ReadKey(args, console);
     if (!key)
         return 1;
 

@@ -38,12 +38,12 @@ void CAverageDlg::OnOK() {
     if (!UpdateData(TRUE))
         return;
     std::optional<int> hundredths = ParseAverageHundredths(m_strAverage);
-    std::string why = hundredths
-                          ? AverageRefusal(m_nScoredQuestions, *hundredths)
-                          : LoadString(IDS_AVERAGE_INVALID,
-                                       "Bitte gib den Durchschnitt in Punkten ein, mit höchstens zwei "
-                                       "Nachkommastellen nach Punkt oder Komma (z.B. 230.45), zwischen 0 "
-                                       "und 32000.");
+    CWin1252String why = hundredths
+                             ? AverageRefusal(m_nScoredQuestions, *hundredths)
+                             : LoadString(IDS_AVERAGE_INVALID,
+                                          "Bitte gib den Durchschnitt in Punkten ein, mit höchstens zwei "
+                                          "Nachkommastellen nach Punkt oder Komma (z.B. 230.45), zwischen 0 "
+                                          "und 32000.");
     if (!why.empty()) {
         MessageBox(why, LoadString(IDS_AVERAGE_ERROR_CAPTION, "Fehler"), MB_ICONSTOP | MB_OK, this);
         if (QWidget* field = GetDlgItem(IDC_AVERAGE))

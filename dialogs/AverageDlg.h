@@ -11,7 +11,7 @@ public:
     explicit CAverageDlg(int nScoredQuestions, QWidget* pParent = nullptr);
     static const DialogTemplate& Template();
 
-    std::string m_strAverage;
+    CWin1252String m_strAverage;
     int m_nScoredQuestions;
     int m_nAverageHundredths = 0; // valid after IDOK
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
-std::optional<int> ParseAverageHundredths(const std::string& text) {
+std::optional<int> ParseAverageHundredths(CWin1252View text) {
     size_t b = 0, e = text.size();
     while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
         ++b;
@@ -53,7 +53,7 @@ AveragePassLimit ComputeAveragePassLimit(int nScored, int nAverageHundredths) {
     return r;
 }
 
-std::string AverageRefusal(int nScored, int nAverageHundredths) {
+CWin1252String AverageRefusal(int nScored, int nAverageHundredths) {
     if (nAverageHundredths <= 0)
         return LoadString(61522, "Ein Durchschnitt von 0 Punkten kann nicht der veröffentlichte sein; die "
                                  "Bestehensgrenze wäre 0.\nBitte gib den Durchschnitt in Punkten ein.");
@@ -64,14 +64,14 @@ std::string AverageRefusal(int nScored, int nAverageHundredths) {
     return {};
 }
 
-std::string AverageText(int nAverageHundredths) {
+CWin1252String AverageText(int nAverageHundredths) {
     const int h = std::max(nAverageHundredths, 0);
     const int cents = h % 100;
-    return std::to_string(h / 100) + "." + (cents < 10 ? "0" : "") + std::to_string(cents);
+    return DecimalText(h / 100) + CWin1252View(cents < 10 ? ".0" : ".") + DecimalText(cents);
 }
 
-std::string AveragePassLimitText(int nAverageHundredths, const AveragePassLimit& limit) {
-    return "60 %: " + std::to_string(limit.nLimit60) + ", Durchschnitt " + AverageText(nAverageHundredths) +
-           " \x96 22 %: " + std::to_string(limit.nLimitAverage) + " -> Bestehensgrenze " +
-           std::to_string(limit.nPassLimit);
+CWin1252String AveragePassLimitText(int nAverageHundredths, const AveragePassLimit& limit) {
+    return "60 %: " + DecimalText(limit.nLimit60) + ", Durchschnitt " + AverageText(nAverageHundredths) +
+           " – 22 %: "_w1252 + DecimalText(limit.nLimitAverage) + " -> Bestehensgrenze " +
+           DecimalText(limit.nPassLimit);
 }

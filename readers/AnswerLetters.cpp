@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
-std::string CollectAnswerLetters(std::string_view bytes) {
-    std::string out;
+CWin1252String CollectAnswerLetters(std::string_view bytes) {
+    CWin1252String out;
     for (char c : bytes) {
         if (out.size() >= kMaxAnswers)
             break;
@@ -28,7 +28,9 @@ bool HoldsOtherThanAnswers(std::string_view bytes) {
 bool LooksBinary(std::string_view bytes) {
     if (bytes.starts_with("%PDF-"))
         return true;
-    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    // A byte order mark of UTF-16, either way round.
+    auto byte = [&](size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u; };
+    const bool utf16 = (byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF);
     for (char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == 0 && utf16)

@@ -20,5 +20,5 @@ struct ImportChoices {
 };
 // Nothing before the first accepted import; a value the store holds out of range is the default.
 // "vorläufiges Ergebnis" is never remembered: it is off in every loaded choice.
-std::optional<ImportChoices> LoadImportChoices();
+[[nodiscard]] std::optional<ImportChoices> LoadImportChoices();
 void SaveImportChoices(const ImportChoices& choices);

@@ -1,5 +1,6 @@
 // The scoring commands of the real binary, next to the window doing the same by hand: the same
 // bytes, the same lines, the same numbers.
+#include "tests/support/Win1252Bytes.h"
 #include "window/FrameFixture.h"
 
 #include "base/Text.h"
@@ -178,8 +179,8 @@ const KeyCase kKeyCases[] = {
 };
 
 TEST_F(Scoring, SetSolutionsWritesWhatTheImportDialogWrites) {
-    StoreScheme({"<td class=\"a\"", "<td class=\"b\"", ">", "&nbsp;"});
-    SearchScheme own{"<td class=\"a\"", "<td class=\"b\"", ">", "&nbsp;"};
+    StoreScheme({"<td class=\"a\""_w1252, "<td class=\"b\""_w1252, ">"_w1252, "&nbsp;"_w1252});
+    SearchScheme own{"<td class=\"a\""_w1252, "<td class=\"b\""_w1252, ">"_w1252, "&nbsp;"_w1252};
     WriteFile("k18x6.htm", QByteArray::fromStdString(Table(Letters(108, 1), 18, 6, own)));
     std::string provisional = Letters(108, 2);
     for (size_t q = 90; q < 108; ++q)
@@ -298,8 +299,8 @@ TEST_F(Scoring, EvaluatePrintsTheDocumentsLines) {
         OpenOrNew(sheet);
         EvaluateInWindow();
         QByteArray expected;
-        for (const std::string& line : Doc()->m_astrEvaluation.Lines())
-            expected += QByteArray::fromStdString(line) + "\n";
+        for (const CWin1252String& line : Doc()->m_astrEvaluation.Lines())
+            expected += QByteArray::fromStdString(line.Bytes()) + "\n";
         ProgramRun r = Cli({"--evaluate", sheet});
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
@@ -476,13 +477,13 @@ TEST_F(Scoring, LowerCaseSheetsScoreAsInTheWindow) {
         QCoreApplication::processEvents(); // the fields report what they took, as in the window
         EvaluateInWindow();
         QByteArray lines;
-        for (const std::string& line : Doc()->m_astrEvaluation.Lines())
-            lines += QByteArray::fromStdString(line) + "\n";
-        const std::string summary = Doc()->m_astrEvaluation.Lines().back();
+        for (const CWin1252String& line : Doc()->m_astrEvaluation.Lines())
+            lines += QByteArray::fromStdString(line.Bytes()) + "\n";
+        const CWin1252String summary = Doc()->m_astrEvaluation.Lines().back();
 
         ProgramRun r = Cli({"--evaluate", sheet});
         EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
-        EXPECT_EQ(r.out, FromAnsi(lines.toStdString()).toUtf8());
+        EXPECT_EQ(r.out, FromAnsi(CWin1252View(std::string_view(lines.constData(), lines.size()))).toUtf8());
 
         const QString key = WriteFile("schluessel.mrk", Mrk("", c.solutions, ""));
         r = Cli({"--score", key, sheet});
@@ -493,7 +494,7 @@ TEST_F(Scoring, LowerCaseSheetsScoreAsInTheWindow) {
 
         ProgramRun pdf = Cli({"--pdf", Path("klein.pdf"), sheet});
         EXPECT_EQ(pdf.exitCode, 0) << pdf.Err().toStdString();
-        EXPECT_TRUE(PdfText(Path("klein.pdf")).contains(FromAnsi(summary).simplified())) << summary;
+        EXPECT_TRUE(PdfText(Path("klein.pdf")).contains(FromAnsi(summary).simplified())) << summary.Bytes();
     }
     EXPECT_GT(View()->m_nPoints, 0);
 }

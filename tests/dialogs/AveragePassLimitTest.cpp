@@ -4,7 +4,9 @@
 #include "dialogs/AverageDlg.h"
 #include "dialogs/GradeCalcDlg.h"
 #include "dialogs/GradesResource.h"
+#include "tests/support/Win1252Bytes.h"
 
+#include "support/CaseName.h"
 #include "support/DialogDriver.h"
 #include "support/Scripted.h"
 
@@ -14,10 +16,14 @@ struct ParseCase {
     std::optional<int> hundredths;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.text));
+}
+
 class ParseAverage : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseAverage, CommaOrPointAndAtMostTwoDecimals) {
-    EXPECT_EQ(ParseAverageHundredths(GetParam().text), GetParam().hundredths)
+    EXPECT_EQ(ParseAverageHundredths(W(GetParam().text)), GetParam().hundredths)
         << '"' << GetParam().text << '"';
 }
 
@@ -31,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"12345678901234567890", std::nullopt}, ParseCase{"230,456", std::nullopt},
         ParseCase{"230,", std::nullopt}, ParseCase{",5", std::nullopt}, ParseCase{"-1", std::nullopt},
         ParseCase{"+1", std::nullopt}, ParseCase{"1 000", std::nullopt}, ParseCase{"2,3,4", std::nullopt},
-        ParseCase{"230,4a", std::nullopt}, ParseCase{"", std::nullopt}, ParseCase{"zwei", std::nullopt}));
+        ParseCase{"230,4a", std::nullopt}, ParseCase{"", std::nullopt}, ParseCase{"zwei", std::nullopt}),
+    [](const ::testing::TestParamInfo<ParseCase>& c) { return "Text" + CaseNamePart(c.param.text); });
 
 struct LimitCase {
     int scored;
@@ -64,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{320, 25000, 192, 195, 192}, // exactly 195; the 60 % limit is lower
                       LimitCase{320, 24615, 192, 192, 192}, // 191.997
                       LimitCase{320, 0, 192, 0, 0}, LimitCase{0, 0, 0, 0, 0},
-                      LimitCase{32000, 3200000, 19200, 24960, 19200}, LimitCase{7, 1, 5, 1, 1})); // 0.0078
+                      LimitCase{32000, 3200000, 19200, 24960, 19200}, LimitCase{7, 1, 5, 1, 1}), // 0.0078
+    [](const ::testing::TestParamInfo<LimitCase>& c) {
+        return "Scored" + std::to_string(c.param.scored) + "_Hundredths" + std::to_string(c.param.hundredths);
+    });
 
 TEST(AverageLimit, ArithmeticTextHasOneDecimalSeparator) {
     AveragePassLimit r = ComputeAveragePassLimit(320, 23045);

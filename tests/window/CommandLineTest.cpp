@@ -1,3 +1,4 @@
+#include "support/CaseName.h"
 #include "window/MarkReckonApp.h"
 
 #include "report/Report.h"
@@ -55,7 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--", "--help"}, C::FileOpen, "--help"}, ParseCase{{"--bogus"}, C::Invalid, ""},
         ParseCase{{"a.mrk", "b.mrk"}, C::Invalid, ""}, ParseCase{{"/p"}, C::Invalid, ""},
         ParseCase{{"/pt", "bogen.mrk"}, C::Invalid, ""}, ParseCase{{"--pdf"}, C::Invalid, ""},
-        ParseCase{{"-"}, C::FileOpen, "-"}, ParseCase{{"/"}, C::Invalid, ""}));
+        ParseCase{{"-"}, C::FileOpen, "-"}, ParseCase{{"/"}, C::Invalid, ""}),
+    [](const ::testing::TestParamInfo<ParseCase>& c) {
+        std::string name;
+        for (const char* arg : c.param.args)
+            name += (name.empty() ? "" : "_") + CaseNamePart(arg);
+        return name.empty() ? std::string("NoArguments") : name;
+    });
 
 TEST(CommandLine, QtOwnOptionsAreNoFiles) {
     QStringList args = {"-platform", "offscreen", "-style", "fusion", "-reverse", "bogen.mrk"};
@@ -123,8 +130,8 @@ TEST(Startup, FooterMonthFollowsTheEnvironmentsLocaleAndNumbersKeepTheirPoint) {
             continue;
         nGerman += c.locale[0] == 'd';
         SetUpProcessLocale();
-        EXPECT_EQ(FooterDateTimeText(at(3, 5, 9)), c.march);
-        EXPECT_EQ(FooterDateTimeText(at(12, 24, 18)), c.december);
+        EXPECT_EQ(FooterDateTimeText(at(3, 5, 9)).Bytes(), c.march);
+        EXPECT_EQ(FooterDateTimeText(at(12, 24, 18)).Bytes(), c.december);
         char number[16];
         std::snprintf(number, sizeof number, "%1.2f", 66.25);
         EXPECT_STREQ(number, "66.25");
