@@ -18,7 +18,7 @@
 namespace {
 // A PDF from the command line needs QtGui only: no widget is built and failures go to stderr.
 int RunPdfPrint(int argc, char* argv[]) {
-    CPlatformStartGuard guard;
+    CPlatformStartGuard guard(argc, argv);
     QGuiApplication app(argc, argv);
     guard.End();
     SetUpApplication();

@@ -31,7 +31,7 @@ void UseConsoleForBoxes() {
 } // namespace
 
 int RunWindowProcess(int argc, char* argv[], void (*waitForFonts)()) {
-    CPlatformStartGuard guard;
+    CPlatformStartGuard guard(argc, argv);
     QApplication app(argc, argv);
     guard.End();
     SetUpApplication();
