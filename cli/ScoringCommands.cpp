@@ -9,6 +9,7 @@
 #include "cli/ScoringArgs.h"
 #include "core/Evaluate.h"
 #include "core/MarkReckonDoc.h"
+#include "core/SheetBytes.h"
 #include "readers/AnswerLetters.h"
 #include "readers/ImportResource.h"
 #include "readers/KeyReader.h"
@@ -137,11 +138,22 @@ bool IsSheetName(const QString& path) {
     return QFileInfo(path).suffix().compare(QLatin1String("mrk"), Qt::CaseInsensitive) == 0;
 }
 
-// The answers of a sheet, or of an answer file read as F3 reads it.
-std::optional<std::string> ReadAnswers(const QString& path, QString& why) {
+// Opens a sheet to read from it; one that MarkReckon did not write is read all the same, and stderr
+// says what the window says on opening it.
+bool OpenSheetToRead(CMarkReckonDoc& doc, const QString& path, QString& why, CConsole& console) {
+    if (!doc.OnOpenDocument(path, &why))
+        return false;
+    if (doc.GetForeignReason() != CMarkReckonDoc::foreignNone)
+        console.Error(doc.ForeignFileText());
+    return true;
+}
+
+// The answers of a sheet, or of an answer file read as F3 reads it. A file of another name is a
+// sheet when it holds one exactly as this program writes it, so a sheet is never scored as a text.
+std::optional<std::string> ReadAnswers(const QString& path, QString& why, CConsole& console) {
     if (IsSheetName(path)) {
         CMarkReckonDoc doc;
-        if (!doc.OnOpenDocument(path, &why))
+        if (!OpenSheetToRead(doc, path, why, console))
             return std::nullopt;
         return std::move(doc.m_data.m_strAnswers);
     }
@@ -149,6 +161,12 @@ std::optional<std::string> ReadAnswers(const QString& path, QString& why) {
     if (!head) {
         why = FromAnsi(CannotOpen(path));
         return std::nullopt;
+    }
+    if (CouldBeOwnSheet(*head, QFileInfo(path).size())) {
+        CMarkReckonDoc doc;
+        QString notASheet;
+        if (doc.OnOpenDocument(path, &notASheet) && doc.GetForeignReason() == CMarkReckonDoc::foreignNone)
+            return std::move(doc.m_data.m_strAnswers);
     }
     return CollectAnswerLetters(*head);
 }
@@ -160,6 +178,8 @@ std::optional<std::string> ReadKey(const CScoringArgs& args, CConsole& console) 
         console.ErrorAnsi(key.strError);
         return std::nullopt;
     }
+    if (!key.strForeign.isEmpty())
+        console.Error(key.strForeign);
     if (key.letters.size() > kMaxKeyLetters) {
         console.Error(QStringLiteral("Aus „%1“ wurden %2 Lösungen gelesen; genommen werden die ersten %3.")
                           .arg(args.m_astrFiles[0])
@@ -174,8 +194,20 @@ std::optional<std::string> ReadKey(const CScoringArgs& args, CConsole& console) 
 // refused so that it is never overwritten.
 bool OpenOrNewSheet(CMarkReckonDoc& doc, const QString& path, CConsole& console) {
     QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    if (!info.exists() && !info.isSymLink()) {
+        // Only the extension tells the other commands, the window and the desktop that it is a sheet.
+        if (!IsSheetName(path)) {
+            console.Error(
+                QStringLiteral("„%1“ gibt es noch nicht, und ein neuer Bogen braucht die Endung "
+                               "„.mrk“; er wird nicht angelegt. Gib etwa „%2“ an.")
+                    .arg(ShownPath(path), ShownPath(info.dir().filePath(
+                                              info.completeBaseName().isEmpty()
+                                                  ? info.fileName() + QStringLiteral(".mrk")
+                                                  : info.completeBaseName() + QStringLiteral(".mrk")))));
+            return false;
+        }
         return doc.OnNewDocument() != FALSE;
+    }
     QString why;
     if (!doc.OnOpenDocument(path, &why)) {
         console.Error(why);
@@ -202,7 +234,7 @@ bool SaveSheet(CMarkReckonDoc& doc, const QString& path, CConsole& console) {
 int EvaluateCommand(const CScoringArgs& args, CConsole& console) {
     CMarkReckonDoc doc;
     QString why;
-    if (!doc.OnOpenDocument(args.m_astrFiles[0], &why)) {
+    if (!OpenSheetToRead(doc, args.m_astrFiles[0], why, console)) {
         console.Error(why);
         return 1;
     }
@@ -237,7 +269,7 @@ int SetSolutionsCommand(const CScoringArgs& args, CConsole& console) {
 
 int SetAnswersCommand(const CScoringArgs& args, CConsole& console) {
     QString why;
-    std::optional<std::string> answers = ReadAnswers(args.m_astrFiles[0], why);
+    std::optional<std::string> answers = ReadAnswers(args.m_astrFiles[0], why, console);
     if (!answers) {
         console.Error(why);
         return 1;
@@ -330,7 +362,7 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
     qsizetype done = 0;
     for (const QString& file : answerFiles) {
         QString cannot;
-        std::optional<std::string> answers = ReadAnswers(file, cannot);
+        std::optional<std::string> answers = ReadAnswers(file, cannot, console);
         if (!answers) {
             console.Error(cannot);
             status = 1;

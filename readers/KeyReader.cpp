@@ -69,6 +69,7 @@ KeyReading ReadKeyFileAs(const QString& path, KeyFileType type, const SearchSche
         return key;
     }
     key.bOpened = true;
+    key.strForeign = doc.ForeignFileText();
     key.letters = doc.m_data.m_strSolutions;
     if (key.letters.empty())
         key.strError = NoKeyDataText();

@@ -35,8 +35,8 @@ QtMessageHandler g_previous = nullptr;
 // What the guard says when the platform fails: its name, where it was chosen, and whether --pdf
 // was asked for (which then needs a different hint).
 struct CPlatformChoice {
-    QString strName;     // empty: Qt's default
-    QString strSource;   // how it was chosen
+    QString strName;   // empty: Qt's default
+    QString strSource; // how it was chosen
     bool bChosenByUser = false;
     bool bPdf = false;
 };
@@ -48,7 +48,8 @@ CPlatformChoice ChoiceOf(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0)
             break;
-        if ((std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) && i + 1 < argc) {
+        if ((std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) &&
+            i + 1 < argc) {
             choice.strName = QString::fromLocal8Bit(argv[++i]);
             choice.strSource = QStringLiteral("gewählt mit -platform");
             choice.bChosenByUser = true;

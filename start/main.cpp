@@ -28,7 +28,7 @@ int RunPdfPrint(int argc, char* argv[]) {
         [](const QString& text) {
             WriteText(stderr, ErrorCaption() + QStringLiteral(": ") + text + QLatin1Char('\n'));
         },
-        nullptr);
+        nullptr, [](const QString& text) { WriteText(stderr, text + QLatin1Char('\n')); });
 }
 
 QStringList RawArguments(int argc, char* argv[]) {

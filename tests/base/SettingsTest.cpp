@@ -59,9 +59,9 @@ TEST_F(SettingsFile, AValueThatIsNoTextIsMissingAndNoted) {
         const char* line;
         const char* read; // nullptr: the default, with a note
     } cases[] = {
-        {"GruppeA=1, 2, 3", nullptr},                // Qt reads a list
-        {"GruppeA=@Rect(1 2 3 4)", nullptr},         // and a rectangle
-        {"GruppeA=@ByteArray(<td>)", nullptr},       // and bytes
+        {"GruppeA=1, 2, 3", nullptr},                              // Qt reads a list
+        {"GruppeA=@Rect(1 2 3 4)", nullptr},                       // and a rectangle
+        {"GruppeA=@ByteArray(<td>)", nullptr},                     // and bytes
         {"GruppeA=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", nullptr}, // and a number
         {"GruppeA=\"1, 2, 3\"", "1, 2, 3"},
         {"GruppeA=<td class=a", "<td class=a"},
@@ -77,7 +77,8 @@ TEST_F(SettingsFile, AValueThatIsNoTextIsMissingAndNoted) {
         } else {
             EXPECT_EQ(got, "STANDARD") << c.line;
             ASSERT_EQ(g_notes.size(), 1) << c.line;
-            EXPECT_TRUE(g_notes[0].contains(QStringLiteral("Suchschema/GruppeA"))) << g_notes[0].toStdString();
+            EXPECT_TRUE(g_notes[0].contains(QStringLiteral("Suchschema/GruppeA")))
+                << g_notes[0].toStdString();
         }
     }
 }

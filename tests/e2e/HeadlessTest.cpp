@@ -79,7 +79,8 @@ TEST_F(Headless, APlatformThatFailsIsNamed) {
         EXPECT_EQ(r.exitCode, 1) << what;
         EXPECT_TRUE(r.Err().contains(QString::fromUtf8(c.name))) << what << r.Err().toStdString();
         EXPECT_TRUE(r.Err().contains(QString::fromUtf8(c.how))) << what << r.Err().toStdString();
-        EXPECT_EQ(r.Err().contains("markreckon --pdf AUSGABE.pdf"), c.bSuggestPdf) << what << r.Err().toStdString();
+        EXPECT_EQ(r.Err().contains("markreckon --pdf AUSGABE.pdf"), c.bSuggestPdf)
+            << what << r.Err().toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath("o.pdf"))) << what;
     }
 }

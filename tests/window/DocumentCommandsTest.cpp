@@ -163,6 +163,30 @@ TEST_F(FrameTest, ControlCharactersAreSaidOnEveryRoadOfOpening) {
     EXPECT_EQ(Scripted::Boxes().size(), 2u);
 }
 
+// 16-bit characters that a sheet cannot hold (Cyrillic) would be saved as '?': said on opening,
+// and the first save asks for a name.
+TEST_F(FrameTest, WideCharactersASheetCannotHoldAreSaidAndNotSavedOver) {
+    const QByteArray bytes("\x01"
+                           "A\x01"
+                           "B\xFF\xFE\xFF\x02\x3A\x04\x30\x04",
+                           12);
+    const QString path = WriteFile("breit.mrk", bytes);
+    Scripted::ExpectBox(IDOK);
+    ASSERT_EQ(frame->OpenDocumentFileForUser(path), CMainFrame::OpenResult::Opened);
+    ASSERT_EQ(Scripted::Boxes().size(), 1u);
+    EXPECT_NE(Scripted::Boxes()[0].text.find("Sie enthält Zeichen, die ein Antwortbogen nicht fassen kann; "
+                                             "sie erscheinen hier als „?“."),
+              std::string::npos)
+        << Scripted::Boxes()[0].text;
+    EXPECT_EQ(Doc()->m_data.m_strComment, "??");
+    Field(IDC_ANSWERS)->setFocus();
+    QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_C);
+    Scripted::ExpectFileDialog(std::nullopt);
+    QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Read(path), bytes) << "the file keeps its characters";
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
 // Another program changed the file since it was read: Save asks before it writes over it.
 TEST_F(FrameTest, FileChangedOnDiskIsNotOverwrittenUnasked) {
     const QByteArray theirs("\x02"
