@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 
 #ifdef _WIN32
@@ -398,8 +399,8 @@ void PrintArgumentError(const QString& why) {
 }
 } // namespace
 
-int RunScoringCommand(const CScoringArgs& args) {
-    CConsole console;
+namespace {
+int RunCommand(const CScoringArgs& args, CConsole& console) {
     switch (args.m_nCommand) {
     case CScoringArgs::EvaluateSheet:
         return EvaluateCommand(args, console);
@@ -413,6 +414,23 @@ int RunScoringCommand(const CScoringArgs& args) {
         break;
     }
     return 2;
+}
+} // namespace
+
+QString OutOfMemoryText() {
+    return QStringLiteral("markreckon: Der Arbeitsspeicher reicht dafür nicht aus. Die Arbeit wurde "
+                          "abgebrochen; keine Datei wurde verändert.");
+}
+
+int RunScoringCommand(const CScoringArgs& args) {
+    CConsole console;
+    try {
+        return RunCommand(args, console);
+    } catch (const std::bad_alloc&) {
+        // Unwound to here, every output not yet committed is discarded: no file is half written.
+        console.Error(OutOfMemoryText());
+        return 1;
+    }
 }
 
 int RunScoringCommand(int& argc, char** argv, const QStringList& arguments, void (*prepareProcess)()) {

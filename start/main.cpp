@@ -14,6 +14,7 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <new>
 
 namespace {
 // A PDF from the command line needs QtGui only: no widget is built and failures go to stderr.
@@ -40,7 +41,27 @@ QStringList RawArguments(int argc, char* argv[]) {
 
 } // namespace
 
+namespace {
+int RunMain(int argc, char* argv[]);
+}
+
+// Out of memory anywhere: said, and the program ends with status 1; outputs not yet committed are
+// discarded on the way, so no file is left half written.
 int main(int argc, char* argv[]) {
+    try {
+        return RunMain(argc, argv);
+    } catch (const std::bad_alloc&) {
+        try {
+            WriteText(stderr, OutOfMemoryText() + QLatin1Char('\n'));
+        } catch (const std::bad_alloc&) {
+            std::fputs("markreckon: Der Arbeitsspeicher reicht nicht aus.\n", stderr);
+        }
+        return 1;
+    }
+}
+
+namespace {
+int RunMain(int argc, char* argv[]) {
     IgnoreFileSizeSignal();
     SetProgramInfo(MarkReckonProgramInfo());
     // Help, version, the scoring commands and wrong arguments need no display.
@@ -69,3 +90,4 @@ int main(int argc, char* argv[]) {
     }
     return RunWindowPart(argc, argv);
 }
+} // namespace
