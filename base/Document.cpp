@@ -1,5 +1,6 @@
 #include "base/Document.h"
 
+#include "base/NativeName.h"
 #include "base/OutputFile.h"
 #include "base/Text.h"
 
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 QString CDocument::UntitledName() {
     return QStringLiteral("Unbenannt");
@@ -45,10 +47,10 @@ void CDocument::NoteFileOnDisk(qint64 nSize, const QDateTime& modified) {
 BOOL CDocument::IsFileChangedOnDisk() const {
     if (m_strPathName.isEmpty() || m_nFileSize < 0)
         return FALSE;
-    const QFileInfo now(m_strPathName);
-    if (!now.exists())
+    const CNativeFileInfo now = NativeFileInfo(m_strPathName);
+    if (!now.bExists)
         return FALSE;
-    return now.size() != m_nFileSize || now.lastModified() != m_fileModified ? TRUE : FALSE;
+    return now.nSize != m_nFileSize || now.modified != m_fileModified ? TRUE : FALSE;
 }
 
 namespace {
@@ -65,33 +67,37 @@ QString GermanError(const QFileDevice& file, const QString& path) {
     default:
         break;
     }
-    QFileInfo dir(QFileInfo(path).absolutePath());
-    if (!dir.exists())
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!NativeFileInfo(dir).bExists)
         return QStringLiteral("Der Ordner existiert nicht.");
-    if (!dir.isWritable())
+    if (!NativeFolderWritable(dir))
         return QStringLiteral("In diesem Ordner darf nicht geschrieben werden.");
     return QStringLiteral("Zugriff nicht möglich.");
 }
 } // namespace
 
 BOOL CDocument::OnOpenDocument(const QString& path, QString* errorText) {
-    QFileInfo info(path);
-    QFile file(path);
+    // Through the name's own bytes, also where they are no UTF-8.
+    const CNativeFileInfo info = NativeFileInfo(path);
+    QFile file;
     auto fail = [&](const QString& why) {
         if (errorText)
             *errorText =
                 QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden.\n%2").arg(ShownPath(path), why);
         return FALSE;
     };
-    if (!info.exists())
+    if (!info.bExists)
         return fail(QStringLiteral("Die Datei existiert nicht."));
-    if (info.isDir())
+    if (info.bDir)
         return fail(QStringLiteral("Das ist ein Ordner, keine Datei."));
     // A pipe would block the open for ever, a device would be read without end.
-    if (!info.isFile())
+    if (!info.bFile)
         return fail(QStringLiteral("Das ist keine gewöhnliche Datei."));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Sie kann nicht gelesen werden: ") + GermanError(file, path));
+    if (const int err = OpenNativeForReading(file, path); err != 0)
+        return fail(QStringLiteral("Sie kann nicht gelesen werden: ") +
+                    (err == EACCES || err == EPERM ? QStringLiteral("Der Zugriff wurde verweigert.")
+                     : err == ENOMEM               ? QStringLiteral("Es ist nicht genug Speicher vorhanden.")
+                                                   : GermanError(file, path)));
     CArchive ar(&file, CArchive::load);
     const int oldReason = m_nForeignReason;
     m_nForeignReason = 0;
@@ -104,7 +110,8 @@ BOOL CDocument::OnOpenDocument(const QString& path, QString* errorText) {
         return fail(GermanError(file, path));
     }
     // Taken from the open file, so a change after the read shows as one.
-    NoteFileOnDisk(file.size(), file.fileTime(QFileDevice::FileModificationTime));
+    const CNativeFileInfo read = NativeFileInfo(file);
+    NoteFileOnDisk(read.nSize, read.modified);
     SetPathName(path);
     SetModifiedFlag(FALSE);
     return TRUE;
@@ -134,8 +141,8 @@ BOOL CDocument::OnSaveDocument(const QString& path, QString* errorText) {
     // After a failed write the commit fails too, and names the cause.
     if (!file.Commit() || !bWritten)
         return fail(file.ErrorText());
-    const QFileInfo written(path);
-    NoteFileOnDisk(written.size(), written.lastModified());
+    const CNativeFileInfo written = NativeFileInfo(path);
+    NoteFileOnDisk(written.nSize, written.modified);
     m_nForeignReason = 0;
     SetPathName(path);
     SetModifiedFlag(FALSE);

@@ -1,5 +1,6 @@
 #include "cli/ScoringCommands.h"
 
+#include "base/NativeName.h"
 #include "base/OutputFile.h"
 #include "base/ProgramInfo.h"
 #include "base/StringTable.h"
@@ -163,7 +164,7 @@ std::optional<std::string> ReadAnswers(const QString& path, QString& why, CConso
         why = FromAnsi(CannotOpen(path));
         return std::nullopt;
     }
-    if (CouldBeOwnSheet(*head, QFileInfo(path).size())) {
+    if (CouldBeOwnSheet(*head, NativeFileInfo(path).nSize)) {
         CMarkReckonDoc doc;
         QString notASheet;
         if (doc.OnOpenDocument(path, &notASheet) && doc.GetForeignReason() == CMarkReckonDoc::foreignNone)
@@ -194,8 +195,9 @@ std::optional<std::string> ReadKey(const CScoringArgs& args, CConsole& console) 
 // Opens the sheet, or starts a new one when there is no such file; a file that is not a sheet is
 // refused so that it is never overwritten.
 bool OpenOrNewSheet(CMarkReckonDoc& doc, const QString& path, CConsole& console) {
-    QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) {
+    const QFileInfo info(path);
+    const CNativeFileInfo onDisk = NativeFileInfo(path);
+    if (!onDisk.bExists && !onDisk.bSymLink) {
         // Only the extension tells the other commands, the window and the desktop that it is a sheet.
         if (!IsSheetName(path)) {
             console.Error(
@@ -285,7 +287,7 @@ class CPdfNames {
 public:
     CPdfNames(const QString& dir, const QStringList& inputs, const QString& tablePath) : m_dir(dir) {
         for (const QString& input : inputs) {
-            const QString canonical = QFileInfo(input).canonicalFilePath();
+            const QString canonical = NativeCanonicalPath(input);
             if (!canonical.isEmpty())
                 m_inputs.insert(canonical);
         }
@@ -301,8 +303,7 @@ public:
             const QString name =
                 n == 1 ? base + QStringLiteral(".pdf") : QStringLiteral("%1-%2.pdf").arg(base).arg(n);
             const QString path = m_dir.filePath(name);
-            if (m_used.contains(name) || m_inputs.contains(QFileInfo(path).canonicalFilePath()) ||
-                IsTable(path))
+            if (m_used.contains(name) || m_inputs.contains(NativeCanonicalPath(path)) || IsTable(path))
                 continue;
             m_used.insert(name);
             return path;
@@ -315,8 +316,8 @@ private:
         if (m_strTable.isEmpty())
             return false;
         const QFileInfo a(path), b(m_strTable);
-        return a.fileName() == b.fileName() && QFileInfo(a.absolutePath()).canonicalFilePath() ==
-                                                   QFileInfo(b.absolutePath()).canonicalFilePath();
+        return a.fileName() == b.fileName() &&
+               NativeCanonicalPath(a.absolutePath()) == NativeCanonicalPath(b.absolutePath());
     }
 
     QDir m_dir;
@@ -328,10 +329,10 @@ private:
 int ScoreCommand(const CScoringArgs& args, CConsole& console) {
     const QStringList answerFiles = args.m_astrFiles.mid(1);
     // The table must not take the place of a file that is being read.
-    if (!args.m_strCsvPath.isEmpty() && QFileInfo::exists(args.m_strCsvPath)) {
-        const QString out = QFileInfo(args.m_strCsvPath).canonicalFilePath();
+    if (!args.m_strCsvPath.isEmpty() && NativeFileInfo(args.m_strCsvPath).bExists) {
+        const QString out = NativeCanonicalPath(args.m_strCsvPath);
         for (const QString& input : args.m_astrFiles)
-            if (QFileInfo(input).canonicalFilePath() == out) {
+            if (NativeCanonicalPath(input) == out) {
                 console.Error(QStringLiteral("„--csv %1“ ist eine der Dateien, die gelesen werden; sie "
                                              "würde überschrieben.")
                                   .arg(args.m_strCsvPath));
@@ -344,7 +345,7 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
 
     std::optional<CPdfNames> pdfNames;
     if (!args.m_strPdfDir.isEmpty()) {
-        if (!QDir().mkpath(args.m_strPdfDir) || !QFileInfo(args.m_strPdfDir).isDir()) {
+        if (!NativeMakePath(args.m_strPdfDir)) {
             console.Error(QStringLiteral("Der Ordner „%1“ für die PDF-Dateien kann nicht angelegt werden.")
                               .arg(QDir::toNativeSeparators(args.m_strPdfDir)));
             return 1;

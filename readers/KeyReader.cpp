@@ -1,5 +1,6 @@
 #include "readers/KeyReader.h"
 
+#include "base/NativeName.h"
 #include "base/StringTable.h"
 #include "base/Text.h"
 #include "core/MarkReckonDoc.h"
@@ -12,7 +13,7 @@ std::filesystem::path NativePath(const QString& path) {
 #ifdef _WIN32
     return std::filesystem::path(path.toStdWString());
 #else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return std::filesystem::path(NativeName(path).toStdString());
 #endif
 }
 

@@ -1,6 +1,7 @@
 // MarkReckon: scores multiple-choice exam answer sheets.
 // This process links no widget and no printer module: help, version, the PDF and the scoring
 // commands run in it; the window and the printers are loaded from a module of their own.
+#include "base/NativeName.h"
 #include "base/OutputFile.h"
 #include "base/ProgramInfo.h"
 #include "cli/ScoringArgs.h"
@@ -23,20 +24,14 @@ int RunPdfPrint(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     guard.End();
     SetUpApplication();
-    CCommandLineInfo cmdInfo = ParseCommandLine(QCoreApplication::arguments().mid(1));
+    // Qt has taken out its own options; names keep their bytes (QCoreApplication::arguments would not).
+    CCommandLineInfo cmdInfo = ParseCommandLine(DecodeArguments(argc, argv));
     return RunPrintCommand(
         cmdInfo,
         [](const QString& text) {
             WriteText(stderr, ErrorCaption() + QStringLiteral(": ") + text + QLatin1Char('\n'));
         },
         nullptr, [](const QString& text) { WriteText(stderr, text + QLatin1Char('\n')); });
-}
-
-QStringList RawArguments(int argc, char* argv[]) {
-    QStringList raw;
-    for (int i = 1; i < argc; ++i)
-        raw << QString::fromLocal8Bit(argv[i]);
-    return raw;
 }
 
 } // namespace
@@ -65,7 +60,7 @@ int RunMain(int argc, char* argv[]) {
     IgnoreFileSizeSignal();
     SetProgramInfo(MarkReckonProgramInfo());
     // Help, version, the scoring commands and wrong arguments need no display.
-    const QStringList raw = RawArguments(argc, argv);
+    const QStringList raw = DecodeArguments(argc, argv);
     const CCommandLineInfo early = ParseCommandLine(WithoutQtOptions(raw));
     if (early.m_nShellCommand == CCommandLineInfo::ShowHelp) {
         WriteText(stdout, CommandLineHelp());

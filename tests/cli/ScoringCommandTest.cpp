@@ -16,7 +16,9 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 using importtest::Table;
@@ -508,6 +510,60 @@ TEST_F(Scoring, SettingsThatAreNoTextOrNoFileGiveTheDefaults) {
     EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
     EXPECT_TRUE(r.Out().contains(",108,108,")) << r.Out().toStdString();
     EXPECT_TRUE(r.Err().contains(conf)) << r.Err().toStdString();
+}
+
+// A Latin-1 name (the byte E4, no UTF-8) through every command: the file of that very name is read
+// and written, and none of the name Qt would make of it (U+FFFD) appears.
+TEST_F(Scoring, NamesThatAreNoUtf8ReachTheirFiles) {
+    const std::string key = Letters(108, 3);
+    WriteFile("k.htm", QByteArray::fromStdString(Table(key, 18, 6)));
+    WriteFile("a.txt", "ABCDE\n");
+    // The shell makes the names; each command's status follows it.
+    const QString script = QStringLiteral(R"(L=$(printf 'lat1-\344')
+"$MR" --set-solutions k.htm "$L.mrk"; echo "set-solutions $?"
+"$MR" --set-answers a.txt "$L.mrk"; echo "set-answers $?"
+cp k.htm "$L.htm"; "$MR" --set-solutions "$L.htm" "$L-2.mrk"; echo "key $?"
+cp a.txt "$L.txt"; "$MR" --set-answers "$L.txt" "$L-2.mrk"; echo "answers $?"
+"$MR" --evaluate "$L.mrk" > auswertung.txt; echo "evaluate $?"
+"$MR" --score "$L.htm" "$L.mrk" "$L.txt" --csv "$L.csv" --pdf-dir "$L-pdf"; echo "score $?"
+"$MR" --pdf "$L.pdf" "$L.mrk"; echo "pdf $?"
+)");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    env.insert("HOME", Path("home"));
+    env.insert("XDG_CONFIG_HOME", Path("config"));
+    env.insert("XDG_RUNTIME_DIR", Path("runtime"));
+    env.insert("MR", QStringLiteral(MARKRECKON_BINARY));
+    ProgramRun r = RunProgram("/bin/sh", {"-c", script}, RunSetup().Env(env).WorkDir(dir.path()));
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.Out(), "set-solutions 0\nset-answers 0\nkey 0\nanswers 0\nevaluate 0\nscore 0\npdf 0\n")
+        << r.Err().toStdString();
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/";
+    const auto bytesOf = [&](const QByteArray& name) {
+        QFile file;
+        const int fd = ::open((folder + name).constData(), O_RDONLY);
+        if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return QByteArray("(fehlt)");
+        return file.readAll();
+    };
+    EXPECT_EQ(bytesOf("lat1-\xE4.mrk"), Mrk("ABCDE", key, ""));
+    EXPECT_EQ(bytesOf("lat1-\xE4-2.mrk"), Mrk("ABCDE", key, ""));
+    EXPECT_TRUE(Read(Path("auswertung.txt")).contains("ERGEBNIS:"));
+    const QByteArray csv = bytesOf("lat1-\xE4.csv");
+    EXPECT_TRUE(csv.contains(",5,108,")) << csv.toStdString();
+    EXPECT_EQ(csv.count('\n'), 3) << csv.toStdString();
+    for (const QByteArray& pdf : {QByteArray("lat1-\xE4.pdf"), QByteArray("lat1-\xE4-pdf/lat1-\xE4.pdf")})
+        EXPECT_TRUE(bytesOf(pdf).startsWith("%PDF-")) << pdf.toStdString();
+    // Nothing under the name Qt would have made of it.
+    const QByteArray replaced = "lat1-\xEF\xBF\xBD";
+    for (const char* suffix : {".mrk", "-2.mrk", ".csv", ".pdf", "-pdf"})
+        EXPECT_NE(::access((folder + replaced + suffix).constData(), F_OK), 0) << suffix;
+    for (const char* name :
+         {"lat1-\xE4-pdf/lat1-\xE4.pdf", "lat1-\xE4-pdf/lat1-\xE4-2.pdf", "lat1-\xE4.mrk", "lat1-\xE4-2.mrk",
+          "lat1-\xE4.htm", "lat1-\xE4.txt", "lat1-\xE4.csv", "lat1-\xE4.pdf"})
+        ::unlink((folder + name).constData());
+    ::rmdir((folder + "lat1-\xE4-pdf").constData());
 }
 
 TEST_F(Scoring, MoreThan255SolutionsAreCutAndSaid) {
