@@ -2,6 +2,7 @@
 
 #include "base/NativeName.h"
 #include "base/OutputFile.h"
+#include "base/ProgramInfo.h"
 #include "base/Text.h"
 
 #include <QBuffer>
@@ -106,7 +107,7 @@ BOOL CDocument::OnOpenDocument(const QString& path, QString* errorText) {
         m_nForeignReason = oldReason;
         if (ar.Failed())
             return fail(QString::fromUtf8(ar.FailureText()) +
-                        QStringLiteral("\nSie ist kein gültiges MarkReckon-Dokument."));
+                        QStringLiteral("\nSie ist kein gültiges %1.").arg(ProgramDocumentName()));
         return fail(GermanError(file, path));
     }
     // Taken from the open file, so a change after the read shows as one.

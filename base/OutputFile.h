@@ -40,11 +40,11 @@ public:
     COutputFile& operator=(const COutputFile&) = delete;
 
     // inputPath: the file whose contents are written here, if any.
-    bool Open(const QString& inputPath = {});
+    [[nodiscard]] bool Open(const QString& inputPath = {});
     // The open output; its writes report their failure, and Commit tells it again.
     QIODevice* Device();
     // Flushes, and for a save puts the new file in place. False with the cause otherwise.
-    bool Commit();
+    [[nodiscard]] bool Commit();
     void Cancel();
 
     QString ErrorText() const { return FileCauseText(m_cause); }

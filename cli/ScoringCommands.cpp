@@ -50,7 +50,7 @@ public:
         Write(stderr, (text + QLatin1Char('\n')).toStdString());
         std::fflush(stderr);
     }
-    void ErrorAnsi(const std::string& text) { Error(FromAnsi(text)); }
+    void ErrorAnsi(CWin1252View text) { Error(FromAnsi(text)); }
 
     void Progress(qsizetype nDone, qsizetype nTotal) {
         Write(stderr, m_progress.Update(nDone, nTotal, CProgressLine::Clock::now()));
@@ -132,7 +132,7 @@ private:
     bool m_bFailed = false;
 };
 
-std::string CannotOpen(const QString& path) {
+CWin1252String CannotOpen(const QString& path) {
     return Sprintf(LoadString(IDS_CANNOT_OPEN, "Kann '%s' nicht öffnen."), {ToAnsi(path)});
 }
 
@@ -152,7 +152,7 @@ bool OpenSheetToRead(CMarkReckonDoc& doc, const QString& path, QString& why, CCo
 
 // The answers of a sheet, or of an answer file read as F3 reads it. A file of another name is a
 // sheet when it holds one exactly as this program writes it, so a sheet is never scored as a text.
-std::optional<std::string> ReadAnswers(const QString& path, QString& why, CConsole& console) {
+std::optional<CWin1252String> ReadAnswers(const QString& path, QString& why, CConsole& console) {
     if (IsSheetName(path)) {
         CMarkReckonDoc doc;
         if (!OpenSheetToRead(doc, path, why, console))
@@ -174,7 +174,7 @@ std::optional<std::string> ReadAnswers(const QString& path, QString& why, CConso
 }
 
 // The key as "Lösungen importieren" reads it, at most the 255 letters the solutions field holds.
-std::optional<std::string> ReadKey(const CScoringArgs& args, CConsole& console) {
+std::optional<CWin1252String> ReadKey(const CScoringArgs& args, CConsole& console) {
     KeyReading key = ReadKeyFile(args.m_astrFiles[0], LoadSearchScheme(), args.m_choices);
     if (!key.strError.empty()) {
         console.ErrorAnsi(key.strError);
@@ -255,7 +255,8 @@ int EvaluateCommand(const CScoringArgs& args, CConsole& console) {
 }
 
 // Opens SHEET (or starts a new one), sets one of its strings and saves it; the exit status.
-int StoreInSheet(const QString& sheet, std::string CData::*member, std::string value, CConsole& console) {
+int StoreInSheet(const QString& sheet, CWin1252String CData::*member, CWin1252String value,
+                 CConsole& console) {
     CMarkReckonDoc doc;
     if (!OpenOrNewSheet(doc, sheet, console))
         return 1;
@@ -264,7 +265,7 @@ int StoreInSheet(const QString& sheet, std::string CData::*member, std::string v
 }
 
 int SetSolutionsCommand(const CScoringArgs& args, CConsole& console) {
-    std::optional<std::string> key = ReadKey(args, console);
+    std::optional<CWin1252String> key = ReadKey(args, console);
     if (!key)
         return 1;
     return StoreInSheet(args.m_astrFiles[1], &CData::m_strSolutions, std::move(*key), console);
@@ -272,7 +273,7 @@ int SetSolutionsCommand(const CScoringArgs& args, CConsole& console) {
 
 int SetAnswersCommand(const CScoringArgs& args, CConsole& console) {
     QString why;
-    std::optional<std::string> answers = ReadAnswers(args.m_astrFiles[0], why, console);
+    std::optional<CWin1252String> answers = ReadAnswers(args.m_astrFiles[0], why, console);
     if (!answers) {
         console.Error(why);
         return 1;
@@ -339,7 +340,7 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
                 return 1;
             }
     }
-    std::optional<std::string> key = ReadKey(args, console);
+    std::optional<CWin1252String> key = ReadKey(args, console);
     if (!key)
         return 1;
 
@@ -364,7 +365,7 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
     qsizetype done = 0;
     for (const QString& file : answerFiles) {
         QString cannot;
-        std::optional<std::string> answers = ReadAnswers(file, cannot, console);
+        std::optional<CWin1252String> answers = ReadAnswers(file, cannot, console);
         if (!answers) {
             console.Error(cannot);
             status = 1;

@@ -70,7 +70,7 @@ TEST_F(SettingsFile, AValueThatIsNoTextIsMissingAndNoted) {
     for (const Case& c : cases) {
         SettingsNotes notes;
         Write(QByteArray("[Suchschema]\n") + c.line + "\n");
-        const std::string got = GetProfileString("Suchschema", "GruppeA", "STANDARD");
+        const std::string got = GetProfileString("Suchschema", "GruppeA", "STANDARD").Bytes();
         if (c.read) {
             EXPECT_EQ(got, c.read) << c.line;
             EXPECT_TRUE(g_notes.isEmpty()) << c.line;
@@ -87,7 +87,7 @@ TEST_F(SettingsFile, NotesAreOffUnlessTurnedOn) {
     g_notes.clear();
     QtMessageHandler previous = qInstallMessageHandler(Collect);
     Write("[Suchschema]\nGruppeA=1, 2, 3\n");
-    EXPECT_EQ(GetProfileString("Suchschema", "GruppeA", "STANDARD"), "STANDARD");
+    EXPECT_EQ(GetProfileString("Suchschema", "GruppeA", "STANDARD").Bytes(), "STANDARD");
     qInstallMessageHandler(previous);
     EXPECT_TRUE(g_notes.isEmpty());
 }
@@ -116,7 +116,7 @@ TEST_F(SettingsFile, APipeAsTheStoreGivesTheDefaults) {
     SettingsNotes notes;
     auto read = std::async(std::launch::async, [] {
         WriteProfileString("Suchschema", "GruppeA", "neu");
-        return GetProfileString("Suchschema", "GruppeA", "STANDARD");
+        return GetProfileString("Suchschema", "GruppeA", "STANDARD").Bytes();
     });
     if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
         // Free the reader that waits in open() before failing.

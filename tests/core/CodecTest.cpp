@@ -1,6 +1,8 @@
 #include "base/OutputFile.h"
 #include "core/MarkReckonDoc.h"
 #include "core/SheetBytes.h"
+#include "support/CaseName.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -37,9 +39,9 @@ bool Load(const QByteArray& bytes, CData& data) {
 
 CData Sheet(std::string answers, std::string solutions, std::string comment) {
     CData d;
-    d.m_strAnswers = std::move(answers);
-    d.m_strSolutions = std::move(solutions);
-    d.m_strComment = std::move(comment);
+    d.m_strAnswers = W(std::move(answers));
+    d.m_strSolutions = W(std::move(solutions));
+    d.m_strComment = W(std::move(comment));
     return d;
 }
 
@@ -79,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Codec, LengthPrefix,
                                            PrefixCase{255, QByteArray("\xFF\xFF\x00", 3)},
                                            PrefixCase{65533, QByteArray("\xFF\xFD\xFF", 3)},
                                            PrefixCase{65534, QByteArray("\xFF\xFF\xFF\xFE\xFF\x00\x00", 7)},
-                                           PrefixCase{70000, QByteArray("\xFF\xFF\xFF\x70\x11\x01\x00", 7)}));
+                                           PrefixCase{70000, QByteArray("\xFF\xFF\xFF\x70\x11\x01\x00", 7)}),
+                         [](const ::testing::TestParamInfo<PrefixCase>& c) {
+                             return "Length" + std::to_string(c.param.length);
+                         });
 
 TEST(Codec, RoundTripKeepsHighBytes) {
     CData d = Sheet("AB*E x", "ABCDE",

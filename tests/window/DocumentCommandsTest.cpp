@@ -1,5 +1,6 @@
 // New, Open, Save, Save As, recent files, dropping files and closing, with scripted boxes and dialogs.
 #include "FrameFixture.h"
+#include "support/CaseName.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -349,6 +350,10 @@ struct BadFile {
     bool directory;
 };
 
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FailedOpenTest : public FrameTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(FailedOpenTest, KeepsTheSheetAndSaysWhy) {
@@ -385,7 +390,10 @@ INSTANTIATE_TEST_SUITE_P(Files, FailedOpenTest,
                                                               "AB",
                                                               3),
                                                    true, false},
-                                           BadFile{"ordner.mrk", {}, false, true}));
+                                           BadFile{"ordner.mrk", {}, false, true}),
+                         [](const ::testing::TestParamInfo<BadFile>& c) {
+                             return CaseNamePart(c.param.name);
+                         });
 
 TEST_F(FrameTest, FailedSaveKeepsTheSheetModified) {
     Change("ABC");
@@ -407,6 +415,10 @@ struct CloseCase {
     bool closes;
     bool saved;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveQuestionTest : public FrameTest, public ::testing::WithParamInterface<CloseCase> {};
 
