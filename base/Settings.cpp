@@ -1,5 +1,6 @@
 #include "base/Settings.h"
 
+#include "base/NativeName.h"
 #include "base/ProgramInfo.h"
 #include "base/Text.h"
 
@@ -107,7 +108,8 @@ int RecentFileCount() {
 
 QString GetProfilePath(CWin1252View section, CWin1252View key) {
     std::unique_ptr<QSettings> store = Open();
-    return store ? TextValue(*store, Key(section, key)).value_or(QString()) : QString();
+    // The file keeps a byte of a name that is no UTF-8 as U+FFFD; the folder is found again.
+    return store ? FindNativeName(TextValue(*store, Key(section, key)).value_or(QString())) : QString();
 }
 
 void WriteProfilePath(CWin1252View section, CWin1252View key, const QString& path) {
@@ -131,6 +133,8 @@ QStringList GetRecentFiles() {
     list.removeAll(QString());
     while (list.size() > RecentFileCount())
         list.removeLast();
+    for (QString& file : list)
+        file = FindNativeName(file); // the file keeps a byte that is no UTF-8 as U+FFFD
     return list;
 }
 

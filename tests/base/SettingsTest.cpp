@@ -1,6 +1,7 @@
 // The settings store reads what a person or another program may have put into the file: values
 // that are no text and a file that is no regular file.
 #include "base/Settings.h"
+#include "base/NativeName.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -105,6 +106,25 @@ TEST_F(SettingsFile, FoldersAndRecentFilesOfTheWrongTypeAreEmpty) {
     EXPECT_EQ(GetRecentFiles(), (QStringList{"/a/eins.mrk", "/b/zwei.mrk"}));
     Write("[Recent%20File%20List]\nFiles=/a/eins.mrk\n");
     EXPECT_EQ(GetRecentFiles(), QStringList{"/a/eins.mrk"});
+}
+
+// The store writes a byte of a name that is no UTF-8 (Latin-1 E4) as U+FFFD; the next start finds the
+// file and the folder again.
+TEST_F(SettingsFile, RecentFilesAndFoldersWhoseNamesAreNoUtf8AreFoundAgain) {
+    const QByteArray folder = NativeName(dir.path()) + "/ordner-\xE4";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray file = folder + "/lat1-\xE4.mrk";
+    ASSERT_EQ(::close(::open(file.constData(), O_WRONLY | O_CREAT, 0600)), 0);
+    const QByteArray shown = QString::fromUtf8(file).toUtf8(); // as the store holds it
+    Write("[Recent%20File%20List]\nFiles=" + shown +
+          ", /a/zwei.mrk\n[Zuletzt]\nOrdnerBoegen=" + QString::fromUtf8(folder).toUtf8() + "\n");
+    const QStringList recent = GetRecentFiles();
+    ASSERT_EQ(recent.size(), 2);
+    EXPECT_EQ(NativeName(recent[0]), file);
+    EXPECT_EQ(recent[1], "/a/zwei.mrk");
+    EXPECT_EQ(NativeName(GetProfilePath("Zuletzt", "OrdnerBoegen")), folder);
+    ::unlink(file.constData());
+    ::rmdir(folder.constData());
 }
 
 // Reading a pipe waits for a writer: the store is not opened, the defaults hold, nothing is written.
