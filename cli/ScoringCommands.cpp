@@ -3,6 +3,7 @@
 #include "base/NativeName.h"
 #include "base/OutputFile.h"
 #include "base/ProgramInfo.h"
+#include "base/SaveLock.h"
 #include "base/StringTable.h"
 #include "base/Text.h"
 #include "cli/ProgressLine.h"
@@ -254,9 +255,16 @@ int EvaluateCommand(const CScoringArgs& args, CConsole& console) {
     return 0;
 }
 
-// Opens SHEET (or starts a new one), sets one of its strings and saves it; the exit status.
+// Opens SHEET (or starts a new one), sets one of its strings and saves it; the exit status. The
+// sheet is locked from the read to the save, so that another writer's change is not lost.
 int StoreInSheet(const QString& sheet, CWin1252String CData::*member, CWin1252String value,
                  CConsole& console) {
+    CSaveLock lock(sheet);
+    QString busy;
+    if (!lock.Acquire(&busy)) {
+        console.Error(busy);
+        return 1;
+    }
     CMarkReckonDoc doc;
     if (!OpenOrNewSheet(doc, sheet, console))
         return 1;
@@ -346,9 +354,10 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
 
     std::optional<CPdfNames> pdfNames;
     if (!args.m_strPdfDir.isEmpty()) {
-        if (!NativeMakePath(args.m_strPdfDir)) {
-            console.Error(QStringLiteral("Der Ordner „%1“ für die PDF-Dateien kann nicht angelegt werden.")
-                              .arg(QDir::toNativeSeparators(args.m_strPdfDir)));
+        if (const FileCause cause = MakeFolders(args.m_strPdfDir); cause != FileCause::None) {
+            console.Error(
+                QStringLiteral("Der Ordner „%1“ für die PDF-Dateien kann nicht angelegt werden.\n%2")
+                    .arg(QDir::toNativeSeparators(args.m_strPdfDir), FileCauseText(cause)));
             return 1;
         }
         pdfNames.emplace(args.m_strPdfDir, args.m_astrFiles, args.m_strCsvPath);
