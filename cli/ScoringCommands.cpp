@@ -1,7 +1,9 @@
 #include "cli/ScoringCommands.h"
 
+#include "base/NativeName.h"
 #include "base/OutputFile.h"
 #include "base/ProgramInfo.h"
+#include "base/SaveLock.h"
 #include "base/StringTable.h"
 #include "base/Text.h"
 #include "cli/ProgressLine.h"
@@ -9,6 +11,7 @@
 #include "cli/ScoringArgs.h"
 #include "core/Evaluate.h"
 #include "core/MarkReckonDoc.h"
+#include "core/SheetBytes.h"
 #include "readers/AnswerLetters.h"
 #include "readers/ImportResource.h"
 #include "readers/KeyReader.h"
@@ -23,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 
 #ifdef _WIN32
@@ -138,7 +142,19 @@ bool IsSheetName(const QString& path) {
     return QFileInfo(path).suffix().compare(QLatin1String("mrk"), Qt::CaseInsensitive) == 0;
 }
 
-// The answers of a sheet, or of an answer file read as F3 reads it, with what the file held.
+// Opens a sheet to read from it; one that MarkReckon did not write is read all the same, and stderr
+// says what the window says on opening it.
+bool OpenSheetToRead(CMarkReckonDoc& doc, const QString& path, QString& why, CConsole& console) {
+    if (!doc.OnOpenDocument(path, &why))
+        return false;
+    if (doc.GetForeignReason() != CMarkReckonDoc::foreignNone)
+        console.Error(doc.ForeignFileText());
+    return true;
+}
+
+// The answers of a sheet, or of an answer file read as F3 reads it, with what the file held. A file
+// of another name is a sheet when it holds one exactly as this program writes it, so a sheet is
+// never scored as a text.
 struct AnswerReading {
     CWin1252String letters;
     size_t nFound = 0;   // answer letters where the file was read; above letters.size() when cut
@@ -147,22 +163,34 @@ struct AnswerReading {
     bool bBinary = false;
 };
 
-std::optional<AnswerReading> ReadAnswers(const QString& path, QString& why) {
+// A sheet's answers as the form's field takes them.
+AnswerReading SheetAnswers(CMarkReckonDoc& doc) {
+    AnswerReading answers;
+    TakeAsTheFormDoes(doc.m_data);
+    answers.bSheet = true;
+    answers.letters = std::move(doc.m_data.m_strAnswers);
+    answers.nFound = answers.letters.size();
+    return answers;
+}
+
+std::optional<AnswerReading> ReadAnswers(const QString& path, QString& why, CConsole& console) {
     AnswerReading answers;
     if (IsSheetName(path)) {
         CMarkReckonDoc doc;
-        if (!doc.OnOpenDocument(path, &why))
+        if (!OpenSheetToRead(doc, path, why, console))
             return std::nullopt;
-        TakeAsTheFormDoes(doc.m_data);
-        answers.bSheet = true;
-        answers.letters = std::move(doc.m_data.m_strAnswers);
-        answers.nFound = answers.letters.size();
-        return answers;
+        return SheetAnswers(doc);
     }
     std::optional<std::string> head = ReadAnswerFileHead(path);
     if (!head) {
         why = FromAnsi(CannotOpen(path));
         return std::nullopt;
+    }
+    if (CouldBeOwnSheet(*head, NativeFileInfo(path).nSize)) {
+        CMarkReckonDoc doc;
+        QString notASheet;
+        if (doc.OnOpenDocument(path, &notASheet) && doc.GetForeignReason() == CMarkReckonDoc::foreignNone)
+            return SheetAnswers(doc);
     }
     answers.letters = CollectAnswerLetters(*head);
     answers.nFound = CountAnswerLetters(*head);
@@ -187,6 +215,8 @@ std::optional<CWin1252String> ReadKey(const CScoringArgs& args, CConsole& consol
         console.ErrorAnsi(key.strError);
         return std::nullopt;
     }
+    if (!key.strForeign.isEmpty())
+        console.Error(key.strForeign);
     // Every reader's cut is said: a text key stops at 255 by itself, a table or a sheet is cut here.
     if (key.letters.size() > kMaxKeyLetters || key.nFound > key.letters.size()) {
         key.letters.resize(std::min(key.letters.size(), kMaxKeyLetters));
@@ -201,9 +231,22 @@ std::optional<CWin1252String> ReadKey(const CScoringArgs& args, CConsole& consol
 // Opens the sheet, or starts a new one when there is no such file; a file that is not a sheet is
 // refused so that it is never overwritten.
 bool OpenOrNewSheet(CMarkReckonDoc& doc, const QString& path, CConsole& console) {
-    QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    const QFileInfo info(path);
+    const CNativeFileInfo onDisk = NativeFileInfo(path);
+    if (!onDisk.bExists && !onDisk.bSymLink) {
+        // Only the extension tells the other commands, the window and the desktop that it is a sheet.
+        if (!IsSheetName(path)) {
+            console.Error(
+                QStringLiteral("„%1“ gibt es noch nicht, und ein neuer Bogen braucht die Endung "
+                               "„.mrk“; er wird nicht angelegt. Gib etwa „%2“ an.")
+                    .arg(ShownPath(path), ShownPath(info.dir().filePath(
+                                              info.completeBaseName().isEmpty()
+                                                  ? info.fileName() + QStringLiteral(".mrk")
+                                                  : info.completeBaseName() + QStringLiteral(".mrk")))));
+            return false;
+        }
         return doc.OnNewDocument() != FALSE;
+    }
     QString why;
     if (!doc.OnOpenDocument(path, &why)) {
         console.Error(why);
@@ -230,7 +273,7 @@ bool SaveSheet(CMarkReckonDoc& doc, const QString& path, CConsole& console) {
 int EvaluateCommand(const CScoringArgs& args, CConsole& console) {
     CMarkReckonDoc doc;
     QString why;
-    if (!doc.OnOpenDocument(args.m_astrFiles[0], &why)) {
+    if (!OpenSheetToRead(doc, args.m_astrFiles[0], why, console)) {
         console.Error(why);
         return 1;
     }
@@ -248,9 +291,16 @@ int EvaluateCommand(const CScoringArgs& args, CConsole& console) {
     return 0;
 }
 
-// Opens SHEET (or starts a new one), sets one of its strings and saves it; the exit status.
+// Opens SHEET (or starts a new one), sets one of its strings and saves it; the exit status. The
+// sheet is locked from the read to the save, so that another writer's change is not lost.
 int StoreInSheet(const QString& sheet, CWin1252String CData::*member, CWin1252String value,
                  CConsole& console) {
+    CSaveLock lock(sheet);
+    QString busy;
+    if (!lock.Acquire(&busy)) {
+        console.Error(busy);
+        return 1;
+    }
     CMarkReckonDoc doc;
     if (!OpenOrNewSheet(doc, sheet, console))
         return 1;
@@ -270,7 +320,7 @@ int SetSolutionsCommand(const CScoringArgs& args, CConsole& console) {
 int SetAnswersCommand(const CScoringArgs& args, CConsole& console) {
     QString why;
     const QString& path = args.m_astrFiles[0];
-    std::optional<AnswerReading> answers = ReadAnswers(path, why);
+    std::optional<AnswerReading> answers = ReadAnswers(path, why, console);
     if (!answers) {
         console.Error(why);
         return 1;
@@ -305,7 +355,7 @@ class CPdfNames {
 public:
     CPdfNames(const QString& dir, const QStringList& inputs, const QString& tablePath) : m_dir(dir) {
         for (const QString& input : inputs) {
-            const QString canonical = QFileInfo(input).canonicalFilePath();
+            const QString canonical = NativeCanonicalPath(input);
             if (!canonical.isEmpty())
                 m_inputs.insert(canonical);
         }
@@ -321,8 +371,7 @@ public:
             const QString name =
                 n == 1 ? base + QStringLiteral(".pdf") : QStringLiteral("%1-%2.pdf").arg(base).arg(n);
             const QString path = m_dir.filePath(name);
-            if (m_used.contains(name) || m_inputs.contains(QFileInfo(path).canonicalFilePath()) ||
-                IsTable(path))
+            if (m_used.contains(name) || m_inputs.contains(NativeCanonicalPath(path)) || IsTable(path))
                 continue;
             m_used.insert(name);
             return path;
@@ -335,8 +384,8 @@ private:
         if (m_strTable.isEmpty())
             return false;
         const QFileInfo a(path), b(m_strTable);
-        return a.fileName() == b.fileName() && QFileInfo(a.absolutePath()).canonicalFilePath() ==
-                                                   QFileInfo(b.absolutePath()).canonicalFilePath();
+        return a.fileName() == b.fileName() &&
+               NativeCanonicalPath(a.absolutePath()) == NativeCanonicalPath(b.absolutePath());
     }
 
     QDir m_dir;
@@ -348,10 +397,10 @@ private:
 int ScoreCommand(const CScoringArgs& args, CConsole& console) {
     const QStringList answerFiles = args.m_astrFiles.mid(1);
     // The table must not take the place of a file that is being read.
-    if (!args.m_strCsvPath.isEmpty() && QFileInfo::exists(args.m_strCsvPath)) {
-        const QString out = QFileInfo(args.m_strCsvPath).canonicalFilePath();
+    if (!args.m_strCsvPath.isEmpty() && NativeFileInfo(args.m_strCsvPath).bExists) {
+        const QString out = NativeCanonicalPath(args.m_strCsvPath);
         for (const QString& input : args.m_astrFiles)
-            if (QFileInfo(input).canonicalFilePath() == out) {
+            if (NativeCanonicalPath(input) == out) {
                 console.Error(QStringLiteral("„--csv %1“ ist eine der Dateien, die gelesen werden; sie "
                                              "würde überschrieben.")
                                   .arg(args.m_strCsvPath));
@@ -364,9 +413,10 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
 
     std::optional<CPdfNames> pdfNames;
     if (!args.m_strPdfDir.isEmpty()) {
-        if (!QDir().mkpath(args.m_strPdfDir) || !QFileInfo(args.m_strPdfDir).isDir()) {
-            console.Error(QStringLiteral("Der Ordner „%1“ für die PDF-Dateien kann nicht angelegt werden.")
-                              .arg(QDir::toNativeSeparators(args.m_strPdfDir)));
+        if (const FileCause cause = MakeFolders(args.m_strPdfDir); cause != FileCause::None) {
+            console.Error(
+                QStringLiteral("Der Ordner „%1“ für die PDF-Dateien kann nicht angelegt werden.\n%2")
+                    .arg(QDir::toNativeSeparators(args.m_strPdfDir), FileCauseText(cause)));
             return 1;
         }
         pdfNames.emplace(args.m_strPdfDir, args.m_astrFiles, args.m_strCsvPath);
@@ -383,7 +433,7 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
     qsizetype done = 0;
     for (const QString& file : answerFiles) {
         QString cannot;
-        std::optional<AnswerReading> answers = ReadAnswers(file, cannot);
+        std::optional<AnswerReading> answers = ReadAnswers(file, cannot, console);
         if (!answers) {
             console.Error(cannot);
             status = 1;
@@ -420,8 +470,8 @@ void PrintArgumentError(const QString& why) {
 }
 } // namespace
 
-int RunScoringCommand(const CScoringArgs& args) {
-    CConsole console;
+namespace {
+int RunCommand(const CScoringArgs& args, CConsole& console) {
     switch (args.m_nCommand) {
     case CScoringArgs::EvaluateSheet:
         return EvaluateCommand(args, console);
@@ -435,6 +485,23 @@ int RunScoringCommand(const CScoringArgs& args) {
         break;
     }
     return 2;
+}
+} // namespace
+
+QString OutOfMemoryText() {
+    return QStringLiteral("markreckon: Der Arbeitsspeicher reicht dafür nicht aus. Die Arbeit wurde "
+                          "abgebrochen; keine Datei wurde verändert.");
+}
+
+int RunScoringCommand(const CScoringArgs& args) {
+    CConsole console;
+    try {
+        return RunCommand(args, console);
+    } catch (const std::bad_alloc&) {
+        // Unwound to here, every output not yet committed is discarded: no file is half written.
+        console.Error(OutOfMemoryText());
+        return 1;
+    }
 }
 
 int RunScoringCommand(int& argc, char** argv, const QStringList& arguments, void (*prepareProcess)()) {

@@ -1,5 +1,6 @@
 #include "readers/AnswerLetters.h"
 
+#include "base/NativeName.h"
 #include "readers/SolutionScanner.h"
 
 #include <QFile>
@@ -22,7 +23,10 @@ size_t CountAnswerLetters(std::string_view bytes) {
 }
 
 bool HoldsOtherThanAnswers(std::string_view bytes) {
-    return CountAnswerLetters(bytes) != bytes.size();
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        return !IsSolutionChar(c) && c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' &&
+               c != '\f';
+    });
 }
 
 bool LooksBinary(std::string_view bytes) {
@@ -44,11 +48,10 @@ bool LooksBinary(std::string_view bytes) {
 
 std::optional<std::string> ReadAnswerFileHead(const QString& strPath) {
     // Only regular files: a folder cannot be read, a pipe or a device might block or never end.
-    QFileInfo info(strPath);
-    if (strPath.isEmpty() || !info.isFile())
+    if (strPath.isEmpty() || !NativeFileInfo(strPath).bFile)
         return std::nullopt;
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenNativeForReading(file, strPath) != 0)
         return std::nullopt;
     std::string head(kAnswerFileBytes, '\0');
     qint64 got = file.read(head.data(), static_cast<qint64>(head.size()));

@@ -15,7 +15,7 @@ constexpr size_t kMaxAnswers = 255;
 
 // How many answer letters the bytes hold, beyond the 255 kept as well.
 size_t CountAnswerLetters(std::string_view bytes);
-// Whether the bytes hold more than answer letters: numbers, separators, line ends, anything.
+// Whether the bytes hold more than answer letters and white space: numbers, separators, anything.
 bool HoldsOtherThanAnswers(std::string_view bytes);
 // Whether the bytes are no text at all: control characters other than line ends and tabs (a PDF, an
 // image, a program), outside a text in UTF-16, which may hold zero bytes between its letters.

@@ -26,6 +26,7 @@ struct KeyReading {
     size_t nFound = 0;      // solution characters the file held where it was read; above letters when cut
     bool bOpened = false;
     CWin1252String strError; // empty when letters were read, else why not (German, Windows-1252)
+    QString strForeign;      // a sheet key that MarkReckon did not write: what the window says on opening it
 };
 
 // The path as the file system spells it, for names that Windows-1252 cannot spell.

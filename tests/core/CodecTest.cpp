@@ -1,5 +1,6 @@
 #include "base/OutputFile.h"
 #include "core/MarkReckonDoc.h"
+#include "core/SheetBytes.h"
 #include "support/CaseName.h"
 #include "tests/support/Win1252Bytes.h"
 
@@ -10,10 +11,15 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -158,6 +164,60 @@ TEST(Codec, WideStringMarkerConverted) {
                       d)); // claims more than there is
 }
 
+// The first bytes of a file tell a sheet of this program from a text without reading it all.
+TEST(Codec, TheHeadOfAFileRulesOutWhatCannotBeASheet) {
+    const std::string longHead = std::string("\xFF\x00\x10", 3) + std::string(1021, 'A'); // 4096 bytes
+    const struct {
+        const char* name;
+        std::string head;
+        int64_t size;
+        bool could;
+    } cases[] = {
+        {"empty sheet", std::string("\x00\x00\x00", 3), 3, true},
+        {"small sheet",
+         std::string("\x03"
+                     "ABC"
+                     "\x03"
+                     "ABD"
+                     "\x00",
+                     9),
+         9, true},
+        {"a byte more than its strings",
+         std::string("\x03"
+                     "ABC"
+                     "\x03"
+                     "ABD"
+                     "\x00",
+                     9),
+         10, false},
+        {"answer list", "1. A\n2. B\n3. C\n", 15, false},
+        {"line feed in a string",
+         std::string("\x01"
+                     "A"
+                     "\x01"
+                     "\n"
+                     "\x00",
+                     5),
+         5, false},
+        {"one line of letters", "ABCDEABCDE", 10, false},
+        {"length past the end",
+         std::string("\x05"
+                     "AB",
+                     3),
+         3, false},
+        {"too short", std::string("\x00\x00", 2), 2, false},
+        {"a string longer than the head", longHead, 3 + 4096 + 2, true},
+        {"the same, the file too short for it", longHead, 3000, false},
+        {"16-bit characters",
+         std::string("\xFF\xFE\xFF\x01"
+                     "A",
+                     5),
+         9, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CouldBeOwnSheet(c.head, c.size), c.could) << c.name;
+}
+
 // The fuzzer starts from these seeds; each must be a sheet the loader takes, or the fuzzer begins
 // outside the road it is meant to explore.
 TEST(Codec, FuzzSeedsAreSheets) {
@@ -270,6 +330,23 @@ TEST_F(DocumentFiles, FileOfAnotherWriterIsNoted) {
                     "\x00\x00",
                     10),
          D::foreignNone},
+        {"wide, all in Windows-1252", // ü €
+         QByteArray("\x00\x00\xFF\xFE\xFF\x02"
+                    "\xFC\x00"
+                    "\xAC\x20",
+                    10),
+         D::foreignNone},
+        {"wide, Cyrillic", // the comment would be saved as "?"
+         QByteArray("\x00\x00\xFF\xFE\xFF\x01"
+                    "\x3A\x04",
+                    8),
+         D::foreignLostCharacters},
+        {"wide, outside the BMP in the answers",
+         QByteArray("\xFF\xFE\xFF\x02"
+                    "\x3D\xD8\x00\xDE"
+                    "\x00\x00",
+                    10),
+         D::foreignLostCharacters},
         {"one byte more", QByteArray("\x00\x00\x00\x00", 4), D::foreignTrailingBytes},
         {"text file", AnswerList(108), D::foreignTrailingBytes}, // 648 bytes, read as three strings
         {"line feed",
@@ -363,6 +440,7 @@ TEST_F(DocumentFiles, FailedSaveLeavesOldFileAndModifiedFlag) {
     EXPECT_FALSE(doc.OnSaveDocument(Path("gone/x.mrk"), &error));
     EXPECT_TRUE(error.contains("kann nicht gespeichert werden")) << error.toStdString();
     EXPECT_TRUE(error.contains("Der Ordner existiert nicht.")) << error.toStdString();
+    EXPECT_FALSE(error.contains("bisherige Datei")) << "there was none: " << error.toStdString();
     EXPECT_TRUE(doc.IsModified());
     // No permission to write into the folder (root ignores permissions, so only check when they bite).
     ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0500), 0);
@@ -387,6 +465,7 @@ TEST_F(DocumentFiles, FailedSaveLeavesOldFileAndModifiedFlag) {
         setrlimit(RLIMIT_FSIZE, &old);
         EXPECT_FALSE(saved);
         EXPECT_TRUE(error.contains("größer, als das System")) << error.toStdString();
+        EXPECT_TRUE(error.contains("Die bisherige Datei bleibt unverändert.")) << error.toStdString();
         EXPECT_TRUE(doc.IsModified());
     }
     EXPECT_EQ(Read(Path("keep.mrk")), before);
@@ -488,5 +567,191 @@ TEST_F(DocumentFiles, AWriteProtectedFileIsNamedSo) {
     EXPECT_TRUE(error.contains("schreibgeschützt")) << error.toStdString();
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(Read(Path("ro.mrk")), before);
+}
+
+// A file that cannot be read says why: the system's answer, not a guess from the folder.
+TEST_F(DocumentFiles, AFailedOpenNamesTheRealCause) {
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    ASSERT_TRUE(doc.OnSaveDocument(Path("s.mrk")));
+    ASSERT_TRUE(QFile::link(Path("kreis1"), Path("kreis2")));
+    ASSERT_TRUE(QFile::link(Path("kreis2"), Path("kreis1")));
+    ASSERT_TRUE(QFile::link(Path("nichts.mrk"), Path("ins-leere.mrk")));
+    QString tooLong = dir.path();
+    while (tooLong.size() <= 4096)
+        tooLong += QStringLiteral("/ordner");
+    const struct {
+        QString path;
+        const char* cause;
+    } cases[] = {
+        {Path("s.mrk/"), "Hinter dem Namen steht „/“, doch „"},
+        {Path("s.mrk/x.mrk"), "Ein Teil des Pfades ist eine Datei, kein Ordner."},
+        {Path("kreis1"), "führen im Kreis"},
+        {tooLong + QStringLiteral("/s.mrk"), "länger, als das System erlaubt"},
+        {Path("ins-leere.mrk"), "symbolische Verknüpfung auf eine Datei, die es nicht gibt"},
+        {Path("fehlt/s.mrk"), "Der Ordner, in dem sie liegen soll, existiert nicht."},
+        {Path("fehlt.mrk"), "Die Datei existiert nicht."},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(doc.OnOpenDocument(c.path, &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.cause))) << error.toStdString();
+        EXPECT_FALSE(error.contains("Die Datei existiert nicht.") &&
+                     std::string(c.cause) != "Die Datei existiert nicht.")
+            << error.toStdString();
+    }
+}
+
+// A file this user may not read, and a folder this user may not enter: the user is made an
+// ordinary one in a child, since root reads everything.
+TEST_F(DocumentFiles, AFileOrFolderThatMayNotBeReadIsNamedSo) {
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    ASSERT_TRUE(QDir().mkdir(Path("offen")));
+    ASSERT_TRUE(QDir().mkdir(Path("zu")));
+    ASSERT_TRUE(doc.OnSaveDocument(Path("offen/privat.mrk")));
+    ASSERT_TRUE(doc.OnSaveDocument(Path("zu/s.mrk")));
+    ASSERT_EQ(chmod(Path("offen/privat.mrk").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_EQ(chmod(Path("offen").toLocal8Bit().constData(), 0555), 0); // not writable either
+    ASSERT_EQ(chmod(Path("zu").toLocal8Bit().constData(), 0700), 0);
+    ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
+    const bool bRoot = geteuid() == 0;
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        if (bRoot && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(99);
+        QByteArray out;
+        for (const char* name : {"offen/privat.mrk", "zu/s.mrk"}) {
+            CMarkReckonDoc other;
+            QString error;
+            other.OnOpenDocument(Path(name), &error);
+            out += error.toUtf8() + '\0';
+        }
+        const ssize_t n = write(pipeFds[1], out.constData(), static_cast<size_t>(out.size()));
+        _exit(n == out.size() ? 0 : 98);
+    }
+    close(pipeFds[1]);
+    QByteArray got;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        got.append(buffer, n);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    chmod(Path("offen").toLocal8Bit().constData(), 0700);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const QList<QByteArray> errors = got.split('\0');
+    ASSERT_GE(errors.size(), 2);
+    EXPECT_TRUE(errors[0].contains("Du hast keine Berechtigung, sie zu lesen.")) << errors[0].toStdString();
+    EXPECT_FALSE(errors[0].contains("Ordner")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].contains("den Ordner zu öffnen, in dem sie liegt")) << errors[1].toStdString();
+}
+
+// A link to a file that does not exist yet is written through: the file it names is made and
+// the link stays, as for a link to a file that exists.
+TEST_F(DocumentFiles, ALinkToNothingIsWrittenThrough) {
+    ASSERT_TRUE(QDir().mkdir(Path("ziel")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("ziel/neu.mrk"), Path("verweis.mrk")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("verweis.mrk"), Path("kette.mrk"))); // a link to the link
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    doc.m_data = Sheet("AB", "AB", "");
+    QString error;
+    ASSERT_TRUE(doc.OnSaveDocument(Path("kette.mrk"), &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(Path("kette.mrk")).isSymLink());
+    EXPECT_TRUE(QFileInfo(Path("verweis.mrk")).isSymLink());
+    EXPECT_EQ(Read(Path("ziel/neu.mrk")), Store(doc.m_data));
+    // Its folder missing: the save says so and makes nothing.
+    ASSERT_TRUE(QFile::link(QStringLiteral("fehlt/neu.mrk"), Path("ins-leere.mrk")));
+    EXPECT_FALSE(doc.OnSaveDocument(Path("ins-leere.mrk"), &error));
+    EXPECT_TRUE(error.contains("Der Ordner existiert nicht.")) << error.toStdString();
+    EXPECT_FALSE(error.contains("bisherige Datei")) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(Path("ins-leere.mrk")).isSymLink());
+}
+
+TEST_F(DocumentFiles, FoldersAreMadeOrTheCauseIsNamed) {
+    EXPECT_EQ(MakeFolders(Path("a/b/c")), FileCause::None);
+    EXPECT_TRUE(QFileInfo(Path("a/b/c")).isDir());
+    EXPECT_EQ(MakeFolders(Path("a/b/c/")), FileCause::None);
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    ASSERT_TRUE(doc.OnSaveDocument(Path("datei")));
+    EXPECT_EQ(MakeFolders(Path("datei")), FileCause::NotAFolder);
+    EXPECT_EQ(MakeFolders(Path("datei/unter")), FileCause::NotAFolder);
+    EXPECT_TRUE(FileCauseText(FileCause::NotAFolder).contains("kein Ordner"));
+}
+
+// The window saves through the same file as the command line: a signal during the save removes
+// the temporary file and ends the program with that signal. The save runs in a child.
+TEST_F(DocumentFiles, ASignalDuringASaveLeavesNoTemporaryFile) {
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    doc.m_data = Sheet("AB", "AB", "alt");
+    ASSERT_TRUE(doc.OnSaveDocument(Path("bogen.mrk")));
+    const QByteArray before = Read(Path("bogen.mrk"));
+    doc.m_data = Sheet("AB", "AB", std::string(64 * 1000 * 1000, 'k'));
+    auto temporary = [&] {
+        return !QDir(dir.path()).entryList({"bogen.mrk.??????"}, QDir::Files | QDir::Hidden).isEmpty();
+    };
+    for (int nSignal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(nSignal);
+        bool bSent = false;
+        int status = 0;
+        for (int attempt = 0; attempt < 5 && !bSent; ++attempt) {
+            const pid_t pid = fork();
+            if (pid == 0)
+                _exit(doc.OnSaveDocument(Path("bogen.mrk")) ? 0 : 1);
+            while (waitpid(pid, &status, WNOHANG) == 0) {
+                if (!bSent && temporary()) {
+                    kill(pid, SIGSTOP);
+                    waitpid(pid, &status, WUNTRACED);
+                    const bool bStopped = WIFSTOPPED(status);
+                    if (bStopped && temporary()) {
+                        kill(pid, nSignal);
+                        bSent = true;
+                    }
+                    kill(pid, SIGCONT);
+                    if (!bStopped)
+                        break;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        }
+        ASSERT_TRUE(bSent) << "no save was caught while it wrote";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == nSignal) << "status " << status;
+        EXPECT_FALSE(temporary());
+        EXPECT_EQ(Read(Path("bogen.mrk")), before);
+    }
+}
+
+// The old file's access list comes along with its mode; a file without one gets none.
+TEST_F(DocumentFiles, AnAccessListStaysWithTheFile) {
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    ASSERT_TRUE(doc.OnSaveDocument(Path("liste.mrk")));
+    const QByteArray path = Path("liste.mrk").toLocal8Bit();
+    // user::rw- user:4242:r-- group::r-- mask::r-- other::---
+    const unsigned char acl[] = {2,    0,    0,    0,    1,    0, 6, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2,    0, 4, 0,
+                                 0x92, 0x10, 0,    0,    4,    0, 4, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0, 4, 0,
+                                 0xFF, 0xFF, 0xFF, 0xFF, 0x20, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    if (setxattr(path.constData(), "system.posix_acl_access", acl, sizeof acl, 0) != 0)
+        GTEST_SKIP() << "the test folder's file system keeps no access lists";
+    doc.m_data = Sheet("AB", "AB", "");
+    ASSERT_TRUE(doc.OnSaveDocument(Path("liste.mrk")));
+    unsigned char back[256];
+    const ssize_t n = getxattr(path.constData(), "system.posix_acl_access", back, sizeof back);
+    ASSERT_EQ(n, static_cast<ssize_t>(sizeof acl));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(back), n),
+              QByteArray(reinterpret_cast<const char*>(acl), sizeof acl));
+    struct stat st {};
+    ASSERT_EQ(stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    ASSERT_TRUE(doc.OnSaveDocument(Path("ohne.mrk")));
+    EXPECT_LT(
+        getxattr(Path("ohne.mrk").toLocal8Bit().constData(), "system.posix_acl_access", back, sizeof back),
+        0);
 }
 } // namespace
