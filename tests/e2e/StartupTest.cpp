@@ -43,6 +43,53 @@ TEST_F(StartupTest, VersionAndHelp) {
     EXPECT_TRUE(h.Out().startsWith("Aufruf: markreckon [DATEI]")) << h.Out().toStdString();
 }
 
+// Help or version that cannot be written is no success, as for the scoring commands' output.
+TEST_F(StartupTest, HelpAndVersionThatCannotBeWrittenFail) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full to write into";
+    struct Case {
+        const char* option;
+        const char* message;
+    };
+    for (const Case& c : {Case{"--help", "Die Hilfe konnte nicht vollständig ausgegeben werden.\n"},
+                          Case{"-h", "Die Hilfe konnte nicht vollständig ausgegeben werden.\n"},
+                          Case{"--version", "Die Versionsnummer konnte nicht ausgegeben werden.\n"}}) {
+        ProgramRun r = RunProgram(program, {QString::fromLatin1(c.option)},
+                                  RunSetup()
+                                      .Env(OffscreenEnvironment(dir.path()))
+                                      .StdoutFile(QStringLiteral("/dev/full"))
+                                      .TimeoutMs(60000));
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 1) << c.option;
+        EXPECT_EQ(r.Err(), QString::fromUtf8(c.message)) << c.option;
+    }
+}
+
+// Qt's own options work in both forms, for the window and for a PDF.
+TEST_F(StartupTest, QtOptionsAreTakenInBothForms) {
+    for (const QStringList& style :
+         {QStringList{"-style", "Fusion"}, QStringList{"-style=Fusion"}, QStringList{"--style=Fusion"}}) {
+        ProgramRun r = Start(style);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << style.join(' ').toStdString() << ": " << r.Err().toStdString();
+        EXPECT_EQ(r.Out(), "Unbenannt - MarkReckon\n") << style.join(' ').toStdString();
+    }
+    const QString sheet = Write("bogen.mrk", QByteArray("\x03"
+                                                        "ABC"
+                                                        "\x03"
+                                                        "ABD"
+                                                        "\x00",
+                                                        9));
+    for (const QString& style : {QStringLiteral("-style=Windows"), QStringLiteral("-platform=offscreen")}) {
+        const QString pdf = dir.filePath(QStringLiteral("bogen.pdf"));
+        QFile::remove(pdf);
+        ProgramRun r = Start({style, "--pdf", pdf, sheet}, false);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << style.toStdString() << ": " << r.Err().toStdString();
+        EXPECT_TRUE(QFileInfo(pdf).size() > 0) << style.toStdString();
+    }
+}
+
 TEST_F(StartupTest, WrongArgumentsAreExplained) {
     ProgramRun r = Start({"--gibt-es-nicht"}, false);
     EXPECT_EQ(r.exitCode, 2);
