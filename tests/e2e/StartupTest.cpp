@@ -199,6 +199,8 @@ TEST_F(StartupTest, PrintFailuresAreExplained) {
 }
 
 TEST_F(StartupTest, RegistersTheDocumentTypeForTheUser) {
+    // Where no copy is installed; one installed on this machine would keep the type.
+    qputenv("XDG_DATA_DIRS", dir.filePath("keine-systemordner").toUtf8());
     ProgramRun r = Start({});
     ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
     QByteArray desktop = Read("data/applications/markreckon.desktop");
@@ -217,6 +219,35 @@ TEST_F(StartupTest, RegistersTheDocumentTypeForTheUser) {
     QDateTime stamp = before.lastModified();
     ASSERT_EQ(Start({}).exitCode, 0);
     EXPECT_EQ(QFileInfo(dir.filePath("data/applications/markreckon.desktop")).lastModified(), stamp);
+    qunsetenv("XDG_DATA_DIRS");
+}
+
+// After the package is installed, the build folder's copy no longer owns the document type: the
+// installed program takes away its entry, and the build copy registers nothing beside it.
+TEST_F(StartupTest, TheInstalledProgramTakesTheTypeFromABuildCopy) {
+    Install();
+    QProcessEnvironment env = OffscreenEnvironment(dir.path());
+    env.insert("MARKRECKON_EXIT_AFTER_START", "1");
+    // The package's entry starts the program by name, as from /usr/bin.
+    env.insert("PATH", dir.filePath("prefix/bin") + ":" + env.value("PATH"));
+    const QString entry = dir.filePath("data/applications/markreckon.desktop");
+    auto run = [&](const QString& exe, const QString& systemDirs) {
+        env.insert("XDG_DATA_DIRS", systemDirs);
+        ProgramRun r = RunProgram(exe, {}, RunSetup().Env(env).TimeoutMs(60000));
+        EXPECT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << exe.toStdString() << ": " << r.Err().toStdString();
+    };
+    // Before the package: the build copy registers itself.
+    run(program, dir.filePath("keine-systemordner"));
+    ASSERT_TRUE(Read("data/applications/markreckon.desktop").contains("\nExec=" + program.toUtf8()));
+    // The installed program starts: the entry that pointed at the build copy is gone.
+    const QString system = dir.filePath("prefix/share");
+    run(dir.filePath("prefix/bin/markreckon"), system);
+    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("data/mime/packages/markreckon.xml")));
+    // The build copy again: it leaves the type to the installed one.
+    run(program, system);
+    EXPECT_FALSE(QFileInfo::exists(entry));
 }
 
 TEST_F(StartupTest, InstallPutsTheDesktopFilesInPlace) {
