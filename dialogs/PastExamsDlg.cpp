@@ -21,7 +21,7 @@ const DialogTemplate& CPastExamsDlg::Template() {
              7, 34, 124, 56},
             {IDC_EXAM_PHYSIKUM, Ctl::Radio, "Physikum", 18, 49, 100, 12, WS_GROUP | WS_TABSTOP},
             {IDC_EXAM_HAMMEREXAMEN, Ctl::Radio, "Hammerexamen", 18, 67, 100, 12},
-            {IDC_STATIC, Ctl::GroupBox, "2. Jahr ausw\xC3\xA4hlen", 137, 34, 124, 56},
+            LabelFor(IDC_TERM, {IDC_STATIC, Ctl::GroupBox, "2. Jahr ausw\xC3\xA4hlen", 137, 34, 124, 56}),
             {IDC_TERM,
              Ctl::DropList,
              "",

@@ -66,6 +66,16 @@ QString RecentFileMenuText(int index, const QString& path) {
     return QLatin1Char('&') + QString::number(index + 1) + QLatin1Char(' ') + shown;
 }
 
+QString MenuEntryText(const QString& menuText, const QList<QKeySequence>& keys) {
+    // The menu draws the key of the entry's shortcut itself, so screen readers hear the name alone and
+    // get the key as the shortcut. Where Qt would spell the key otherwise (no German translation), the
+    // text keeps it, so the menu reads the same.
+    const qsizetype tab = menuText.indexOf(QLatin1Char('\t'));
+    if (tab < 0 || keys.isEmpty() || keys.first().toString(QKeySequence::NativeText) != menuText.mid(tab + 1))
+        return menuText;
+    return menuText.left(tab);
+}
+
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     InitProgramResources();
     setObjectName(QStringLiteral("CMainFrame"));
@@ -138,7 +148,7 @@ void CMainFrame::CreateActions() {
         action->setObjectName(QStringLiteral("command_%1").arg(c.id));
         action->setData(c.id);
         if (c.menuText)
-            action->setText(QString::fromUtf8(c.menuText));
+            action->setText(MenuEntryText(QString::fromUtf8(c.menuText), KeysOf(c.id)));
         action->setStatusTip(CommandPrompt(c.id));
         QString tip = CommandToolTip(c.id);
         action->setToolTip(tip.isEmpty() ? CommandPrompt(c.id) : tip);

@@ -110,5 +110,8 @@ private:
     bool m_bGreyedPromptShown = false;
 };
 
+// A menu entry's text ("&Neu\tStrg+N") without the key that its first shortcut shows anyway.
+QString MenuEntryText(const QString& menuText, const QList<QKeySequence>& keys);
+
 // The shown form of a recent file: "&1 name", with the path shortened to fit.
 QString RecentFileMenuText(int index, const QString& path);

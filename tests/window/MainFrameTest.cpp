@@ -14,11 +14,17 @@
 #include <QToolButton>
 
 namespace {
+// What the menu shows: the text, and the key of the first shortcut where the text names none.
 QStringList Entries(QMenu* menu) {
     QStringList out;
-    for (QAction* a : menu->actions())
-        if (a->isVisible())
-            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    for (QAction* a : menu->actions()) {
+        if (!a->isVisible())
+            continue;
+        QString shown = a->text();
+        if (!a->shortcut().isEmpty() && !shown.contains(QLatin1Char('\t')))
+            shown += QLatin1Char('\t') + a->shortcut().toString(QKeySequence::NativeText);
+        out << (a->isSeparator() ? QStringLiteral("-") : shown);
+    }
     return out;
 }
 

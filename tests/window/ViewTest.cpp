@@ -452,14 +452,14 @@ TEST_F(ViewTest, TabOrderIsTemplateOrder) {
 TEST_F(ViewTest, ControlsFitTheFormAndSpinsSitAtTheirBuddies) {
     const QSize form = view.widget()->size();
     for (QWidget* w : view.Controls())
-        EXPECT_TRUE(QRect(QPoint(0, 0), form).contains(w->geometry())) << view.GetDlgCtrlID(w);
+        EXPECT_TRUE(QRect(QPoint(0, 0), form).contains(view.SurfaceRect(w))) << view.GetDlgCtrlID(w);
     for (auto [edit, spin] : {std::pair{IDC_COLUMNS, IDC_COLUMNS_SPIN}, std::pair{IDC_ROWS, IDC_ROWS_SPIN}}) {
-        QRect e = view.GetDlgItem(edit)->geometry(), s = view.GetDlgItem(spin)->geometry();
+        QRect e = view.SurfaceRect(view.GetDlgItem(edit)), s = view.SurfaceRect(view.GetDlgItem(spin));
         EXPECT_EQ(e.right() + 1, s.left());
         EXPECT_EQ(e.top(), s.top());
         EXPECT_EQ(e.height(), s.height());
     }
-    EXPECT_EQ(view.GetDlgItem(IDC_ANSWERS)->geometry(), view.MapDialogRect(49, 32, 399, 12));
+    EXPECT_EQ(view.SurfaceRect(view.GetDlgItem(IDC_ANSWERS)), view.MapDialogRect(49, 32, 399, 12));
 }
 
 TEST_F(ViewTest, SmallWindowScrollsTheForm) {
