@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -230,7 +231,9 @@ QSize CWndHost::DialogBaseUnits(const QFont& font) {
 }
 
 QRect CWndHost::MapDialogRect(int x, int y, int cx, int cy) const {
-    auto mx = [this](int v) { return (v * m_baseUnits.width() + 2) / 4; };
+    auto mx = [this](int v) {
+        return static_cast<int>(std::floor(v * m_baseUnits.width() * m_dWiden / 4.0 + 0.5));
+    };
     auto my = [this](int v) { return (v * m_baseUnits.height() + 4) / 8; };
     return QRect(mx(x), my(y), mx(cx), my(cy));
 }
@@ -317,6 +320,56 @@ void CWndHost::CreateControls(QWidget* surface, const DialogTemplate& tpl) {
     for (const CGroupBoxPlace& box : m_groupBoxes)
         box.box->lower();
     NameControls(tpl);
+    // A face wider than the one the template was laid out in widens all of it alike.
+    if (const double widen = WidthToFitTexts(tpl); widen > 1.0) {
+        m_dWiden = widen;
+        QRect size = MapDialogRect(0, 0, tpl.cx, tpl.cy);
+        m_pSurface->setFixedSize(size.width(), size.height());
+        for (const CGroupBoxPlace& box : m_groupBoxes) // outer first, as they were made
+            PlaceInTemplate(box.box, box.rect.x(), box.rect.y(), box.rect.width(), box.rect.height());
+        for (size_t i = 0; i < tpl.controls.size(); ++i)
+            if (tpl.controls[i].kind != Ctl::GroupBox)
+                PlaceControl(m_controls[i], tpl.controls[i]);
+    }
+}
+
+// How much wider the dialog units must be for every text to fit its control: 1 where the template's
+// font is as wide as the one it was laid out in. Word-wrapped texts must fit their height.
+double CWndHost::WidthToFitTexts(const DialogTemplate& tpl) const {
+    double widen = 1.0;
+    const double unit = m_baseUnits.width() / 4.0;
+    for (size_t i = 0; i < tpl.controls.size(); ++i) {
+        const CtlSpec& c = tpl.controls[i];
+        QWidget* w = m_controls[i];
+        const QFontMetrics fm(w->font());
+        const double width = c.cx * unit;
+        double need = 0;
+        if (auto* label = qobject_cast<QLabel*>(w);
+            label && c.kind == Ctl::Static && !label->text().isEmpty()) {
+            const int height = (c.cy * m_baseUnits.height() + 4) / 8;
+            if (height >= 2 * fm.lineSpacing()) {
+                // Several lines: as wide as it takes for the wrapped text to fit the height.
+                for (double f = widen; f < 2.0; f += 0.02) {
+                    const QRect r(0, 0, static_cast<int>(width * f), 1 << 20);
+                    if (fm.boundingRect(r, Qt::TextWordWrap, label->text()).height() <= height)
+                        break;
+                    need = width * (f + 0.02);
+                }
+            } else {
+                need = fm.horizontalAdvance(label->text());
+            }
+        } else if (c.kind == Ctl::Check || c.kind == Ctl::Radio) {
+            need = w->sizeHint().width();
+        } else if (c.kind == Ctl::Button || c.kind == Ctl::DefButton || c.kind == Ctl::GroupBox) {
+            for (const QString& line : NameFromText(c.text).isEmpty()
+                                           ? QStringList()
+                                           : QString::fromUtf8(c.text).split(QLatin1Char('\n')))
+                need = std::max(need, fm.horizontalAdvance(QString(line).remove(QLatin1Char('&'))) + 4.0);
+        }
+        if (width > 0 && need > width)
+            widen = std::max(widen, need / width);
+    }
+    return std::min(widen, 2.0);
 }
 
 QWidget* CWndHost::ContainerAt(int x, int y, int cx, int cy) const {
@@ -344,7 +397,7 @@ void CWndHost::SetUpSurface(const DialogTemplate& tpl) {
         QFont font = m_pSurface->font();
         font.setFamily(QString::fromUtf8(tpl.fontFace));
         if (tpl.fontPoints > 0)
-            font.setPointSize(tpl.fontPoints);
+            font.setPointSizeF(tpl.fontPoints);
         m_pSurface->setFont(font);
     }
     m_baseUnits = DialogBaseUnits(m_pSurface->font());

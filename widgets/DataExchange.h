@@ -99,11 +99,13 @@ private:
     void PlaceControl(QWidget* w, const CtlSpec& c);
     void ConnectNotifications(QWidget* w, int id);
     void NameControls(const DialogTemplate& tpl);
+    double WidthToFitTexts(const DialogTemplate& tpl) const;
 
 private:
     friend class CDataExchange;
     QWidget* m_pSurface = nullptr;
     QSize m_baseUnits{6, 13};
+    double m_dWiden = 1.0; // horizontal dialog units widened so that every text fits
     std::vector<QWidget*> m_controls;
     std::map<int, QWidget*> m_byId;
     std::map<int, QButtonGroup*> m_radioGroups; // first id of a group -> group

@@ -55,5 +55,5 @@ struct DialogTemplate {
     bool appWindow = false; // own taskbar button
     // The template's own font (family, points); without one the application font is used.
     const char* fontFace = nullptr;
-    int fontPoints = 0;
+    double fontPoints = 0;
 };

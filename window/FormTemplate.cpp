@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontInfo>
+#include <optional>
+#include <set>
+#include <string>
 
 namespace {
 constexpr DWORD kAnswerField = WS_BORDER | WS_TABSTOP | ES_UPPERCASE | ES_AUTOHSCROLL;
@@ -55,19 +59,52 @@ const DialogTemplate kForm{
     },
     false,
     false,
-    // The labels were sized for a narrow sans serif; DejaVu Sans, the usual default, clips them.
+    // Where the desktop names no face: the labels were sized for a narrow sans serif, and DejaVu Sans,
+    // Qt's usual stand-in, clips them. A face the desktop names is the form's, in its size.
     "Liberation Sans",
     9,
 };
 } // namespace
 
-const DialogTemplate& MarkReckonFormTemplate() {
-    return kForm;
+namespace {
+// The font the desktop gave before UseFormFaceWhereTheDesktopNamesNone changed the application's.
+std::optional<QFont>& DesktopFontAtStart() {
+    static std::optional<QFont> font;
+    return font;
+}
+
+bool NamesAFace(const QFont& desktop) {
+    // Qt's stand-in where the desktop names nothing.
+    return desktop.family() != QLatin1String("Sans Serif");
+}
+} // namespace
+
+QFont FormFontFor(const QFont& desktop) {
+    QFont font = desktop;
+    if (!NamesAFace(desktop)) {
+        font.setFamily(QString::fromUtf8(kForm.fontFace));
+        font.setPointSizeF(kForm.fontPoints);
+        return font;
+    }
+    if (font.pointSizeF() <= 0) // a size in pixels: the points it comes to on this screen
+        font.setPointSizeF(QFontInfo(desktop).pointSizeF());
+    return font;
+}
+
+DialogTemplate MarkReckonFormTemplate() {
+    const QFont font = FormFontFor(DesktopFontAtStart().value_or(QApplication::font()));
+    // The template holds the face as text, which must outlive every form built from it.
+    static std::set<std::string> faces;
+    DialogTemplate tpl = kForm;
+    tpl.fontFace = faces.insert(font.family().toStdString()).first->c_str();
+    tpl.fontPoints = font.pointSizeF();
+    return tpl;
 }
 
 void UseFormFaceWhereTheDesktopNamesNone() {
     QFont font = QApplication::font();
-    if (font.family() != QLatin1String("Sans Serif"))
+    DesktopFontAtStart() = font;
+    if (NamesAFace(font))
         return;
     font.setFamily(QString::fromUtf8(kForm.fontFace));
     QApplication::setFont(font);

@@ -19,8 +19,8 @@
 #include "window/Resource.h"
 
 #include <QAccessible>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -252,10 +252,10 @@ TEST(AccessibleNames, TotalScore) {
                 n.push_back(std::string(part) + ": " + what);
         return n;
     }();
-    const int ids[] = {IDC_CORRECT1,      IDC_QUESTIONS1,      IDC_PERCENT1,      IDC_CORRECT2, IDC_QUESTIONS2,
-                       IDC_PERCENT2,      IDC_CORRECT3,        IDC_QUESTIONS3,    IDC_PERCENT3, IDC_CORRECT4,
-                       IDC_QUESTIONS4,    IDC_PERCENT4,        IDC_CORRECT_TOTAL, IDC_QUESTIONS_TOTAL,
-                       IDC_PERCENT_TOTAL};
+    const int ids[] = {IDC_CORRECT1,      IDC_QUESTIONS1,      IDC_PERCENT1,     IDC_CORRECT2,
+                       IDC_QUESTIONS2,    IDC_PERCENT2,        IDC_CORRECT3,     IDC_QUESTIONS3,
+                       IDC_PERCENT3,      IDC_CORRECT4,        IDC_QUESTIONS4,   IDC_PERCENT4,
+                       IDC_CORRECT_TOTAL, IDC_QUESTIONS_TOTAL, IDC_PERCENT_TOTAL};
     for (size_t i = 0; i < std::size(ids); ++i)
         rows.push_back({ids[i], names[i].c_str(), i < 12 ? "Prüfungen" : "Gesamtergebnis"});
     rows.push_back({IDC_CALCULATE_TOTAL, "Berechnen", ""});
