@@ -50,7 +50,7 @@ bool CArchive::ReadU32(uint32_t& v) {
     return true;
 }
 
-void CArchive::WriteString(const std::string& text) {
+void CArchive::WriteString(CWin1252View text) {
     size_t n = text.size();
     uint8_t prefix[7];
     size_t len = 0;
@@ -72,7 +72,7 @@ void CArchive::WriteString(const std::string& text) {
     Write(text.data(), n);
 }
 
-bool CArchive::ReadString(std::string& text) {
+bool CArchive::ReadString(CWin1252String& text) {
     uint8_t b = 0;
     if (!ReadU8(b))
         return false;
@@ -111,11 +111,11 @@ bool CArchive::ReadString(std::string& text) {
     out.resize(n);
     if (!Read(out.data(), n))
         return false;
-    text = std::move(out);
+    text = CWin1252String(std::move(out));
     return true;
 }
 
-bool CArchive::ReadWideString(uint32_t chars, std::string& text) {
+bool CArchive::ReadWideString(uint32_t chars, CWin1252String& text) {
     qint64 left = m_pDevice->bytesAvailable();
     if (static_cast<qint64>(chars) * 2 > left) {
         Fail(kEndOfFile);

@@ -1,4 +1,6 @@
 #pragma once
+#include "base/Win1252.h"
+
 #include <QIODevice>
 #include <cstdint>
 #include <string>
@@ -21,8 +23,8 @@ public:
     void Write(const void* data, size_t size);
     bool Read(void* data, size_t size);
     // Length-prefixed single-byte string: 1 byte below 0xFF, FF + 16 bit below 0xFFFF, else FF FFFF + 32 bit.
-    void WriteString(const std::string& text);
-    bool ReadString(std::string& text);
+    void WriteString(CWin1252View text);
+    bool ReadString(CWin1252String& text);
 
     void Fail(const char* why);
 
@@ -30,7 +32,7 @@ private:
     bool ReadU8(uint8_t& v) { return Read(&v, 1); }
     bool ReadU16(uint16_t& v);
     bool ReadU32(uint32_t& v);
-    bool ReadWideString(uint32_t chars, std::string& text);
+    bool ReadWideString(uint32_t chars, CWin1252String& text);
 
     QIODevice* m_pDevice;
     Mode m_mode;

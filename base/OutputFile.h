@@ -1,4 +1,6 @@
 #pragma once
+#include "base/SignalCleanup.h"
+
 #include <QIODevice>
 #include <QString>
 #include <memory>
@@ -18,6 +20,12 @@ enum class FileCause {
     NoReader,    // a pipe that nobody reads
     ReaderGone,  // the reader of a pipe stopped before the end
     SameAsInput, // the output would overwrite the file being read
+    NotAFolder,  // a folder to be made is the name of a file
+    LinkLoop,    // symbolic links that lead round in a circle
+    NameTooLong, // the path, or a name in it, is longer than the system takes
+    // another user's file that this user can neither give back nor keep open to its owner
+    OwnerLosesAccess,
+    GroupLosesAccess, // the same for the file's group
     Other,
 };
 
@@ -26,12 +34,29 @@ FileCause FileCauseOf(int nErrno);
 // One German sentence for each cause, addressing the user.
 QString FileCauseText(FileCause cause);
 
+// Makes a folder and the folders above it that are missing; None, or why not.
+FileCause MakeFolders(const QString& path);
+
+// The file that a save to `localPath` (encoded bytes) puts in place: the file a chain of links
+// names, also when it does not exist yet, else the path itself. Locks and temporary files of a
+// save are made beside it.
+QByteArray FileASaveReplaces(const QByteArray& localPath);
+
 // Where the bytes of a file the user named go. A new or regular file is saved atomically: written
 // to a temporary file beside it that replaces it only when complete, so a failure leaves the old
 // file as it was. An existing pipe, terminal or device such as /dev/null, and /dev/stdout and the
 // like, are written into directly and never replaced; a folder, a block device or a socket is
 // refused. An output that is the input file (same device and inode, so also through a link) is
 // refused, because writing it would destroy what is being read.
+//
+// Through a symbolic link, also one whose file does not exist yet, the file it names is written
+// and the link stays. The temporary file is NAME.XXXXXX, NAME shortened where that would exceed
+// the system's limit for a name; SIGTERM, SIGINT and SIGHUP remove it (base/SignalCleanup.h).
+// The new file gets the old one's mode, owner, group and access list (ACL). Where this user may
+// not give it back to its owner (or group), it is this user's, and an access list entry gives the
+// owner (and the group) the rights they had; where the file system has no access lists and the
+// owner would lose access, the save is refused. A hard link to the old file keeps the old
+// contents: the saved name gets a file of its own.
 class COutputFile {
 public:
     explicit COutputFile(QString path);
@@ -40,11 +65,11 @@ public:
     COutputFile& operator=(const COutputFile&) = delete;
 
     // inputPath: the file whose contents are written here, if any.
-    bool Open(const QString& inputPath = {});
+    [[nodiscard]] bool Open(const QString& inputPath = {});
     // The open output; its writes report their failure, and Commit tells it again.
     QIODevice* Device();
     // Flushes, and for a save puts the new file in place. False with the cause otherwise.
-    bool Commit();
+    [[nodiscard]] bool Commit();
     void Cancel();
 
     QString ErrorText() const { return FileCauseText(m_cause); }
@@ -55,8 +80,10 @@ private:
     QString m_strPath;
     std::unique_ptr<QIODevice> m_pDevice;
     // The temporary file of an atomic save, beside the file it replaces (the path, or the file a
-    // link names); empty for a direct write.
+    // link names), and that file; empty for a direct write.
     QByteArray m_temp;
+    QByteArray m_final;
+    CRemovedOnSignal m_tempOnSignal;
     FileCause m_cause = FileCause::None;
 };
 

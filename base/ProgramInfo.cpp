@@ -17,6 +17,10 @@ const CProgramInfo& GetProgramInfo() {
     return Info();
 }
 
-std::string ProgramTitle() {
+CWin1252String ProgramTitle() {
     return LoadString(Info().nTitleId, Info().pszTitleFallback);
+}
+
+QString ProgramDocumentName() {
+    return Info().strDocumentName.isEmpty() ? QStringLiteral("Dokument") : Info().strDocumentName;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Types.h"
+#include "base/Win1252.h"
 
 #include <QString>
 #include <span>
@@ -20,10 +21,13 @@ struct CProgramInfo {
     const char* pszTitleFallback = "";       // UTF-8, when that string is missing
     int nRecentFiles = 4;                    // length of the recent-file list
     QString strPdfCreator;                   // "Creator" of the PDF files written
+    QString strDocumentName;                 // the program's files in messages; "Dokument" when empty
     std::span<const StringResource> strings; // the string table
 };
 
 void SetProgramInfo(CProgramInfo info);
 const CProgramInfo& GetProgramInfo();
 // The program's title from its string table, Windows-1252.
-std::string ProgramTitle();
+CWin1252String ProgramTitle();
+// What the program calls its files in messages ("Sie ist kein gültiges …").
+QString ProgramDocumentName();

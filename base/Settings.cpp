@@ -27,22 +27,22 @@ std::unique_ptr<QSettings> Open() {
     return std::make_unique<QSettings>(info.strCompany, info.strAppName);
 }
 
-QString Key(const std::string& section, const std::string& key) {
+QString Key(CWin1252View section, CWin1252View key) {
     return FromAnsi(section) + QLatin1Char('/') + FromAnsi(key);
 }
 } // namespace
 
-std::string GetProfileString(const std::string& section, const std::string& key, const std::string& deflt) {
+CWin1252String GetProfileString(CWin1252View section, CWin1252View key, CWin1252View deflt) {
     std::unique_ptr<QSettings> store = Open();
     if (!store)
-        return deflt;
+        return CWin1252String(deflt);
     QVariant value = store->value(Key(section, key));
     if (!value.isValid())
-        return deflt;
+        return CWin1252String(deflt);
     return ToAnsi(value.toString());
 }
 
-void WriteProfileString(const std::string& section, const std::string& key, const std::string& value) {
+void WriteProfileString(CWin1252View section, CWin1252View key, CWin1252View value) {
     if (std::unique_ptr<QSettings> store = Open())
         store->setValue(Key(section, key), FromAnsi(value));
 }
@@ -51,12 +51,12 @@ int RecentFileCount() {
     return std::max(0, GetProgramInfo().nRecentFiles);
 }
 
-QString GetProfilePath(const std::string& section, const std::string& key) {
+QString GetProfilePath(CWin1252View section, CWin1252View key) {
     std::unique_ptr<QSettings> store = Open();
     return store ? store->value(Key(section, key)).toString() : QString();
 }
 
-void WriteProfilePath(const std::string& section, const std::string& key, const QString& path) {
+void WriteProfilePath(CWin1252View section, CWin1252View key, const QString& path) {
     if (std::unique_ptr<QSettings> store = Open())
         store->setValue(Key(section, key), path);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "base/Win1252.h"
+
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -6,12 +8,12 @@
 // Per-user settings store: QSettings(company, application) as the program named them with
 // SetProgramInfo, or a file that tests set. Without a Qt application object or a name nothing is
 // read or written.
-std::string GetProfileString(const std::string& section, const std::string& key, const std::string& deflt);
-void WriteProfileString(const std::string& section, const std::string& key, const std::string& value);
+CWin1252String GetProfileString(CWin1252View section, CWin1252View key, CWin1252View deflt);
+void WriteProfileString(CWin1252View section, CWin1252View key, CWin1252View value);
 
 // A path kept as it is spelled (not limited to Windows-1252); empty when there is none.
-QString GetProfilePath(const std::string& section, const std::string& key);
-void WriteProfilePath(const std::string& section, const std::string& key, const QString& path);
+QString GetProfilePath(CWin1252View section, CWin1252View key);
+void WriteProfilePath(CWin1252View section, CWin1252View key, const QString& path);
 
 // Recent-file list, newest first, at most RecentFileCount() entries (the program's choice).
 int RecentFileCount();

@@ -29,7 +29,7 @@ const char* Find(UINT id) {
 }
 } // namespace
 
-bool LoadString(UINT id, std::string& out) {
+bool LoadString(UINT id, CWin1252String& out) {
     const char* text = Find(id);
     if (!text)
         return false;
@@ -37,8 +37,8 @@ bool LoadString(UINT id, std::string& out) {
     return true;
 }
 
-std::string LoadString(UINT id, const char* fallbackUtf8) {
-    std::string out;
+CWin1252String LoadString(UINT id, const char* fallbackUtf8) {
+    CWin1252String out;
     if (!LoadString(id, out))
         out = ToAnsi(QString::fromUtf8(fallbackUtf8));
     return out;

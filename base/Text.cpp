@@ -6,13 +6,6 @@
 #include <cmath>
 
 namespace {
-// Code points of 0x80..0x9F in Windows-1252; the five unassigned bytes map to themselves like the
-// Windows conversion does, so they survive a round trip.
-constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 void Pad(std::string& out, std::string_view body, int width, bool left, char fill = ' ') {
     int padding = width - static_cast<int>(body.size());
     if (padding <= 0) {
@@ -40,46 +33,6 @@ std::string Signed(std::string digits, bool negative, bool plus, bool space) {
     return digits;
 }
 } // namespace
-
-char ToAnsiChar(QChar c) {
-    char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return static_cast<char>(u);
-    for (size_t i = 0; i < kHigh.size(); ++i)
-        if (kHigh[i] == u)
-            return static_cast<char>(0x80 + i);
-    return '?';
-}
-
-QString FromAnsi(std::string_view bytes) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
-    for (unsigned char b : bytes)
-        out.append(b >= 0x80 && b < 0xA0 ? QChar(kHigh[b - 0x80]) : QLatin1Char(static_cast<char>(b)));
-    return out;
-}
-
-const QString& AnsiCharacters() {
-    static const QString chars = [] {
-        std::string bytes(256, '\0');
-        for (int b = 0; b < 256; ++b)
-            bytes[static_cast<size_t>(b)] = static_cast<char>(b);
-        return FromAnsi(bytes);
-    }();
-    return chars;
-}
-
-std::string ToAnsi(const QString& text) {
-    std::string out;
-    out.reserve(static_cast<size_t>(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i; // one character outside the BMP is one '?'
-        out.push_back(ToAnsiChar(c));
-    }
-    return out;
-}
 
 std::string FormatFixed(double value, int decimals) {
     std::array<char, 400> buf{};
@@ -166,8 +119,8 @@ void FormatFloat(std::string& out, const FmtConversion& f, const FmtArg* a) {
 
 void FormatString(std::string& out, const FmtConversion& f, const FmtArg* a) {
     std::string s;
-    if (a && std::holds_alternative<std::string>(*a))
-        s = std::get<std::string>(*a);
+    if (a && std::holds_alternative<CWin1252View>(*a))
+        s = std::get<CWin1252View>(*a).Bytes();
     else if (a && std::holds_alternative<char>(*a))
         s = std::string(1, std::get<char>(*a));
     if (f.precision >= 0 && static_cast<int>(s.size()) > f.precision)
@@ -187,7 +140,8 @@ void FormatChar(std::string& out, const FmtConversion& f, const FmtArg* a) {
 }
 } // namespace
 
-std::string Sprintf(std::string_view format, std::initializer_list<FmtArg> args) {
+CWin1252String Sprintf(CWin1252View text, std::initializer_list<FmtArg> args) {
+    const std::string_view format = text.Bytes();
     std::string out;
     auto next = args.begin();
     auto take = [&]() -> const FmtArg* { return next == args.end() ? nullptr : &*next++; };
@@ -226,7 +180,13 @@ std::string Sprintf(std::string_view format, std::initializer_list<FmtArg> args)
             break;
         }
     }
-    return out;
+    return CWin1252String(std::move(out));
+}
+
+CWin1252String DecimalText(long long value) {
+    std::array<char, 24> buf{};
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    return CWin1252String(std::string(buf.data(), res.ptr));
 }
 
 QString ShownPath(const QString& path) {

@@ -3,8 +3,7 @@
 #include "base/Text.h"
 #include "grademath/GradeMath.h"
 
-CScoreRow ScoreRow(const std::string& answers, const EvaluationResult& result,
-                   std::optional<int> nPassLimit) {
+CScoreRow ScoreRow(CWin1252View answers, const EvaluationResult& result, std::optional<int> nPassLimit) {
     CScoreRow row;
     row.nAnswers = static_cast<int>(answers.size());
     row.nQuestions = result.nQuestions;
@@ -39,7 +38,7 @@ std::string CsvRow(std::string_view strFileUtf8, const CScoreRow& row) {
         out += std::to_string(n);
     }
     out += ',';
-    out += row.strPercent;
+    out += FromAnsi(row.strPercent).toStdString();
     out += ',';
     out += FromAnsi(row.strGrade).toStdString();
     out += "\r\n";

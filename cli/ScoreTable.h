@@ -11,13 +11,13 @@ struct CScoreRow {
     int nQuestions = 0;
     int nScored = 0;
     int nCorrect = 0;
-    std::string strPercent; // "%1.2f" as the summary line prints it
-    std::string strGrade;   // the grade calculator's word, Windows-1252
+    CWin1252String strPercent; // "%1.2f" as the summary line prints it
+    CWin1252String strGrade;   // the grade calculator's word, Windows-1252
 };
 
 // The evaluation's numbers and the grade for those points, the scored questions and the pass limit
 // (by default 60 % of the scored questions, as "Grenze = 60%" computes it).
-CScoreRow ScoreRow(const std::string& answers, const EvaluationResult& result, std::optional<int> nPassLimit);
+CScoreRow ScoreRow(CWin1252View answers, const EvaluationResult& result, std::optional<int> nPassLimit);
 
 // Header and rows end in CR LF.
 std::string CsvHeader();

@@ -2,6 +2,7 @@
 
 #include "base/OutputFile.h"
 #include "base/ProgramInfo.h"
+#include "base/SaveLock.h"
 #include "base/StringTable.h"
 #include "base/Text.h"
 #include "cli/ProgressLine.h"
@@ -47,7 +48,7 @@ public:
         Write(stderr, (text + QLatin1Char('\n')).toStdString());
         std::fflush(stderr);
     }
-    void ErrorAnsi(const std::string& text) { Error(FromAnsi(text)); }
+    void ErrorAnsi(CWin1252View text) { Error(FromAnsi(text)); }
 
     void Progress(qsizetype nDone, qsizetype nTotal) {
         Write(stderr, m_progress.Update(nDone, nTotal, CProgressLine::Clock::now()));
@@ -129,7 +130,7 @@ private:
     bool m_bFailed = false;
 };
 
-std::string CannotOpen(const QString& path) {
+CWin1252String CannotOpen(const QString& path) {
     return Sprintf(LoadString(IDS_CANNOT_OPEN, "Kann '%s' nicht öffnen."), {ToAnsi(path)});
 }
 
@@ -138,7 +139,7 @@ bool IsSheetName(const QString& path) {
 }
 
 // The answers of a sheet, or of an answer file read as F3 reads it.
-std::optional<std::string> ReadAnswers(const QString& path, QString& why) {
+std::optional<CWin1252String> ReadAnswers(const QString& path, QString& why) {
     if (IsSheetName(path)) {
         CMarkReckonDoc doc;
         if (!doc.OnOpenDocument(path, &why))
@@ -154,7 +155,7 @@ std::optional<std::string> ReadAnswers(const QString& path, QString& why) {
 }
 
 // The key as "Lösungen importieren" reads it, at most the 255 letters the solutions field holds.
-std::optional<std::string> ReadKey(const CScoringArgs& args, CConsole& console) {
+std::optional<CWin1252String> ReadKey(const CScoringArgs& args, CConsole& console) {
     KeyReading key = ReadKeyFile(args.m_astrFiles[0], LoadSearchScheme(), args.m_choices);
     if (!key.strError.empty()) {
         console.ErrorAnsi(key.strError);
@@ -219,8 +220,16 @@ int EvaluateCommand(const CScoringArgs& args, CConsole& console) {
     return 0;
 }
 
-// Opens SHEET (or starts a new one), sets one of its strings and saves it; the exit status.
-int StoreInSheet(const QString& sheet, std::string CData::*member, std::string value, CConsole& console) {
+// Opens SHEET (or starts a new one), sets one of its strings and saves it; the exit status. The
+// sheet is locked from the read to the save, so that another writer's change is not lost.
+int StoreInSheet(const QString& sheet, CWin1252String CData::*member, CWin1252String value,
+                 CConsole& console) {
+    CSaveLock lock(sheet);
+    QString busy;
+    if (!lock.Acquire(&busy)) {
+        console.Error(busy);
+        return 1;
+    }
     CMarkReckonDoc doc;
     if (!OpenOrNewSheet(doc, sheet, console))
         return 1;
@@ -229,7 +238,7 @@ int StoreInSheet(const QString& sheet, std::string CData::*member, std::string v
 }
 
 int SetSolutionsCommand(const CScoringArgs& args, CConsole& console) {
-    std::optional<std::string> key = ReadKey(args, console);
+    std::optional<CWin1252String> key = ReadKey(args, console);
     if (!key)
         return 1;
     return StoreInSheet(args.m_astrFiles[1], &CData::m_strSolutions, std::move(*key), console);
@@ -237,7 +246,7 @@ int SetSolutionsCommand(const CScoringArgs& args, CConsole& console) {
 
 int SetAnswersCommand(const CScoringArgs& args, CConsole& console) {
     QString why;
-    std::optional<std::string> answers = ReadAnswers(args.m_astrFiles[0], why);
+    std::optional<CWin1252String> answers = ReadAnswers(args.m_astrFiles[0], why);
     if (!answers) {
         console.Error(why);
         return 1;
@@ -305,15 +314,16 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
                 return 1;
             }
     }
-    std::optional<std::string> key = ReadKey(args, console);
+    std::optional<CWin1252String> key = ReadKey(args, console);
     if (!key)
         return 1;
 
     std::optional<CPdfNames> pdfNames;
     if (!args.m_strPdfDir.isEmpty()) {
-        if (!QDir().mkpath(args.m_strPdfDir) || !QFileInfo(args.m_strPdfDir).isDir()) {
-            console.Error(QStringLiteral("Der Ordner „%1“ für die PDF-Dateien kann nicht angelegt werden.")
-                              .arg(QDir::toNativeSeparators(args.m_strPdfDir)));
+        if (const FileCause cause = MakeFolders(args.m_strPdfDir); cause != FileCause::None) {
+            console.Error(
+                QStringLiteral("Der Ordner „%1“ für die PDF-Dateien kann nicht angelegt werden.\n%2")
+                    .arg(QDir::toNativeSeparators(args.m_strPdfDir), FileCauseText(cause)));
             return 1;
         }
         pdfNames.emplace(args.m_strPdfDir, args.m_astrFiles, args.m_strCsvPath);
@@ -330,7 +340,7 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
     qsizetype done = 0;
     for (const QString& file : answerFiles) {
         QString cannot;
-        std::optional<std::string> answers = ReadAnswers(file, cannot);
+        std::optional<CWin1252String> answers = ReadAnswers(file, cannot);
         if (!answers) {
             console.Error(cannot);
             status = 1;

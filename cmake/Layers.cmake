@@ -116,6 +116,21 @@ if(BUILD_TESTING)
     add_test(NAME layers.ProgramLinksNoWidgets
         COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DPROGRAM=$<TARGET_FILE:markreckon>
                 -DMODULE=$<TARGET_FILE:markreckon_window_module> -P ${CMAKE_SOURCE_DIR}/cmake/CheckNeeded.cmake)
+    # Non-ASCII text is UTF-8 source text in the program's folders; the check refuses escapes and
+    # UTF-8 read as Windows-1252, and finds them in a fixture that has both.
+    add_test(NAME layers.NoEscapedOrDoubleEncodedText
+        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/layers/no_escaped_text.sh ${CMAKE_SOURCE_DIR})
+    set_tests_properties(layers.NoEscapedOrDoubleEncodedText PROPERTIES
+        PASS_REGULAR_EXPRESSION "no escaped or double-encoded text in 12 folders")
+    set(_text_fixture ${CMAKE_BINARY_DIR}/text-fixture)
+    file(WRITE ${_text_fixture}/core/Escaped.cpp "const char* a = \"L\\xF6sung\";\n")
+    file(WRITE ${_text_fixture}/dialogs/Twice.cpp "const char* b = \"PrÃ¼fung\";\n")
+    file(WRITE ${_text_fixture}/report/Fine.cpp "const char* c = \"Lösung\";\n")
+    add_test(NAME layers.EscapedTextCheckFindsEscapesAndDoubleEncoding
+        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/layers/no_escaped_text.sh ${_text_fixture})
+    set_tests_properties(layers.EscapedTextCheckFindsEscapesAndDoubleEncoding PROPERTIES
+        PASS_REGULAR_EXPRESSION "core/Escaped.cpp:1:.*dialogs/Twice.cpp:1:|dialogs/Twice.cpp:1:.*core/Escaped.cpp:1:"
+        FAIL_REGULAR_EXPRESSION "Fine.cpp|no escaped")
     # One copy of the widget-free layers: the module calls the program's and defines none itself.
     add_test(NAME layers.ModuleUsesTheProgramsOneBase
         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/layers/one_base.sh ${CMAKE_NM} $<TARGET_FILE:markreckon>

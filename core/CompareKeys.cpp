@@ -5,7 +5,7 @@
 #include <algorithm>
 
 namespace {
-KeyVerdict VerdictAt(const std::string& answers, const std::string& key, size_t i) {
+KeyVerdict VerdictAt(CWin1252View answers, CWin1252View key, size_t i) {
     if (i >= key.size())
         return KeyVerdict::Missing;
     if (key[i] == '*')
@@ -15,7 +15,7 @@ KeyVerdict VerdictAt(const std::string& answers, const std::string& key, size_t 
 }
 } // namespace
 
-KeyComparison CompareKeys(const std::string& answers, const std::string& oldKey, const std::string& newKey) {
+KeyComparison CompareKeys(CWin1252View answers, CWin1252View oldKey, CWin1252View newKey) {
     KeyComparison c;
     c.nOldLength = static_cast<int>(oldKey.size());
     c.nNewLength = static_cast<int>(newKey.size());
@@ -47,16 +47,16 @@ KeyComparison CompareKeys(const std::string& answers, const std::string& oldKey,
     return c;
 }
 
-std::string KeyVerdictText(KeyVerdict v) {
+CWin1252String KeyVerdictText(KeyVerdict v) {
     switch (v) {
     case KeyVerdict::Correct:
-        return "richtig";
+        return "richtig"_w1252;
     case KeyVerdict::Wrong:
-        return "falsch";
+        return "falsch"_w1252;
     case KeyVerdict::NotScored:
-        return "nicht gewertet";
+        return "nicht gewertet"_w1252;
     case KeyVerdict::Missing:
         break;
     }
-    return "-";
+    return "-"_w1252;
 }

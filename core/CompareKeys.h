@@ -1,4 +1,6 @@
 #pragma once
+#include "base/Win1252.h"
+
 #include <string>
 #include <vector>
 
@@ -28,14 +30,14 @@ struct KeyComparison {
     // The evaluation under each key, as the summary line and box count it.
     int nOldCorrect = 0, nOldScored = 0;
     int nNewCorrect = 0, nNewScored = 0;
-    std::string strOldSummary; // "ERGEBNIS: ..."
-    std::string strNewSummary;
+    CWin1252String strOldSummary; // "ERGEBNIS: ..."
+    CWin1252String strNewSummary;
     int PointsDelta() const { return nNewCorrect - nOldCorrect; }
     int ScoredDelta() const { return nNewScored - nOldScored; }
 };
 
 // Compares the answers under the sheet's key and a second key, question by question.
-KeyComparison CompareKeys(const std::string& answers, const std::string& oldKey, const std::string& newKey);
+KeyComparison CompareKeys(CWin1252View answers, CWin1252View oldKey, CWin1252View newKey);
 
 // "richtig", "falsch", "nicht gewertet", "-" (Windows-1252).
-std::string KeyVerdictText(KeyVerdict v);
+CWin1252String KeyVerdictText(KeyVerdict v);

@@ -7,7 +7,7 @@ void CData::Serialize(CArchive& ar) {
         ar.WriteString(m_strComment);
         return;
     }
-    std::string answers, solutions, comment;
+    CWin1252String answers, solutions, comment;
     if (ar.ReadString(answers) && ar.ReadString(solutions) && ar.ReadString(comment)) {
         m_strAnswers = std::move(answers);
         m_strSolutions = std::move(solutions);

@@ -6,9 +6,9 @@
 // The answer-sheet record; strings are Windows-1252 bytes.
 class CData {
 public:
-    std::string m_strComment;
-    std::string m_strSolutions;
-    std::string m_strAnswers;
+    CWin1252String m_strComment;
+    CWin1252String m_strSolutions;
+    CWin1252String m_strAnswers;
 
     // File order is answers, solutions, comment. Loading replaces the three strings only when all
     // three were read, so a broken file changes nothing.

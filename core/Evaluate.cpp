@@ -9,16 +9,16 @@
 
 struct CEvaluationLines::Data {
     bool bCompact = false;
-    std::vector<std::string> astrLines; // lines given as they stand
+    std::vector<CWin1252String> astrLines; // lines given as they stand
     // An evaluation: the answers as far as the solutions reach, the solutions and the summary.
-    std::string strAnswers;
-    std::string strSolutions;
-    std::string strSummary;
+    CWin1252String strAnswers;
+    CWin1252String strSolutions;
+    CWin1252String strSummary;
 };
 
 namespace {
 // "%3i" of a question number that may run past three places.
-void AppendNumber(std::string& line, std::uint64_t q) {
+void AppendNumber(CWin1252String& line, std::uint64_t q) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, q).ptr;
     for (auto n = end - digits; n < 3; ++n)
@@ -26,11 +26,11 @@ void AppendNumber(std::string& line, std::uint64_t q) {
     line.append(digits, end);
 }
 
-std::string QuestionLine(const std::string& answers, const std::string& solutions, size_t i) {
+CWin1252String QuestionLine(CWin1252View answers, CWin1252View solutions, size_t i) {
     const char s = solutions[i];
     const bool bReached = i < answers.size();
     const char a = bReached ? answers[i] : ' ';
-    std::string line;
+    CWin1252String line;
     line.reserve(12);
     line += bReached && s != '*' ? (a == s ? 'r' : 'f') : 'u';
     AppendNumber(line, static_cast<std::uint64_t>(i) + 1);
@@ -48,14 +48,14 @@ int Clamped(std::int64_t n) {
 }
 } // namespace
 
-CEvaluationLines::CEvaluationLines(std::vector<std::string> lines) {
+CEvaluationLines::CEvaluationLines(std::vector<CWin1252String> lines) {
     auto data = std::make_shared<Data>();
     data->astrLines = std::move(lines);
     m_pData = std::move(data);
 }
 
-CEvaluationLines::CEvaluationLines(std::initializer_list<std::string> lines)
-    : CEvaluationLines(std::vector<std::string>(lines)) {}
+CEvaluationLines::CEvaluationLines(std::initializer_list<CWin1252View> lines)
+    : CEvaluationLines(std::vector<CWin1252String>(lines.begin(), lines.end())) {}
 
 size_t CEvaluationLines::size() const {
     if (!m_pData)
@@ -63,22 +63,22 @@ size_t CEvaluationLines::size() const {
     return m_pData->bCompact ? m_pData->strSolutions.size() + 1 : m_pData->astrLines.size();
 }
 
-std::string CEvaluationLines::operator[](size_t i) const {
+CWin1252String CEvaluationLines::operator[](size_t i) const {
     const Data& d = *m_pData;
     if (!d.bCompact)
         return d.astrLines[i];
     return i < d.strSolutions.size() ? QuestionLine(d.strAnswers, d.strSolutions, i) : d.strSummary;
 }
 
-std::vector<std::string> CEvaluationLines::Lines() const {
-    std::vector<std::string> lines;
+std::vector<CWin1252String> CEvaluationLines::Lines() const {
+    std::vector<CWin1252String> lines;
     lines.reserve(size());
     for (size_t i = 0; i < size(); ++i)
         lines.push_back((*this)[i]);
     return lines;
 }
 
-bool operator==(const CEvaluationLines& a, const std::vector<std::string>& b) {
+bool operator==(const CEvaluationLines& a, const std::vector<CWin1252String>& b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < b.size(); ++i)
@@ -93,7 +93,7 @@ bool operator==(const CEvaluationLines& a, const CEvaluationLines& b) {
     return a == b.Lines();
 }
 
-EvaluationResult Evaluate(const std::string& answers, const std::string& solutions) {
+EvaluationResult Evaluate(CWin1252View answers, CWin1252View solutions) {
     EvaluationResult r;
     auto data = std::make_shared<CEvaluationLines::Data>();
     data->bCompact = true;

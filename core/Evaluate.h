@@ -1,4 +1,6 @@
 #pragma once
+#include "base/Win1252.h"
+
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
@@ -6,7 +8,7 @@
 #include <vector>
 
 struct EvaluationResult;
-EvaluationResult Evaluate(const std::string& answers, const std::string& solutions);
+EvaluationResult Evaluate(CWin1252View answers, CWin1252View solutions);
 
 // The lines of an evaluation: one per question, then the summary line. An evaluation of two strings
 // keeps only the strings and its summary and formats a question's line when it is asked for, so a
@@ -15,21 +17,21 @@ EvaluationResult Evaluate(const std::string& answers, const std::string& solutio
 class CEvaluationLines {
 public:
     CEvaluationLines() = default;
-    CEvaluationLines(std::vector<std::string> lines);
-    CEvaluationLines(std::initializer_list<std::string> lines);
+    CEvaluationLines(std::vector<CWin1252String> lines);
+    CEvaluationLines(std::initializer_list<CWin1252View> lines);
 
     size_t size() const;
     bool empty() const { return size() == 0; }
     void clear() { m_pData.reset(); }
-    std::string operator[](size_t i) const;
-    std::string back() const { return (*this)[size() - 1]; }
-    std::vector<std::string> Lines() const;
+    CWin1252String operator[](size_t i) const;
+    CWin1252String back() const { return (*this)[size() - 1]; }
+    std::vector<CWin1252String> Lines() const;
 
-    friend bool operator==(const CEvaluationLines& a, const std::vector<std::string>& b);
+    friend bool operator==(const CEvaluationLines& a, const std::vector<CWin1252String>& b);
     friend bool operator==(const CEvaluationLines& a, const CEvaluationLines& b);
 
 private:
-    friend EvaluationResult Evaluate(const std::string& answers, const std::string& solutions);
+    friend EvaluationResult Evaluate(CWin1252View answers, CWin1252View solutions);
     struct Data;
     std::shared_ptr<const Data> m_pData;
 };
@@ -43,7 +45,7 @@ struct EvaluationResult {
 };
 
 // Compares answers with solutions character by character; '*' in a solution is not scored.
-EvaluationResult Evaluate(const std::string& answers, const std::string& solutions);
+EvaluationResult Evaluate(CWin1252View answers, CWin1252View solutions);
 
 // 60 % of the scored questions, rounded up (+ 0.999, cut off).
 int PassLimit60(int nScored);

@@ -14,7 +14,7 @@ BOOL CMarkReckonDoc::OnNewDocument() {
 }
 
 namespace {
-bool HoldsControlChar(const std::string& text) {
+bool HoldsControlChar(CWin1252View text) {
     return std::any_of(text.begin(), text.end(), [](char c) {
         const auto b = static_cast<unsigned char>(c);
         return b < 0x20 || b == 0x7F;

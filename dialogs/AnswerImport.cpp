@@ -21,19 +21,19 @@ QString GetAnswerFileName(QWidget* parent) {
 }
 
 void ImportAnswerFile(const QString& strPath, CEdit* pField, QWidget* owner) {
-    std::string cannotOpen = LoadString(IDS_CANNOT_OPEN, "Kann '%s' nicht öffnen.");
-    std::string errorCaption = LoadString(IDS_ERROR_CAPTION, "Fehler");
+    CWin1252String cannotOpen = LoadString(IDS_CANNOT_OPEN, "Kann '%s' nicht öffnen.");
+    CWin1252String errorCaption = LoadString(IDS_ERROR_CAPTION, "Fehler");
     // A read error after opening is reported like a failed open: nothing changes either way.
     std::optional<std::string> head = ReadAnswerFileHead(strPath);
     if (!head) {
         MessageBox(Sprintf(cannotOpen, {ToAnsi(strPath)}), errorCaption, MB_ICONSTOP | MB_OK, owner);
         return;
     }
-    std::string letters = CollectAnswerLetters(*head);
-    std::string question = LoadString(IDS_ACCEPT_QUESTION,
-                                      "Es wurden %i Fragen importiert. Sollen diese jetzt übernommen werden "
-                                      "(die bisherigen Daten werden dabei überschrieben)?");
-    std::string caption = LoadString(IDS_SURE_CAPTION, "Bist du sicher?");
+    CWin1252String letters = CollectAnswerLetters(*head);
+    CWin1252String question = LoadString(
+        IDS_ACCEPT_QUESTION, "Es wurden %i Fragen importiert. Sollen diese jetzt übernommen werden "
+                             "(die bisherigen Daten werden dabei überschrieben)?");
+    CWin1252String caption = LoadString(IDS_SURE_CAPTION, "Bist du sicher?");
     if (MessageBox(Sprintf(question, {static_cast<int>(letters.size())}), caption, MB_ICONQUESTION | MB_YESNO,
                    owner) == IDYES &&
         pField) {

@@ -10,7 +10,7 @@ public:
     explicit CAverageDlg(QWidget* pParent = nullptr);
     static const DialogTemplate& Template();
 
-    std::string m_strAverage;
+    CWin1252String m_strAverage;
     int m_nAverageTenths = 0; // valid after IDOK
 
     void DoDataExchange(CDataExchange* pDX) override;

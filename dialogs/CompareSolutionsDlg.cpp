@@ -64,17 +64,17 @@ constexpr int kHtmlSettings[] = {IDC_CMP_GROUP_A,       IDC_CMP_GROUP_B,      ID
 constexpr KeyChoiceIds kKeyChoiceIds{IDC_CMP_GROUP_A, IDC_CMP_PRELIMINARY, IDC_CMP_COLUMNWISE,
                                      IDC_CMP_TABLE_ROWS, IDC_CMP_TABLE_COLUMNS};
 
-std::string Signed(int n) {
-    return n > 0 ? "+" + std::to_string(n) : std::to_string(n);
+CWin1252String Signed(int n) {
+    return n > 0 ? "+" + DecimalText(n) : DecimalText(n);
 }
 
 QString Cell(char c, bool present) {
-    return present ? FromAnsi(std::string(1, c)) : QStringLiteral("-");
+    return present ? FromAnsi(CWin1252String(1, c)) : QStringLiteral("-");
 }
 } // namespace
 
-CCompareSolutionsDlg::CCompareSolutionsDlg(QWidget* pParent, const std::string& strAnswers,
-                                           const std::string& strSolutions)
+CCompareSolutionsDlg::CCompareSolutionsDlg(QWidget* pParent, CWin1252View strAnswers,
+                                           CWin1252View strSolutions)
     : CDialog(CompareTemplate(), pParent), m_strAnswers(strAnswers), m_strSolutions(strSolutions) {
     m_pTable = new QTableWidget(0, 6, ContainerAt(16, 134, 368, 106));
     m_pTable->setObjectName(QStringLiteral("differences"));
@@ -148,7 +148,7 @@ void CCompareSolutionsDlg::OnButton(int id) {
 
 bool CCompareSolutionsDlg::eventFilter(QObject* watched, QEvent* event) {
     // A typed or pasted name sets the type once the field is left, as a chosen file does.
-    if (std::optional<std::string> typed =
+    if (std::optional<CWin1252String> typed =
             RetypedFileName(*this, IDC_CMP_FILE, watched, event, m_strTypeDecidedFor)) {
         m_strFile = std::move(*typed);
         SetTypeByExtension(FilePath());
@@ -206,8 +206,8 @@ void CCompareSolutionsDlg::OnBrowse() {
 }
 
 void CCompareSolutionsDlg::OnCompare() {
-    const std::string errorCaption = LoadString(IDS_ERROR_CAPTION, "Fehler");
-    const std::string attention = LoadString(IDS_ATTENTION_CAPTION, "Achtung!");
+    const CWin1252String errorCaption = LoadString(IDS_ERROR_CAPTION, "Fehler");
+    const CWin1252String attention = LoadString(IDS_ATTENTION_CAPTION, "Achtung!");
     if (!UpdateData(TRUE))
         return; // the framework has named the field
     if (m_strFile != m_strTypeDecidedFor)
@@ -250,7 +250,7 @@ void CCompareSolutionsDlg::ShowComparison() {
     int row = 0;
     for (const KeyDifference& d : c.aDifferences) {
         const QString cells[6] = {QString::number(d.nQuestion),
-                                  d.bAnswered ? FromAnsi(std::string(1, d.cAnswer)) : QString(),
+                                  d.bAnswered ? FromAnsi(CWin1252String(1, d.cAnswer)) : QString(),
                                   Cell(d.cOld, d.vOld != KeyVerdict::Missing),
                                   Cell(d.cNew, d.vNew != KeyVerdict::Missing),
                                   FromAnsi(KeyVerdictText(d.vOld)),
@@ -263,10 +263,10 @@ void CCompareSolutionsDlg::ShowComparison() {
         ++row;
     }
 
-    std::string lengths = c.aDifferences.empty()
-                              ? LoadString(IDS_CMP_EQUAL, "Die beiden Schlüssel sind gleich.")
-                              : Sprintf(LoadString(IDS_CMP_DIFFERENT, "Fragen mit Unterschied: %i."),
-                                        {static_cast<int>(c.aDifferences.size())});
+    CWin1252String lengths = c.aDifferences.empty()
+                                 ? LoadString(IDS_CMP_EQUAL, "Die beiden Schlüssel sind gleich.")
+                                 : Sprintf(LoadString(IDS_CMP_DIFFERENT, "Fragen mit Unterschied: %i."),
+                                           {static_cast<int>(c.aDifferences.size())});
     const int from = std::min(c.nOldLength, c.nNewLength) + 1;
     const int to = std::max(c.nOldLength, c.nNewLength);
     if (c.nNewLength != c.nOldLength) {
@@ -283,14 +283,14 @@ void CCompareSolutionsDlg::ShowComparison() {
     }
     const int points = c.PointsDelta();
     const int scored = c.ScoredDelta();
-    const std::pair<int, std::string> labels[] = {
+    const std::pair<int, CWin1252String> labels[] = {
         {IDC_CMP_LENGTHS, lengths},
         {IDC_CMP_OLD, Sprintf(LoadString(IDS_CMP_OLD_SUMMARY, "bisher: %s"), {c.strOldSummary})},
         {IDC_CMP_NEW, Sprintf(LoadString(IDS_CMP_NEW_SUMMARY, "neu: %s"), {c.strNewSummary})},
         {IDC_CMP_DELTA,
          Sprintf(LoadString(IDS_CMP_DELTA, "Unterschied: %s %s, %s %s"),
-                 {Signed(points), std::string(std::abs(points) == 1 ? "Punkt" : "Punkte"), Signed(scored),
-                  std::string(std::abs(scored) == 1 ? "gewertete Frage" : "gewertete Fragen")})},
+                 {Signed(points), std::abs(points) == 1 ? "Punkt"_w1252 : "Punkte"_w1252, Signed(scored),
+                  std::abs(scored) == 1 ? "gewertete Frage"_w1252 : "gewertete Fragen"_w1252})},
     };
     for (const auto& [id, text] : labels)
         if (auto* label = qobject_cast<QLabel*>(GetDlgItem(id)))
@@ -302,7 +302,7 @@ void CCompareSolutionsDlg::ShowComparison() {
 void CCompareSolutionsDlg::OnAccept() {
     if (!m_bCompared)
         return;
-    const std::string question =
+    const CWin1252String question =
         LoadString(IDS_ACCEPT_QUESTION, "Es wurden %i Fragen importiert. Sollen diese jetzt übernommen "
                                         "werden (die bisherigen Daten werden dabei überschrieben)?");
     if (MessageBox(Sprintf(question, {static_cast<int>(m_strNewKey.size())}),

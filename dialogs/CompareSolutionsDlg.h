@@ -15,13 +15,13 @@ class QTableWidget;
 class CCompareSolutionsDlg : public CDialog {
     Q_OBJECT
 public:
-    CCompareSolutionsDlg(QWidget* pParent, const std::string& strAnswers, const std::string& strSolutions);
+    CCompareSolutionsDlg(QWidget* pParent, CWin1252View strAnswers, CWin1252View strSolutions);
     ~CCompareSolutionsDlg() override;
 
-    std::string m_strAnswers;   // the sheet's answers
-    std::string m_strSolutions; // the sheet's key ("bisher")
+    CWin1252String m_strAnswers;   // the sheet's answers
+    CWin1252String m_strSolutions; // the sheet's key ("bisher")
     SearchScheme m_scheme;
-    std::string m_strFile;
+    CWin1252String m_strFile;
     int m_nFileType = 1; // 0 HTML, 1 Text, 2 MarkReckon sheet
     int m_nGroup = 0;
     BOOL m_bPreliminary = FALSE;
@@ -29,7 +29,7 @@ public:
     int m_nTableRows = 18;
     int m_nTableColumns = 6;
 
-    std::string m_strNewKey; // the second key ("neu") of the last comparison
+    CWin1252String m_strNewKey; // the second key ("neu") of the last comparison
     KeyComparison m_comparison;
     bool m_bCompared = false;
 
@@ -54,5 +54,5 @@ private:
 
     QTableWidget* m_pTable = nullptr;
     QString m_strChosenPath;
-    std::string m_strTypeDecidedFor;
+    CWin1252String m_strTypeDecidedFor;
 };

@@ -1,5 +1,7 @@
 #include "dialogs/GradeCalcDlg.h"
 
+#include "base/Text.h"
+
 #include "base/StringTable.h"
 #include "dialogs/AverageDlg.h"
 #include "dialogs/GradesResource.h"
@@ -54,10 +56,7 @@ const DialogTemplate& CGradeCalcDlg::Template() {
             Named("mangelhaft (5) ab", {IDC_GRADE5_FROM, Ctl::Edit, "", 174, 185, 34, 14, kRange}),
             LabelFor(IDC_GRADE5_TO, {IDC_STATIC, Ctl::Static, "bis", 210, 188, 14, 10, SS_CENTER}),
             Named("mangelhaft (5) bis", {IDC_GRADE5_TO, Ctl::Edit, "", 226, 185, 34, 14, kRange}),
-            {IDCANCEL, Ctl::Button,
-             "Schlie\xC3\x9F"
-             "en",
-             204, 225, 70, 16, WS_TABSTOP},
+            {IDCANCEL, Ctl::Button, "Schließen", 204, 225, 70, 16, WS_TABSTOP},
         },
         true,
         true,
@@ -133,9 +132,9 @@ void CGradeCalcDlg::CalculateGrade() {
     CEdit* const to[5] = {m_editGrade1To, m_editGrade2To, m_editGrade3To, m_editGrade4To, m_editGrade5To};
     for (int i = 0; i < 5; ++i) {
         if (from[i])
-            from[i]->SetWindowText(std::to_string(rows.anFrom[i]));
+            from[i]->SetWindowText(DecimalText(rows.anFrom[i]));
         if (to[i])
-            to[i]->SetWindowText(std::to_string(rows.anTo[i]));
+            to[i]->SetWindowText(DecimalText(rows.anTo[i]));
     }
     UpdateData(FALSE);
 }
@@ -162,7 +161,7 @@ void CGradeCalcDlg::OnPassLimitFromAverage() {
     m_nPassLimit = limit.nPassLimit;
     UpdateData(FALSE);
     CalculateGrade();
-    std::string text = AveragePassLimitText(dlg.m_nAverageTenths, limit) + "\n\n";
+    CWin1252String text = AveragePassLimitText(dlg.m_nAverageTenths, limit) + "\n\n";
     if (dlg.m_nAverageTenths > 10LL * m_nScoredQuestions)
         text += LoadString(IDS_AVERAGE_ABOVE_SCORED,
                            "Der Durchschnitt liegt über der Zahl der gewerteten Aufgaben; bitte prüfe "

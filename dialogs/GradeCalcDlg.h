@@ -12,7 +12,7 @@ public:
 
     static const DialogTemplate& Template();
 
-    std::string m_strGrade;
+    CWin1252String m_strGrade;
     CEdit* m_editGrade5To = nullptr;
     CEdit* m_editGrade5From = nullptr;
     CEdit* m_editGrade4From = nullptr;

@@ -133,7 +133,7 @@ BOOL CImportSolutionsDlg::OnInitDialog() {
 
 bool CImportSolutionsDlg::eventFilter(QObject* watched, QEvent* event) {
     // A name typed or pasted into the file field decides the type once the field is left.
-    if (std::optional<std::string> typed =
+    if (std::optional<CWin1252String> typed =
             RetypedFileName(*this, IDC_IMPORT_FILE, watched, event, m_strTypeDecidedFor)) {
         m_strFile = std::move(*typed);
         // Only the mode is shown: what was typed into the other fields stays.
@@ -300,8 +300,8 @@ void CImportSolutionsDlg::OnChangeStopCodon() {
 }
 
 void CImportSolutionsDlg::OnImport() {
-    std::string noFile = LoadString(IDS_NO_FILE_CHOSEN, "Keine Datei ausgewählt.");
-    std::string errorCaption = LoadString(IDS_ERROR_CAPTION, "Fehler");
+    CWin1252String noFile = LoadString(IDS_NO_FILE_CHOSEN, "Keine Datei ausgewählt.");
+    CWin1252String errorCaption = LoadString(IDS_ERROR_CAPTION, "Fehler");
     UpdateData(TRUE);
     if (m_strFile != m_strTypeDecidedFor)
         SetTypeByExtension(FromAnsi(m_strFile));
@@ -311,9 +311,9 @@ void CImportSolutionsDlg::OnImport() {
         ImportFile(m_strFile, m_ctlImported, m_nFileType);
 }
 
-void CImportSolutionsDlg::ImportFile(const std::string& strPath, CAnswerEdit* pField, int nFileType) {
-    std::string errorCaption = LoadString(IDS_ERROR_CAPTION, "Fehler");
-    std::string attention = LoadString(IDS_ATTENTION_CAPTION, "Achtung!");
+void CImportSolutionsDlg::ImportFile(CWin1252View strPath, CAnswerEdit* pField, int nFileType) {
+    CWin1252String errorCaption = LoadString(IDS_ERROR_CAPTION, "Fehler");
+    CWin1252String attention = LoadString(IDS_ATTENTION_CAPTION, "Achtung!");
 
     SolutionScanOptions options;
     options.textFile = nFileType != 0 ? TRUE : FALSE;
@@ -357,7 +357,7 @@ void CImportSolutionsDlg::OnAnswerEditNotify(int wParam, QWidget* field) {
         for (auto [id, value] : {std::pair{IDC_IMPORTED_POS, edit->m_nCaretIndex + 1},
                                  std::pair{IDC_IMPORTED_COUNT, edit->m_nTextLength}})
             if (auto* display = qobject_cast<CEdit*>(GetDlgItem(id)))
-                display->SetWindowText(std::to_string(value));
+                display->SetWindowText(DecimalText(value));
         if (edit->m_nTextLength > 255) {
             m_strImported = edit->GetWindowText();
             m_nImportedPos = edit->m_nCaretIndex + 1;
@@ -374,10 +374,10 @@ void CImportSolutionsDlg::OnAnswerEditNotify(int wParam, QWidget* field) {
 }
 
 void CImportSolutionsDlg::OnAccept() {
-    std::string question = LoadString(IDS_ACCEPT_QUESTION,
-                                      "Es wurden %i Fragen importiert. Sollen diese jetzt übernommen werden "
-                                      "(die bisherigen Daten werden dabei überschrieben)?");
-    std::string caption = LoadString(IDS_SURE_CAPTION, "Bist du sicher?");
+    CWin1252String question = LoadString(
+        IDS_ACCEPT_QUESTION, "Es wurden %i Fragen importiert. Sollen diese jetzt übernommen werden "
+                             "(die bisherigen Daten werden dabei überschrieben)?");
+    CWin1252String caption = LoadString(IDS_SURE_CAPTION, "Bist du sicher?");
     UpdateData(TRUE);
     int n = static_cast<int>(m_strImported.size());
     if (n > 0) {

@@ -16,12 +16,12 @@ public:
     ~CImportSolutionsDlg() override;
 
     SearchScheme m_scheme;
-    std::string m_strFile;
-    std::string m_strImported;
+    CWin1252String m_strFile;
+    CWin1252String m_strImported;
     CAnswerEdit* m_ctlImported = nullptr;
-    std::string m_strGroupMarker;
-    std::string m_strStartCodon;
-    std::string m_strStopCodon;
+    CWin1252String m_strGroupMarker;
+    CWin1252String m_strStartCodon;
+    CWin1252String m_strStopCodon;
     int m_nFileType = 1; // 0 HTML, 1 Text
     int m_nGroup = 0;    // 0 group A, 1 group B
     BOOL m_bPreliminary = FALSE;
@@ -35,7 +35,7 @@ public:
     BOOL OnInitDialog() override;
 
     // One import run: scan the file with the current settings into the field and report.
-    void ImportFile(const std::string& strPath, CAnswerEdit* pField, int nFileType);
+    void ImportFile(CWin1252View strPath, CAnswerEdit* pField, int nFileType);
     void EnableHtmlSettings(BOOL bEnable);
 
     void OnBrowse();
@@ -69,5 +69,5 @@ private:
     // The path as the file dialog gave it, for names that Windows-1252 cannot spell.
     QString m_strChosenPath;
     // The file name the type was last set for; a name typed since then sets it again.
-    std::string m_strTypeDecidedFor;
+    CWin1252String m_strTypeDecidedFor;
 };

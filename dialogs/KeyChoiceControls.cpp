@@ -37,18 +37,18 @@ void EnableControls(const CWndHost& host, std::span<const int> ids, bool bEnable
             w->setEnabled(bEnable);
 }
 
-QString KeyFilePath(const QString& strChosenPath, const std::string& strFile) {
+QString KeyFilePath(const QString& strChosenPath, CWin1252View strFile) {
     return !strChosenPath.isEmpty() && ToAnsi(strChosenPath) == strFile ? strChosenPath : FromAnsi(strFile);
 }
 
-std::optional<std::string> RetypedFileName(const CWndHost& host, int nFileId, const QObject* watched,
-                                           const QEvent* event, const std::string& strTypeDecidedFor) {
+std::optional<CWin1252String> RetypedFileName(const CWndHost& host, int nFileId, const QObject* watched,
+                                              const QEvent* event, CWin1252View strTypeDecidedFor) {
     if (event->type() != QEvent::FocusOut || watched != host.GetDlgItem(nFileId) || host.InExchange())
         return std::nullopt;
     auto* file = qobject_cast<CEdit*>(host.GetDlgItem(nFileId));
     if (!file)
         return std::nullopt;
-    std::string typed = file->GetWindowText();
+    CWin1252String typed = file->GetWindowText();
     if (typed == strTypeDecidedFor || typed.size() > 1024)
         return std::nullopt;
     return typed;

@@ -42,9 +42,9 @@ void EnableControls(const CWndHost& host, std::span<const int> ids, bool bEnable
 
 // The file the field names: the chosen file in its own spelling while the field still shows it,
 // which keeps names that Windows-1252 cannot spell.
-QString KeyFilePath(const QString& strChosenPath, const std::string& strFile);
+QString KeyFilePath(const QString& strChosenPath, CWin1252View strFile);
 
 // A name typed or pasted into the file field, when the field loses focus and the name differs
 // from the one the file type was last set for.
-std::optional<std::string> RetypedFileName(const CWndHost& host, int nFileId, const QObject* watched,
-                                           const QEvent* event, const std::string& strTypeDecidedFor);
+std::optional<CWin1252String> RetypedFileName(const CWndHost& host, int nFileId, const QObject* watched,
+                                              const QEvent* event, CWin1252View strTypeDecidedFor);

@@ -11,17 +11,14 @@ const DialogTemplate& CPastExamsDlg::Template() {
         126,
         {
             {IDC_STATIC, Ctl::Static,
-             "Um sinnvoll \xC3\xBC"
-             "ber die erzielte Note spekulieren zu k\xC3\xB6nnen, kannst du deine Note mit den Daten der "
+             "Um sinnvoll über die erzielte Note spekulieren zu können, kannst du deine Note mit den Daten "
+             "der "
              "vergangenen Examina berechnen.",
              9, 8, 250, 20},
-            {IDC_STATIC, Ctl::GroupBox,
-             "1. Pr\xC3\xBC"
-             "fung ausw\xC3\xA4hlen",
-             7, 34, 124, 56},
+            {IDC_STATIC, Ctl::GroupBox, "1. Prüfung auswählen", 7, 34, 124, 56},
             {IDC_EXAM_PHYSIKUM, Ctl::Radio, "Physikum", 18, 49, 100, 12, WS_GROUP | WS_TABSTOP},
             {IDC_EXAM_HAMMEREXAMEN, Ctl::Radio, "Hammerexamen", 18, 67, 100, 12},
-            LabelFor(IDC_TERM, {IDC_STATIC, Ctl::GroupBox, "2. Jahr ausw\xC3\xA4hlen", 137, 34, 124, 56}),
+            LabelFor(IDC_TERM, {IDC_STATIC, Ctl::GroupBox, "2. Jahr auswählen", 137, 34, 124, 56}),
             {IDC_TERM,
              Ctl::DropList,
              "",
@@ -30,11 +27,8 @@ const DialogTemplate& CPastExamsDlg::Template() {
              102,
              14,
              WS_TABSTOP,
-             {"Herbst 2006", "Fr\xC3\xBChjahr 2007", "Herbst 2007", "Fr\xC3\xBChjahr 2008"}},
-            {IDOK, Ctl::DefButton,
-             "\xC3\x9C"
-             "bernehmen",
-             137, 100, 60, 16, WS_TABSTOP},
+             {"Herbst 2006", "Frühjahr 2007", "Herbst 2007", "Frühjahr 2008"}},
+            {IDOK, Ctl::DefButton, "Übernehmen", 137, 100, 60, 16, WS_TABSTOP},
             {IDCANCEL, Ctl::Button, "Abbrechen", 201, 100, 60, 16, WS_TABSTOP},
         },
         false,

@@ -35,8 +35,8 @@ const DialogTemplate& SchemeTemplate() {
 }
 } // namespace
 
-CSearchSchemeDlg::CSearchSchemeDlg(QWidget* pParent, std::string strGroupA, std::string strGroupB,
-                                   std::string strStartCodon, std::string strStopCodon)
+CSearchSchemeDlg::CSearchSchemeDlg(QWidget* pParent, CWin1252String strGroupA, CWin1252String strGroupB,
+                                   CWin1252String strStartCodon, CWin1252String strStopCodon)
     : CDialog(SchemeTemplate(), pParent), m_strStartCodon(std::move(strStartCodon)),
       m_strGroupA(std::move(strGroupA)), m_strGroupB(std::move(strGroupB)),
       m_strStopCodon(std::move(strStopCodon)) {}
@@ -73,10 +73,10 @@ void CSearchSchemeDlg::OnOK() {
     // A value over its limit (a hand-edited store) is reported and not offered for saving.
     if (!UpdateData(TRUE))
         return;
-    std::string text =
+    CWin1252String text =
         LoadString(IDS_SCHEME_SAVE_QUESTION,
                    "Soll das Such-Schema gespeichert werden?\n(Das bisherige wird dabei überschrieben!)");
-    std::string caption = LoadString(IDS_SURE_CAPTION, "Bist du sicher?");
+    CWin1252String caption = LoadString(IDS_SURE_CAPTION, "Bist du sicher?");
     switch (MessageBox(text, caption, MB_YESNOCANCEL | MB_ICONQUESTION, this)) {
     case IDYES:
         EndDialog(IDYES);

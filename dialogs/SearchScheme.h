@@ -8,14 +8,14 @@
 class CSearchSchemeDlg : public CDialog {
     Q_OBJECT
 public:
-    CSearchSchemeDlg(QWidget* pParent, std::string strGroupA, std::string strGroupB,
-                     std::string strStartCodon, std::string strStopCodon);
+    CSearchSchemeDlg(QWidget* pParent, CWin1252String strGroupA, CWin1252String strGroupB,
+                     CWin1252String strStartCodon, CWin1252String strStopCodon);
     ~CSearchSchemeDlg() override;
 
-    std::string m_strStartCodon;
-    std::string m_strGroupA;
-    std::string m_strGroupB;
-    std::string m_strStopCodon;
+    CWin1252String m_strStartCodon;
+    CWin1252String m_strGroupA;
+    CWin1252String m_strGroupB;
+    CWin1252String m_strStopCodon;
 
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;

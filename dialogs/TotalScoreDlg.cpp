@@ -14,10 +14,7 @@ const DialogTemplate& CTotalScoreDlg::Template() {
         271,
         166,
         {
-            {IDC_STATIC, Ctl::GroupBox,
-             "Pr\xC3\xBC"
-             "fungen",
-             7, 5, 257, 88},
+            {IDC_STATIC, Ctl::GroupBox, "Prüfungen", 7, 5, 257, 88},
             {IDC_STATIC, Ctl::Static, "1.", 14, 22, 10, 10},
             Named("1. Prüfung: richtige Antworten", {IDC_CORRECT1, Ctl::Edit, "", 26, 19, 30, 13, kCorrect}),
             {IDC_STATIC, Ctl::Static, kOf, 60, 22, 84, 10},

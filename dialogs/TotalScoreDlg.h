@@ -17,8 +17,8 @@ public:
     int m_nQuestionsTotal = 0;
     int m_nCorrect1, m_nCorrect2, m_nCorrect3, m_nCorrect4;
     int m_nCorrectTotal = 0;
-    std::string m_strPercent1, m_strPercent2, m_strPercent3, m_strPercent4;
-    std::string m_strPercentTotal;
+    CWin1252String m_strPercent1, m_strPercent2, m_strPercent3, m_strPercent4;
+    CWin1252String m_strPercentTotal;
 
     void DoDataExchange(CDataExchange* pDX) override;
     void OnCalculateTotal();

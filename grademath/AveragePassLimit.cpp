@@ -1,11 +1,12 @@
 #include "grademath/AveragePassLimit.h"
 
+#include "base/Text.h"
 #include "grademath/GradeMath.h"
 
 #include <algorithm>
 #include <cctype>
 
-std::optional<int> ParseAverageTenths(const std::string& text) {
+std::optional<int> ParseAverageTenths(CWin1252View text) {
     size_t b = 0, e = text.size();
     while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
         ++b;
@@ -45,12 +46,12 @@ AveragePassLimit ComputeAveragePassLimit(int nScored, int nAverageTenths) {
     return r;
 }
 
-std::string AverageText(int nAverageTenths) {
-    return std::to_string(nAverageTenths / 10) + "," + std::to_string(nAverageTenths % 10);
+CWin1252String AverageText(int nAverageTenths) {
+    return DecimalText(nAverageTenths / 10) + ',' + DecimalText(nAverageTenths % 10);
 }
 
-std::string AveragePassLimitText(int nAverageTenths, const AveragePassLimit& limit) {
-    return "60 %: " + std::to_string(limit.nLimit60) + ", Durchschnitt " + AverageText(nAverageTenths) +
-           " \x96 22 %: " + std::to_string(limit.nLimitAverage) + " -> Bestehensgrenze " +
-           std::to_string(limit.nPassLimit);
+CWin1252String AveragePassLimitText(int nAverageTenths, const AveragePassLimit& limit) {
+    return "60 %: " + DecimalText(limit.nLimit60) + ", Durchschnitt " + AverageText(nAverageTenths) +
+           " – 22 %: "_w1252 + DecimalText(limit.nLimitAverage) + " -> Bestehensgrenze " +
+           DecimalText(limit.nPassLimit);
 }

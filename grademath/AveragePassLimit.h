@@ -2,6 +2,8 @@
 // Pass limit from the average of the first-time candidates after the minimum study period: passed
 // with 60 % of the scored questions, or with a number of right answers that falls short of that
 // average by no more than 22 %. The lower of the two limits applies.
+#include "base/Win1252.h"
+
 #include <optional>
 #include <string>
 
@@ -9,7 +11,7 @@ constexpr int kMaxAverageTenths = 320000; // 32000 points, the calculator's rang
 
 // "230,4", "230.4", "230": tenths of points; nothing for anything else (more than one decimal,
 // signs, letters, more than 32000).
-std::optional<int> ParseAverageTenths(const std::string& text);
+std::optional<int> ParseAverageTenths(CWin1252View text);
 
 struct AveragePassLimit {
     int nLimit60 = 0;      // as "Grenze = 60%" computes it
@@ -19,6 +21,6 @@ struct AveragePassLimit {
 AveragePassLimit ComputeAveragePassLimit(int nScored, int nAverageTenths);
 
 // "60 %: 192, Durchschnitt 230,4 – 22 %: 180 -> Bestehensgrenze 180" (Windows-1252).
-std::string AveragePassLimitText(int nAverageTenths, const AveragePassLimit& limit);
+CWin1252String AveragePassLimitText(int nAverageTenths, const AveragePassLimit& limit);
 // The average as it was meant: "230,4", "230,0".
-std::string AverageText(int nAverageTenths);
+CWin1252String AverageText(int nAverageTenths);

@@ -24,9 +24,9 @@ const PastExam kPastExams[kPastExamCount][kPastTermCount] = {
     {{316, 181}, {318, 174}, {319, 178}, {317, 181}},
     {{320, 172}, {318, 189}, {317, 191}, {319, 192}},
 };
-const char* const kExamNames[kPastExamCount] = {"Physikum", "Hammerexamen"};
-const char* const kTermNames[kPastTermCount] = {"Herbst 2006", "Fr\xFChjahr 2007", "Herbst 2007",
-                                                "Fr\xFChjahr 2008"};
+constexpr CWin1252View kExamNames[kPastExamCount] = {"Physikum", "Hammerexamen"};
+constexpr CWin1252View kTermNames[kPastTermCount] = {"Herbst 2006", "Frühjahr 2007"_w1252, "Herbst 2007",
+                                                     "Frühjahr 2008"_w1252};
 } // namespace
 
 GradeBoundaries ComputeGradeBoundaries(int nScored, int nPassLimit) {
@@ -42,18 +42,18 @@ GradeBoundaries ComputeGradeBoundaries(int nScored, int nPassLimit) {
     return b;
 }
 
-std::string GradeWord(const GradeBoundaries& b, int nPoints) {
+CWin1252String GradeWord(const GradeBoundaries& b, int nPoints) {
     if (nPoints >= b.nL1)
-        return "SEHR GUT";
+        return "SEHR GUT"_w1252;
     if (nPoints >= b.nL2)
-        return "GUT";
+        return "GUT"_w1252;
     if (nPoints >= b.nL3)
-        return "BEFRIEDIGEND";
+        return "BEFRIEDIGEND"_w1252;
     if (nPoints >= b.nL4)
-        return "AUSREICHEND";
+        return "AUSREICHEND"_w1252;
     if (nPoints >= b.nL5)
-        return "MANGELHAFT";
-    return "UNGEN\xDCGEND";
+        return "MANGELHAFT"_w1252;
+    return "UNGENÜGEND"_w1252;
 }
 
 GradeRows ComputeGradeRows(const GradeBoundaries& b, int nScored) {
@@ -81,17 +81,16 @@ float Percentage(int nPart, int nWhole) {
     return static_cast<float>(static_cast<double>(nPart) / nWhole * 100.0);
 }
 
-std::string PercentText(int nPart, int nWhole) {
+CWin1252String PercentText(int nPart, int nWhole) {
     return Sprintf("%1.2f", {static_cast<double>(Percentage(nPart, nWhole))});
 }
 
-std::string GradeReportText(int nPoints, int nScored, const std::string& strGrade) {
-    std::string text =
+CWin1252String GradeReportText(int nPoints, int nScored, CWin1252View strGrade) {
+    CWin1252String text =
         Sprintf("Ergebnis:\t%3i von %3i Punkten (%5.2f %%)\n\nNote:\t%s",
                 {nPoints, nScored, static_cast<double>(Percentage(nPoints, nScored)), strGrade});
-    text += "\n\nBei der Berechnung wurde der Nachteilsausgleich\nnicht ber\xFC"
-            "cksichtigt. Alle Angaben ohne Gew\xE4"
-            "hr!";
+    text += "\n\nBei der Berechnung wurde der Nachteilsausgleich\nnicht berücksichtigt. Alle Angaben ohne "
+            "Gewähr!"_w1252;
     return text;
 }
 
@@ -102,16 +101,16 @@ bool LookUpPastExam(int nExam, int nTerm, PastExam& entry) {
     return true;
 }
 
-std::string PastExamName(int nExam) {
-    return nExam >= 0 && nExam < kPastExamCount ? kExamNames[nExam] : "";
+CWin1252String PastExamName(int nExam) {
+    return nExam >= 0 && nExam < kPastExamCount ? kExamNames[nExam] : CWin1252View();
 }
 
-std::string PastTermName(int nTerm) {
-    return nTerm >= 0 && nTerm < kPastTermCount ? kTermNames[nTerm] : "";
+CWin1252String PastTermName(int nTerm) {
+    return nTerm >= 0 && nTerm < kPastTermCount ? kTermNames[nTerm] : CWin1252View();
 }
 
-std::string PastExamMessage(int nExam, int nTerm) {
-    return Sprintf("Du siehst jetzt die Daten f\xFCr das\n%s im %s.",
+CWin1252String PastExamMessage(int nExam, int nTerm) {
+    return Sprintf("Du siehst jetzt die Daten für das\n%s im %s."_w1252,
                    {PastExamName(nExam), PastTermName(nTerm)});
 }
 

@@ -10,7 +10,7 @@ CFont::~CFont() {
 
 BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
                        BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision,
-                       BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily, const char* lpszFacename) {
+                       BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily, CWin1252View lpszFacename) {
     if (m_bCreated) // GDI refuses to attach a second font to one object
         return FALSE;
     m_spec = FontSpec{nHeight,         nWidth,
@@ -19,7 +19,7 @@ BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientatio
                       bUnderline != 0, cStrikeOut != 0,
                       nCharSet,        nOutPrecision,
                       nClipPrecision,  nQuality,
-                      nPitchAndFamily, lpszFacename ? std::string(lpszFacename) : std::string()};
+                      nPitchAndFamily, CWin1252String(lpszFacename)};
     m_bCreated = true;
     ++g_nLiveFonts;
     return TRUE;

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Types.h"
+#include "base/Win1252.h"
 
 #include <string>
 
@@ -61,7 +62,7 @@ struct FontSpec {
     int nClipPrecision = 0;
     int nQuality = 0;
     int nPitchAndFamily = 0;
-    std::string strFaceName;
+    CWin1252String strFaceName;
 
     bool operator==(const FontSpec&) const = default;
 };
@@ -75,7 +76,7 @@ public:
 
     BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
                     BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
-                    BYTE nQuality, BYTE nPitchAndFamily, const char* lpszFacename);
+                    BYTE nQuality, BYTE nPitchAndFamily, CWin1252View lpszFacename);
     BOOL DeleteObject();
 
     bool IsCreated() const { return m_bCreated; }
@@ -105,6 +106,6 @@ public:
     virtual COLORREF SetBkColor(COLORREF color) = 0;
     // Draws the whole text with its cell's top left at (x, y), in black on an opaque rectangle of
     // the background colour as wide as the text and as high as the font's cell.
-    virtual BOOL TextOut(int x, int y, const std::string& text) = 0;
-    virtual CSize GetTextExtent(const std::string& text) = 0;
+    virtual BOOL TextOut(int x, int y, CWin1252View text) = 0;
+    virtual CSize GetTextExtent(CWin1252View text) = 0;
 };

@@ -1,6 +1,7 @@
 #include "print/DCPainter.h"
 
 #include "base/Text.h"
+#include "print/FontLog.h"
 
 #include <QBrush>
 #include <QFontDatabase>
@@ -34,23 +35,15 @@ constexpr KnownFace kKnownFaces[] = {
     {"Arial", "Liberation Sans", QFont::SansSerif, "sans-serif", 51.3076},
     {"Times New Roman", "Liberation Serif", QFont::Serif, "serif", 46.7677},
 };
-constexpr char kSample[] =
-    "Auswertung von (bei falscher Antwort ist die L\xF6sung RECHTS daneben angegeben) Datum: "
-    "Zeit: Seite 0123456789";
+constexpr CWin1252View kSample =
+    "Auswertung von (bei falscher Antwort ist die Lösung RECHTS daneben angegeben) Datum: "
+    "Zeit: Seite 0123456789"_w1252;
 
 const KnownFace* FindKnownFace(const QString& face) {
     for (const KnownFace& known : kKnownFaces)
         if (face.compare(QLatin1String(known.face), Qt::CaseInsensitive) == 0)
             return &known;
     return nullptr;
-}
-
-// Held pieces: a page holds a few thousand; more go out in parts.
-constexpr size_t kMaxHeld = 8192;
-
-// Boxes here are never empty, so this is QRectF::intersects without its normalising.
-bool Touch(const QRectF& a, const QRectF& b) {
-    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
 }
 
 QRectF Union(const QRectF& a, const QRectF& b) {
@@ -167,11 +160,7 @@ CPainterDC::CPainterDC(std::unique_ptr<CPageOutput> pOwn, CPageOutput* pOutput, 
       m_dDpiY(target.logicalDpiY() > 0 ? target.logicalDpiY() : 96), m_pSelected(&m_fontDefault),
       // A screen pixel on each side for the edge that smoothing adds in a viewer.
       m_dMargin(std::max(1.0, m_dDpiX / 96.0)),
-      // Squares of a quarter inch: a cell of the sheet reaches into a few of them.
-      m_dPerSquare(4 / std::max(m_dDpiX, m_dDpiY)),
-      m_nSquaresX(std::clamp(static_cast<int>(std::max(target.width(), 1) * m_dPerSquare) + 1, 1, 256)),
-      m_nSquaresY(std::clamp(static_cast<int>(std::max(target.height(), 1) * m_dPerSquare) + 1, 1, 256)),
-      m_squares(static_cast<size_t>(m_nSquaresX * m_nSquaresY)) {
+      m_order(std::max(m_dDpiX, m_dDpiY), target.width(), target.height()) {
     // A printer's stock font: sans serif of the default height (10 point in any mapping).
     m_fontDefault.CreateFont(0, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
     Select(m_fontDefault.Spec());
@@ -181,7 +170,7 @@ CPainterDC::~CPainterDC() {
     Flush();
 }
 
-QString CPainterDC::ResolveFace(const std::string& faceName) {
+QString CPainterDC::ResolveFace(CWin1252View faceName) {
     // Asking the font database is slow (fontconfig each time) and a sheet selects fonts often.
     static QHash<QString, QString> cache;
     QString face = FromAnsi(faceName);
@@ -193,8 +182,18 @@ QString CPainterDC::ResolveFace(const std::string& faceName) {
             resolved = QString::fromLatin1(known->twin);
             // Without the twin, fontconfig would pick by the pitch bits, and a sheet's sans serif
             // asks for a fixed pitch: a typewriter face too wide for the header.
-            if (!QFontDatabase::hasFamily(resolved))
+            if (!QFontDatabase::hasFamily(resolved)) {
                 resolved = SystemFace(*known);
+                qCInfo(lcFonts,
+                       "face \"%s\" and its twin \"%s\" are not installed; using the system's %s face \"%s\"",
+                       qUtf8Printable(face), known->twin, known->generic, qUtf8Printable(resolved));
+            } else {
+                qCInfo(lcFonts, "face \"%s\" is not installed; using its twin \"%s\"", qUtf8Printable(face),
+                       known->twin);
+            }
+        } else {
+            qCInfo(lcFonts, "face \"%s\" is not installed; the system picks one by the font's hints",
+                   qUtf8Printable(face));
         }
     }
     cache.insert(face, resolved);
@@ -360,7 +359,7 @@ COLORREF CPainterDC::SetBkColor(COLORREF color) {
     return old;
 }
 
-double CPainterDC::Width(const std::string& text, bool& bDirect) {
+double CPainterDC::Width(CWin1252View text, bool& bDirect) {
     Face& face = CurrentFace();
     double dWidth = 0;
     for (unsigned char b : text) {
@@ -383,7 +382,7 @@ double CPainterDC::Width(const std::string& text, bool& bDirect) {
     return dWidth;
 }
 
-BOOL CPainterDC::TextOut(int x, int y, const std::string& text) {
+BOOL CPainterDC::TextOut(int x, int y, CWin1252View text) {
     if (text.empty())
         return TRUE;
     Face& face = CurrentFace();
@@ -399,31 +398,37 @@ BOOL CPainterDC::TextOut(int x, int y, const std::string& text) {
         return TRUE;
     }
     // Two pieces to come; a page holds far fewer, and a flood of them goes out in parts.
-    if (m_pieces.size() + 2 > kMaxHeld)
+    if (m_order.Count() + 2 > CPieceOrder::kMaxPieces)
         Flush();
 
-    Piece fill;
+    // Backgrounds share one line: a colour is set once for all the fills of its run.
+    Held fill;
     fill.rect = cell;
-    fill.box = cell.adjusted(-m_dMargin, -m_dMargin, m_dMargin, m_dMargin);
-    fill.nKey = static_cast<int>(m_crBk);
-    Hold(fill, 0);
+    m_order.Hold(CPieceOrder::Kind::Fill, cell.adjusted(-m_dMargin, -m_dMargin, m_dMargin, m_dMargin),
+                 static_cast<int>(m_crBk), 0);
+    m_held.push_back(fill);
 
     // A blank has no ink, and the reader of the PDF finds the gap without it.
-    Piece ink;
+    Held ink;
+    QRectF box;
     double dX = baseline.x();
     for (unsigned char b : text) {
         if (b != ' ') {
             ++ink.nCount;
             if (!face.ink[b].isNull())
-                ink.box = Union(ink.box, face.ink[b].translated(dX, baseline.y()));
+                box = Union(box, face.ink[b].translated(dX, baseline.y()));
         }
         dX += face.advance[b];
     }
     if (ink.nCount == 0)
         return TRUE;
-    ink.nKey = face.nIndex;
-    Layer& layer = m_layers[static_cast<size_t>(Hold(ink, 1))];
-    m_pieces.back().nFirst = static_cast<int>(layer.glyphs.size());
+    const auto nLayer =
+        static_cast<size_t>(m_order.Hold(CPieceOrder::Kind::Text, box, face.nIndex, baseline.y()));
+    if (m_glyphs.size() <= nLayer)
+        m_glyphs.resize(nLayer + 1);
+    Glyphs& layer = m_glyphs[nLayer];
+    ink.nFirst = static_cast<int>(layer.glyphs.size());
+    m_held.push_back(ink);
     dX = baseline.x();
     for (unsigned char b : text) {
         if (b != ' ') {
@@ -435,178 +440,66 @@ BOOL CPainterDC::TextOut(int x, int y, const std::string& text) {
     return TRUE;
 }
 
-void CPainterDC::SquaresOf(const QRectF& box, int& nLeft, int& nTop, int& nRight, int& nBottom) const {
-    // Clamped first, so that a box far off the page, even past what an int holds, lands on the edge.
-    auto square = [this](double d, int nCount) {
-        return static_cast<int>(std::clamp(d * m_dPerSquare, 0.0, static_cast<double>(nCount - 1)));
-    };
-    nLeft = square(box.left(), m_nSquaresX);
-    nRight = square(box.right(), m_nSquaresX);
-    nTop = square(box.top(), m_nSquaresY);
-    nBottom = square(box.bottom(), m_nSquaresY);
-}
-
-int CPainterDC::Hold(Piece piece, int nKind) {
-    int nLeft, nTop, nRight, nBottom;
-    SquaresOf(piece.box, nLeft, nTop, nRight, nBottom);
-    // The highest layer with a piece this one touches: it must come after that piece. Inside
-    // that layer, pieces of one key go out together, and a piece that touches one of another
-    // key goes out after it.
-    int nAfter = -1;
-    int nTier = 0;
-    for (int sy = nTop; sy <= nBottom; ++sy)
-        for (int sx = nLeft; sx <= nRight; ++sx)
-            for (int id : m_squares[static_cast<size_t>(sy * m_nSquaresX + sx)]) {
-                const Piece& p = m_pieces[static_cast<size_t>(id)];
-                if (p.nLayer < nAfter || !Touch(p.box, piece.box))
-                    continue;
-                const int nAbove = p.nTier + (p.nKey != piece.nKey ? 1 : 0);
-                if (p.nLayer > nAfter) {
-                    nAfter = p.nLayer;
-                    nTier = nAbove;
-                } else {
-                    nTier = std::max(nTier, nAbove);
-                }
-            }
-    if (nAfter < 0) {
-        piece.nLayer = nKind;
-    } else if (nAfter % 2 == nKind) {
-        piece.nLayer = nAfter;
-        piece.nTier = nTier;
-    } else {
-        piece.nLayer = nAfter + 1;
+void CPainterDC::DrawGlyphs(const Glyphs& layer, int nFace, const int* ids, int nCount) {
+    const Held& first = m_held[static_cast<size_t>(ids[0])];
+    const Held& last = m_held[static_cast<size_t>(ids[nCount - 1])];
+    const QRawFont& raw = m_faces[static_cast<size_t>(nFace)]->raw;
+    const int nSpan = last.nFirst + last.nCount - first.nFirst;
+    int nGlyphs = 0;
+    for (int i = 0; i < nCount; ++i)
+        nGlyphs += m_held[static_cast<size_t>(ids[i])].nCount;
+    if (nGlyphs == nSpan) {
+        m_out.Glyphs(raw, layer.glyphs.constData() + first.nFirst, layer.positions.constData() + first.nFirst,
+                     nSpan);
+        return;
     }
-    if (piece.nLayer >= m_nLayers) {
-        m_nLayers = piece.nLayer + 1;
-        if (m_layers.size() < static_cast<size_t>(m_nLayers))
-            m_layers.resize(static_cast<size_t>(m_nLayers));
-    }
-    const int nId = static_cast<int>(m_pieces.size());
-    m_layers[static_cast<size_t>(piece.nLayer)].pieces.push_back(nId);
-    m_pieces.push_back(piece);
-    for (int sy = nTop; sy <= nBottom; ++sy)
-        for (int sx = nLeft; sx <= nRight; ++sx) {
-            const int nSquare = sy * m_nSquaresX + sx;
-            std::vector<int>& square = m_squares[static_cast<size_t>(nSquare)];
-            if (square.empty())
-                m_usedSquares.push_back(nSquare);
-            square.push_back(nId);
-        }
-    return piece.nLayer;
-}
-
-// The keys of one tier of a layer, in the order they first come.
-void CPainterDC::KeysOf(const Layer& layer, int nTier, std::vector<int>& keys) const {
-    keys.clear();
-    for (int id : layer.pieces) {
-        const Piece& p = m_pieces[static_cast<size_t>(id)];
-        if (p.nTier == nTier && std::find(keys.begin(), keys.end(), p.nKey) == keys.end())
-            keys.push_back(p.nKey);
-    }
-}
-
-int CPainterDC::TiersOf(const Layer& layer) const {
-    int nTiers = 0;
-    for (int id : layer.pieces)
-        nTiers = std::max(nTiers, m_pieces[static_cast<size_t>(id)].nTier + 1);
-    return nTiers;
-}
-
-void CPainterDC::DrawFills(const Layer& layer) {
-    m_out.BeginFills();
-    const int nTiers = TiersOf(layer);
-    for (int nTier = 0; nTier < nTiers; ++nTier) {
-        KeysOf(layer, nTier, m_keys);
-        for (int nKey : m_keys) {
-            m_out.FillColour(static_cast<COLORREF>(nKey));
-            // One rectangle a call: a reader adjusts the edges of a lone rectangle to its pixels,
-            // but not those of several in one path.
-            for (int id : layer.pieces) {
-                const Piece& p = m_pieces[static_cast<size_t>(id)];
-                if (p.nTier == nTier && p.nKey == nKey)
-                    m_out.Fill(p.rect);
-            }
+    m_runGlyphs.clear();
+    m_runPositions.clear();
+    m_runGlyphs.reserve(nGlyphs);
+    m_runPositions.reserve(nGlyphs);
+    for (int i = 0; i < nCount; ++i) {
+        const Held& held = m_held[static_cast<size_t>(ids[i])];
+        for (int g = held.nFirst; g < held.nFirst + held.nCount; ++g) {
+            m_runGlyphs.push_back(layer.glyphs[g]);
+            m_runPositions.push_back(layer.positions[g]);
         }
     }
-}
-
-void CPainterDC::DrawTexts(const Layer& layer) {
-    m_out.BeginTexts();
-    // A run is the glyphs of the pieces in m_run; one piece, or pieces one after the other in
-    // the layer, are drawn from the layer's own arrays.
-    int nRunKey = 0;
-    auto draw = [&] {
-        if (m_run.empty())
-            return;
-        const Piece& first = m_pieces[static_cast<size_t>(m_run.front())];
-        const Piece& last = m_pieces[static_cast<size_t>(m_run.back())];
-        const QRawFont& raw = m_faces[static_cast<size_t>(nRunKey)]->raw;
-        const int nSpan = last.nFirst + last.nCount - first.nFirst;
-        int nGlyphs = 0;
-        for (int id : m_run)
-            nGlyphs += m_pieces[static_cast<size_t>(id)].nCount;
-        if (nGlyphs == nSpan) {
-            m_out.Glyphs(raw, layer.glyphs.constData() + first.nFirst,
-                         layer.positions.constData() + first.nFirst, nSpan);
-        } else {
-            QList<quint32> glyphs;
-            QList<QPointF> positions;
-            glyphs.reserve(nGlyphs);
-            positions.reserve(nGlyphs);
-            for (int id : m_run) {
-                const Piece& p = m_pieces[static_cast<size_t>(id)];
-                for (int i = p.nFirst; i < p.nFirst + p.nCount; ++i) {
-                    glyphs.push_back(layer.glyphs[i]);
-                    positions.push_back(layer.positions[i]);
-                }
-            }
-            m_out.Glyphs(raw, glyphs.constData(), positions.constData(), nGlyphs);
-        }
-        m_run.clear();
-    };
-    const int nTiers = TiersOf(layer);
-    for (int nTier = 0; nTier < nTiers; ++nTier) {
-        KeysOf(layer, nTier, m_keys);
-        for (int nKey : m_keys) {
-            nRunKey = nKey;
-            for (int id : layer.pieces) {
-                const Piece& p = m_pieces[static_cast<size_t>(id)];
-                if (p.nTier != nTier || p.nKey != nKey)
-                    continue;
-                // One run per line: a run's positions are written relative to each other, and a
-                // reader that adds them up from line to line would drift.
-                if (!m_run.empty() &&
-                    layer.positions[m_pieces[static_cast<size_t>(m_run.back())].nFirst].y() !=
-                        layer.positions[p.nFirst].y())
-                    draw();
-                m_run.push_back(id);
-            }
-            draw();
-        }
-    }
+    m_out.Glyphs(raw, m_runGlyphs.constData(), m_runPositions.constData(), nGlyphs);
 }
 
 void CPainterDC::Flush() {
-    for (int l = 0; l < m_nLayers; ++l) {
-        Layer& layer = m_layers[static_cast<size_t>(l)];
-        if (!layer.pieces.empty()) {
-            if (l % 2 == 0)
-                DrawFills(layer);
-            else
-                DrawTexts(layer);
+    m_order.Order(m_ordered, m_runs);
+    int nLayer = -1;
+    for (const CPieceOrder::Run& run : m_runs) {
+        const int* ids = m_ordered.data() + run.nFirst;
+        if (run.kind == CPieceOrder::Kind::Fill) {
+            if (run.nLayer != nLayer)
+                m_out.BeginFills();
+            m_out.FillColour(static_cast<COLORREF>(run.nKey));
+            // One rectangle a call: a reader adjusts the edges of a lone rectangle to its pixels,
+            // but not those of several in one path.
+            for (int i = 0; i < run.nCount; ++i)
+                m_out.Fill(m_held[static_cast<size_t>(ids[i])].rect);
+        } else {
+            if (run.nLayer != nLayer)
+                m_out.BeginTexts();
+            // One run per line: a run's positions are written relative to each other, and a
+            // reader that adds them up from line to line would drift.
+            DrawGlyphs(m_glyphs[static_cast<size_t>(run.nLayer)], run.nKey, ids, run.nCount);
         }
-        layer.pieces.clear();
-        layer.glyphs.clear();
-        layer.positions.clear();
+        nLayer = run.nLayer;
     }
-    m_nLayers = 0;
-    for (int nSquare : m_usedSquares)
-        m_squares[static_cast<size_t>(nSquare)].clear();
-    m_usedSquares.clear();
-    m_pieces.clear();
+    m_order.Clear();
+    m_held.clear();
+    // Only layers with runs hold glyphs.
+    const size_t nUsed = m_runs.empty() ? 0 : static_cast<size_t>(m_runs.back().nLayer) + 1;
+    for (size_t l = 0; l < std::min(nUsed, m_glyphs.size()); ++l) {
+        m_glyphs[l].glyphs.clear();
+        m_glyphs[l].positions.clear();
+    }
 }
 
-CSize CPainterDC::GetTextExtent(const std::string& text) {
+CSize CPainterDC::GetTextExtent(CWin1252View text) {
     bool bDirect = false;
     const double dWidth = Width(text, bDirect);
     const Face& face = CurrentFace();

@@ -1,5 +1,6 @@
 #pragma once
 #include "print/DC.h"
+#include "print/PieceOrder.h"
 
 #include <QFont>
 #include <QList>
@@ -33,12 +34,11 @@ public:
 // The surface of printers, preview pages and PDF files. Metrics and twips are taken from the
 // target device, so the layout is the same in the preview and on paper.
 //
-// Backgrounds and texts are held back and reach the device in layers, each piece in the lowest
-// layer that keeps it after every held piece it touches: the page looks the same, while the
-// backgrounds of one colour are filled together and the texts of one font go out as one glyph
-// run, so the device switches between filling and writing a few times a page instead of for
-// every text. What is held reaches the device at Flush, at the next SelectObject, and when the
-// surface ends; call Flush before the page or the painter ends while the surface lives on.
+// Backgrounds and texts are held back and reach the device in a CPieceOrder: the page looks the
+// same, while the backgrounds of one colour are filled together and the texts of one font go out
+// as one glyph run per line. What is held reaches the device at Flush, at the next SelectObject,
+// and when the surface ends; call Flush before the page or the painter ends while the surface
+// lives on.
 class CPainterDC : public CDC {
 public:
     // target is the device whose resolution and fonts count, normally the painter's printer.
@@ -51,30 +51,25 @@ public:
     CFont* SelectObject(CFont* pFont) override;
     BOOL GetTextMetrics(TEXTMETRIC* pMetrics) override;
     COLORREF SetBkColor(COLORREF color) override;
-    BOOL TextOut(int x, int y, const std::string& text) override;
-    CSize GetTextExtent(const std::string& text) override;
+    BOOL TextOut(int x, int y, CWin1252View text) override;
+    CSize GetTextExtent(CWin1252View text) override;
     void Flush();
 
     // The Qt font for a CreateFont request on this device; faces that are missing fall back to
     // their metric-compatible free twins, and without those to the system's face of their kind.
     QFont MakeFont(const FontSpec& spec) const;
-    static QString ResolveFace(const std::string& faceName);
+    static QString ResolveFace(CWin1252View faceName);
 
 private:
     struct Face;
-    // One held background or text. Layers alternate: fills at even numbers, texts at odd ones.
-    struct Piece {
-        QRectF box; // everything it may touch on the device, with a margin
-        int nLayer = 0;
-        int nTier = 0;  // inside its layer: after the touching pieces of another key
-        int nKey = 0;   // fill: its colour; text: its face in m_faces
-        QRectF rect;    // fill: the background itself
-        int nFirst = 0; // text: its glyphs in its layer
+    // What a held piece draws: a background's rectangle, or a text's glyphs in its layer.
+    struct Held {
+        QRectF rect;
+        int nFirst = 0;
         int nCount = 0;
     };
-    struct Layer {
-        std::vector<int> pieces;  // in m_pieces, in the order drawn
-        QList<quint32> glyphs;    // of its texts
+    struct Glyphs {
+        QList<quint32> glyphs;    // of a layer's texts, in the order held
         QList<QPointF> positions; // on the device
     };
 
@@ -88,15 +83,9 @@ private:
     void Realize(const FontSpec& spec);
     // Width in device pixels; false in bDirect when the text needs Qt's own layout. Measures the
     // advances of bytes not drawn before.
-    double Width(const std::string& text, bool& bDirect);
-    // Places a piece and returns its layer; nKind is 0 for a fill and 1 for a text.
-    int Hold(Piece piece, int nKind);
-    // The squares of m_squares that a box reaches, clamped to the page.
-    void SquaresOf(const QRectF& box, int& nLeft, int& nTop, int& nRight, int& nBottom) const;
-    int TiersOf(const Layer& layer) const;
-    void KeysOf(const Layer& layer, int nTier, std::vector<int>& keys) const;
-    void DrawFills(const Layer& layer);
-    void DrawTexts(const Layer& layer);
+    double Width(CWin1252View text, bool& bDirect);
+    // The glyphs of held texts of one face, as one run.
+    void DrawGlyphs(const Glyphs& layer, int nFace, const int* ids, int nCount);
 
     std::unique_ptr<CPageOutput> m_pOwnOutput; // the painter's, when drawing on one
     CPageOutput& m_out;
@@ -112,16 +101,13 @@ private:
     std::vector<std::unique_ptr<Face>> m_faces;
     Face* m_pFace = nullptr;
     double m_dMargin; // device pixels around what is drawn, for a viewer's smoothing
-    // What is held, and in which squares of the page each piece lies, so that a new piece is
-    // compared with its neighbours only.
-    std::vector<Piece> m_pieces;
-    std::vector<Layer> m_layers; // the first m_nLayers are in use
-    int m_nLayers = 0;
-    double m_dPerSquare; // squares of a quarter inch
-    int m_nSquaresX;
-    int m_nSquaresY;
-    std::vector<std::vector<int>> m_squares;
-    std::vector<int> m_usedSquares;
-    std::vector<int> m_keys; // scratch of the drawing
-    std::vector<int> m_run;
+    // What is held, in the order the device takes it.
+    CPieceOrder m_order;
+    std::vector<Held> m_held; // by the order's numbers
+    // By layer: texts held one after the other in a layer are drawn from these arrays themselves.
+    std::vector<Glyphs> m_glyphs;
+    std::vector<int> m_ordered; // scratch of the drawing
+    std::vector<CPieceOrder::Run> m_runs;
+    QList<quint32> m_runGlyphs;
+    QList<QPointF> m_runPositions;
 };

@@ -18,7 +18,7 @@ struct TrueTypeFacts {
     bool bFixedPitch = false;                       // post isFixedPitch
 };
 // False when head/hhea/maxp are missing or too short, unitsPerEm is 0, or the font has no glyf/loca (CFF).
-bool ReadTrueTypeFacts(const FontTableReader& table, TrueTypeFacts& facts);
+[[nodiscard]] bool ReadTrueTypeFacts(const FontTableReader& table, TrueTypeFacts& facts);
 
 // A TrueType file that holds the given glyphs and every glyph their composites are built from (recursively,
 // with a depth limit against cycles), at their own glyph indexes; every other glyph is empty (zero length in
@@ -31,7 +31,7 @@ bool ReadTrueTypeFacts(const FontTableReader& table, TrueTypeFacts& facts);
 // A kept glyph that cannot be parsed (a header cut short, component records running past the glyph, a
 // component index out of range, components that form a cycle or nest too deep) also gives an empty result,
 // so that no viewer is handed a glyph it could loop on.
-QByteArray SubsetTrueType(const FontTableReader& table, const std::vector<quint32>& glyphs);
+[[nodiscard]] QByteArray SubsetTrueType(const FontTableReader& table, const std::vector<quint32>& glyphs);
 
 // The tables of a TrueType file by tag, as SubsetTrueType writes one; empty for a tag it does not
 // hold or whose entry points past the file.

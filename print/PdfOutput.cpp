@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Text.h"
+#include "print/FontLog.h"
 #include "print/FontSubset.h"
 
 #include <QDateTime>
@@ -189,7 +190,10 @@ CPdfOutput::CPdfOutput(QIODevice& device, const QString& title, const QString& c
                        const QPageLayout& layout)
     : m_device(device), m_layout(layout), m_metrics(layout), m_strTitle(title), m_strCreator(creator),
       m_offsets(kFirstFree, 0) {
-    m_buf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    // Four bytes above 127 on the second line mark the file as binary for transfer programs.
+    constexpr char kBinaryMark[] = {'%', char(0xE2), char(0xE3), char(0xCF), char(0xD3), '\n'};
+    m_buf = "%PDF-1.4\n";
+    m_buf.append(kBinaryMark, sizeof kBinaryMark);
     m_page.reserve(1 << 16);
 }
 
@@ -305,6 +309,9 @@ CPdfOutput::Font& CPdfOutput::FontOf(const QRawFont& raw) {
         font->facts.nGlyphs > 0;
     if (font->bEmbedded)
         font->dStretch = SynthesizedStretch(raw, font->facts);
+    else
+        qCInfo(lcFonts, "font \"%s %s\" has no TrueType glyph tables; its glyphs are drawn as outlines",
+               qUtf8Printable(raw.familyName()), qUtf8Printable(raw.styleName()));
     // The characters of Windows-1252, the sheet's texts, stand for their glyphs; a character drawn
     // through Qt's layout adds its own.
     const QString& chars = AnsiCharacters();
@@ -645,7 +652,10 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
     s += " /StemV 80";
     // A font whose glyphs cannot all be read is named, not embedded: a reader shows the text in a
     // face of its own rather than a damaged one.
-    if (!subset.isEmpty()) {
+    if (subset.isEmpty()) {
+        qCInfo(lcFonts, "glyphs of font \"%s %s\" cannot all be read; it is named, not embedded",
+               qUtf8Printable(font.raw.familyName()), qUtf8Printable(font.raw.styleName()));
+    } else {
         s += " /FontFile2 ";
         AppendInt(s, nFile);
         s += " 0 R";

@@ -47,9 +47,9 @@ public:
     CPdfOutput& operator=(const CPdfOutput&) = delete;
 
     QPaintDevice& MetricsDevice() { return m_metrics; }
-    bool NewPage();
+    [[nodiscard]] bool NewPage();
     // False when the device refused a write, now or before.
-    bool Finish();
+    [[nodiscard]] bool Finish();
 
     void BeginFills() override;
     void FillColour(COLORREF color) override;

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-std::string CollectAnswerLetters(std::string_view bytes) {
-    std::string out;
+CWin1252String CollectAnswerLetters(std::string_view bytes) {
+    CWin1252String out;
     for (char c : bytes) {
         if (out.size() >= kMaxAnswers)
             break;

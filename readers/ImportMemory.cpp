@@ -2,17 +2,18 @@
 
 #include "base/Settings.h"
 #include "base/StringTable.h"
+#include "base/Text.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <charconv>
 
 namespace {
-std::string Section() {
+CWin1252String Section() {
     return LoadString(61540, "Zuletzt");
 }
 
-std::string FolderKey(FolderOf which) {
+CWin1252String FolderKey(FolderOf which) {
     switch (which) {
     case FolderOf::Solutions:
         return LoadString(61541, "OrdnerLoesungen");
@@ -27,8 +28,8 @@ std::string FolderKey(FolderOf which) {
 }
 
 // The stored number when it is one within [lo, hi], else the default.
-int StoredInt(const std::string& key, int lo, int hi, int deflt) {
-    const std::string text = GetProfileString(Section(), key, "");
+int StoredInt(CWin1252View key, int lo, int hi, int deflt) {
+    const CWin1252String text = GetProfileString(Section(), key, "");
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi)
@@ -38,7 +39,7 @@ int StoredInt(const std::string& key, int lo, int hi, int deflt) {
 
 const char* const kChoiceKeys[] = {"Dateityp", "Gruppe", "Vorlaeufig", "Spaltenweise", "Zeilen", "Spalten"};
 
-std::string ChoiceKey(int index) {
+CWin1252String ChoiceKey(int index) {
     return LoadString(static_cast<UINT>(61545 + index), kChoiceKeys[index]);
 }
 } // namespace
@@ -73,5 +74,5 @@ void SaveImportChoices(const ImportChoices& c) {
         c.nFileType,      c.key.nGroup,       c.key.bPreliminary ? 1 : 0, c.key.bColumnwise ? 1 : 0,
         c.key.nTableRows, c.key.nTableColumns};
     for (int i = 0; i < 6; ++i)
-        WriteProfileString(Section(), ChoiceKey(i), std::to_string(values[i]));
+        WriteProfileString(Section(), ChoiceKey(i), DecimalText(values[i]));
 }

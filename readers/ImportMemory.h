@@ -19,5 +19,5 @@ struct ImportChoices {
     KeyChoices key;
 };
 // Nothing before the first accepted import; a value the store holds out of range is the default.
-std::optional<ImportChoices> LoadImportChoices();
+[[nodiscard]] std::optional<ImportChoices> LoadImportChoices();
 void SaveImportChoices(const ImportChoices& choices);

@@ -29,7 +29,7 @@ SolutionScanOptions KeyScanOptions(const SearchScheme& scheme, const KeyChoices&
     return options;
 }
 
-KeyReading ReadSolutionKey(const std::filesystem::path& path, const std::string& strShownPath,
+KeyReading ReadSolutionKey(const std::filesystem::path& path, CWin1252View strShownPath,
                            const SolutionScanOptions& options) {
     KeyReading key;
     SolutionScanResult scan = ScanSolutionFile(path, options);
@@ -75,11 +75,11 @@ KeyReading ReadKeyFileAs(const QString& path, KeyFileType type, const SearchSche
     return key;
 }
 
-std::string NoKeyDataText() {
+CWin1252String NoKeyDataText() {
     return LoadString(IDS_NO_DATA_FOUND, "Es wurden keine Daten gefunden, die importiert werden könnten.");
 }
 
-std::string PreliminaryNoticeText() {
+CWin1252String PreliminaryNoticeText() {
     return LoadString(
         IDS_PRELIMINARY_NOTICE,
         "Du hast die vorläufigen Ergebnisse importiert. Dabei kann es vorkommen,\ndaß am Ende der Zeile zu "

@@ -22,17 +22,17 @@ struct KeyChoices {
 SolutionScanOptions KeyScanOptions(const SearchScheme& scheme, const KeyChoices& choices, BOOL bTextFile);
 
 struct KeyReading {
-    std::string letters; // solution characters in question order; an HTML table may give more than 255
+    CWin1252String letters; // solution characters in question order; an HTML table may give more than 255
     bool bOpened = false;
-    std::string strError; // empty when letters were read, else why not (German, Windows-1252)
+    CWin1252String strError; // empty when letters were read, else why not (German, Windows-1252)
 };
 
 // The path as the file system spells it, for names that Windows-1252 cannot spell.
 std::filesystem::path NativePath(const QString& path);
 
 // One run of the scanner; strShownPath names the file in the open failure.
-KeyReading ReadSolutionKey(const std::filesystem::path& path, const std::string& strShownPath,
-                           const SolutionScanOptions& options);
+[[nodiscard]] KeyReading ReadSolutionKey(const std::filesystem::path& path, CWin1252View strShownPath,
+                                         const SolutionScanOptions& options);
 
 // What a key file is taken for, by its extension (case ignored): .htm and .html an HTML table,
 // .mrk a sheet whose solutions are the key, anything else a text key.
@@ -40,11 +40,12 @@ enum class KeyFileType { Html, Text, Sheet };
 KeyFileType KeyFileTypeOf(const QString& path);
 
 // A key file of any of the three types; the scheme and the choices matter for HTML only.
-KeyReading ReadKeyFile(const QString& path, const SearchScheme& scheme, const KeyChoices& choices);
+[[nodiscard]] KeyReading ReadKeyFile(const QString& path, const SearchScheme& scheme,
+                                     const KeyChoices& choices);
 // The same with the type chosen by the user instead of the extension.
-KeyReading ReadKeyFileAs(const QString& path, KeyFileType type, const SearchScheme& scheme,
-                         const KeyChoices& choices);
+[[nodiscard]] KeyReading ReadKeyFileAs(const QString& path, KeyFileType type, const SearchScheme& scheme,
+                                       const KeyChoices& choices);
 
 // The notices of an import: nothing found, and the provisional key of exam day.
-std::string NoKeyDataText();
-std::string PreliminaryNoticeText();
+CWin1252String NoKeyDataText();
+CWin1252String PreliminaryNoticeText();

@@ -11,8 +11,9 @@ SearchScheme GetDefaultSearchScheme() {
         LoadString(IDS_SCHEME_START, ">"), LoadString(IDS_SCHEME_STOP, "&nbsp;")};
 }
 
-void GetSearchSchemeKeys(std::string& strSection, std::string& strKeyGroupA, std::string& strKeyGroupB,
-                         std::string& strKeyStartCodon, std::string& strKeyStopCodon) {
+void GetSearchSchemeKeys(CWin1252String& strSection, CWin1252String& strKeyGroupA,
+                         CWin1252String& strKeyGroupB, CWin1252String& strKeyStartCodon,
+                         CWin1252String& strKeyStopCodon) {
     strSection = LoadString(IDS_SCHEME_SECTION, "Suchschema");
     strKeyGroupA = LoadString(IDS_SCHEME_KEY_GROUP_A, "GruppeA");
     strKeyGroupB = LoadString(IDS_SCHEME_KEY_GROUP_B, "GruppeB");
@@ -21,7 +22,7 @@ void GetSearchSchemeKeys(std::string& strSection, std::string& strKeyGroupA, std
 }
 
 SearchScheme LoadSearchScheme(const SearchScheme& defaults) {
-    std::string section, keyA, keyB, keyStart, keyStop;
+    CWin1252String section, keyA, keyB, keyStart, keyStop;
     GetSearchSchemeKeys(section, keyA, keyB, keyStart, keyStop);
     SearchScheme scheme;
     scheme.strGroupA = GetProfileString(section, keyA, defaults.strGroupA);
@@ -36,7 +37,7 @@ SearchScheme LoadSearchScheme() {
 }
 
 void SaveSearchScheme(const SearchScheme& scheme) {
-    std::string section, keyA, keyB, keyStart, keyStop;
+    CWin1252String section, keyA, keyB, keyStart, keyStop;
     GetSearchSchemeKeys(section, keyA, keyB, keyStart, keyStop);
     WriteProfileString(section, keyA, scheme.strGroupA);
     WriteProfileString(section, keyB, scheme.strGroupB);

@@ -1,12 +1,14 @@
 #pragma once
+#include "base/Win1252.h"
+
 #include <string>
 
 // The four texts that locate the solutions in an HTML solution table (Windows-1252).
 struct SearchScheme {
-    std::string strGroupA;
-    std::string strGroupB;
-    std::string strStartCodon;
-    std::string strStopCodon;
+    CWin1252String strGroupA;
+    CWin1252String strGroupB;
+    CWin1252String strStartCodon;
+    CWin1252String strStopCodon;
 
     bool operator==(const SearchScheme&) const = default;
 };
@@ -14,10 +16,11 @@ struct SearchScheme {
 SearchScheme GetDefaultSearchScheme();
 
 // Section and key names of the scheme in the settings store.
-void GetSearchSchemeKeys(std::string& strSection, std::string& strKeyGroupA, std::string& strKeyGroupB,
-                         std::string& strKeyStartCodon, std::string& strKeyStopCodon);
+void GetSearchSchemeKeys(CWin1252String& strSection, CWin1252String& strKeyGroupA,
+                         CWin1252String& strKeyGroupB, CWin1252String& strKeyStartCodon,
+                         CWin1252String& strKeyStopCodon);
 
 // An absent key reads as its default; a stored empty value stays empty.
-SearchScheme LoadSearchScheme(const SearchScheme& defaults);
-SearchScheme LoadSearchScheme();
+[[nodiscard]] SearchScheme LoadSearchScheme(const SearchScheme& defaults);
+[[nodiscard]] SearchScheme LoadSearchScheme();
 void SaveSearchScheme(const SearchScheme& scheme);

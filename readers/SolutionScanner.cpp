@@ -629,13 +629,13 @@ private:
     bool m_eof = false, m_failed = false;
 };
 
-template <class Lines> std::string ReadHtml(Lines& lines, const SolutionScanOptions& o) {
+template <class Lines> CWin1252String ReadHtml(Lines& lines, const SolutionScanOptions& o) {
     std::string out;
     // An empty start codon would open a cell at the same place forever; it finds nothing.
     if (o.startCodon.empty())
-        return out;
-    const CNoCaseNeedle marker(o.groupMarker);
-    const SCellCodons codons(o.startCodon, o.stopCodon, o.preliminary);
+        return CWin1252String();
+    const CNoCaseNeedle marker(o.groupMarker.Bytes());
+    const SCellCodons codons(o.startCodon.Bytes(), o.stopCodon.Bytes(), o.preliminary);
     // A marker without line ends is searched across lines, as one text; one with them cannot match
     // across the line ends taken away, so it is searched line by line.
     const bool acrossLines = !marker.empty() && o.groupMarker.find_first_of("\r\n") == std::string::npos;
@@ -660,16 +660,17 @@ template <class Lines> std::string ReadHtml(Lines& lines, const SolutionScanOpti
             lines.ScanLine(next);
         }
     }
+    CWin1252String letters(std::move(out));
     if (o.columnwise)
-        RearrangeColumnwise(out, o.tableRows, o.tableColumns);
-    return out;
+        RearrangeColumnwise(letters, o.tableRows, o.tableColumns);
+    return letters;
 }
 } // namespace
 
-void RearrangeColumnwise(std::string& letters, int tableRows, int tableColumns) {
+void RearrangeColumnwise(CWin1252String& letters, int tableRows, int tableColumns) {
     if (tableColumns < 1 || letters.empty())
         return;
-    const std::string copy = letters;
+    const CWin1252String copy = letters;
     const long long n = static_cast<long long>(copy.size());
     // j = (i % columns) * rows + i / columns, counted along instead of divided for every letter.
     long long column = 0, row = 0;
@@ -684,7 +685,7 @@ void RearrangeColumnwise(std::string& letters, int tableRows, int tableColumns) 
     }
 }
 
-std::string ScanSolutionText(std::string_view bytes) {
+CWin1252String ScanSolutionText(std::string_view bytes) {
     std::string out;
     size_t translated = 0;
     for (size_t i = 0; i < bytes.size() && translated < kTextScanBytes; ++i) {
@@ -695,10 +696,10 @@ std::string ScanSolutionText(std::string_view bytes) {
         if (IsSolutionChar(c) && out.size() < kMaxTextSolutions)
             out += c;
     }
-    return out;
+    return CWin1252String(std::move(out));
 }
 
-std::string ScanSolutionHtml(std::string_view bytes, const SolutionScanOptions& options) {
+CWin1252String ScanSolutionHtml(std::string_view bytes, const SolutionScanOptions& options) {
     CMemoryLines lines(bytes);
     return ReadHtml(lines, options);
 }
@@ -733,7 +734,7 @@ SolutionScanResult ScanSolutionFileInChunks(const std::filesystem::path& path,
         // cannot be read, not allowed to end the program.
         try {
             CFileLines lines(in, size, chunkBytes);
-            std::string letters = ReadHtml(lines, options);
+            CWin1252String letters = ReadHtml(lines, options);
             if (lines.Failed())
                 return result;
             result.letters = std::move(letters);

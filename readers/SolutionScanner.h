@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Types.h"
+#include "base/Win1252.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -11,18 +12,18 @@
 // nothing else. Bytes are single-byte characters; only '*' and 'A'-'E' are solution characters.
 
 struct SolutionScanOptions {
-    BOOL textFile = FALSE;    // FALSE: HTML reading, TRUE: text reading
-    std::string groupMarker;  // text that marks a table cell of the chosen exam group
-    std::string startCodon;   // text right before the solution letter
-    std::string stopCodon;    // text right after it
-    BOOL preliminary = FALSE; // an empty cell stands for a question not yet scored ('*')
-    BOOL columnwise = FALSE;  // the table is numbered down its columns
+    BOOL textFile = FALSE;      // FALSE: HTML reading, TRUE: text reading
+    CWin1252String groupMarker; // text that marks a table cell of the chosen exam group
+    CWin1252String startCodon;  // text right before the solution letter
+    CWin1252String stopCodon;   // text right after it
+    BOOL preliminary = FALSE;   // an empty cell stands for a question not yet scored ('*')
+    BOOL columnwise = FALSE;    // the table is numbered down its columns
     int tableRows = 18;
     int tableColumns = 6;
 };
 
 struct SolutionScanResult {
-    std::string letters;
+    CWin1252String letters;
     bool opened = false; // false also for a folder, a device or a read error
 };
 
@@ -62,17 +63,19 @@ private:
     alignas(16) char m_splat[4][16] = {}; // those two bytes and their case masks, sixteen times each
 };
 // Text reading of raw file bytes: line-end translation, the first 2048 bytes, at most 255 letters.
-std::string ScanSolutionText(std::string_view bytes);
+CWin1252String ScanSolutionText(std::string_view bytes);
 // HTML reading of a whole file's bytes, the column-wise rearrangement included.
-std::string ScanSolutionHtml(std::string_view bytes, const SolutionScanOptions& options);
+CWin1252String ScanSolutionHtml(std::string_view bytes, const SolutionScanOptions& options);
 // Questions numbered down the columns: reading position i is question (i % columns) * rows + i / columns.
-void RearrangeColumnwise(std::string& letters, int tableRows, int tableColumns);
+void RearrangeColumnwise(CWin1252String& letters, int tableRows, int tableColumns);
 
-SolutionScanResult ScanSolutionFile(const std::filesystem::path& path, const SolutionScanOptions& options);
+[[nodiscard]] SolutionScanResult ScanSolutionFile(const std::filesystem::path& path,
+                                                  const SolutionScanOptions& options);
 
 // HTML is read in chunks of this size; a line is held whole only when the group marker holds a line
 // end. The same reading with any chunk
 // size, for tests that put every border of a chunk between the bytes of a cell.
 constexpr size_t kHtmlReadChunk = 256 * 1024;
-SolutionScanResult ScanSolutionFileInChunks(const std::filesystem::path& path,
-                                            const SolutionScanOptions& options, size_t chunkBytes);
+[[nodiscard]] SolutionScanResult ScanSolutionFileInChunks(const std::filesystem::path& path,
+                                                          const SolutionScanOptions& options,
+                                                          size_t chunkBytes);

@@ -56,7 +56,7 @@ std::tm LocalTime(std::time_t time) {
 // The month name comes from the time locale, in that locale's own encoding, which need not be
 // the encoding of the character locale (a German time locale in a "C" process); the wide form
 // carries the characters themselves.
-std::string FormatTime(const wchar_t* format, const std::tm& tm) {
+CWin1252String FormatTime(const wchar_t* format, const std::tm& tm) {
     wchar_t buffer[128];
     size_t n = std::wcsftime(buffer, sizeof buffer / sizeof buffer[0], format, &tm);
     return ToAnsi(QString::fromWCharArray(buffer, static_cast<qsizetype>(n)));
@@ -103,7 +103,7 @@ void PrintReportPage(CDC& dc, const ReportInput& in, int nPage, int& nCurrentPag
         } else {
             x += kColumnPitch;
         }
-        const std::string line = in.astrEvaluation[static_cast<size_t>(i)];
+        const CWin1252String line = in.astrEvaluation[static_cast<size_t>(i)];
         if (i == nUpper) {
             dc.SetBkColor(kWhite);
             y -= kSummaryDrop;
@@ -111,10 +111,10 @@ void PrintReportPage(CDC& dc, const ReportInput& in, int nPage, int& nCurrentPag
             break;
         }
         dc.SetBkColor(in.bColoured && !line.empty() ? VerdictColour(line[0]) : kWhite);
-        dc.TextOut(x, y, line.size() > 1 ? line.substr(1, 4) : std::string());
+        dc.TextOut(x, y, line.size() > 1 ? line.substr(1, 4) : CWin1252String());
         // Drawn second, so its white background wins where the two overlap.
         dc.SetBkColor(kWhite);
-        dc.TextOut(x + kAnswerOffset, y, line.size() > 5 ? line.substr(5) : std::string());
+        dc.TextOut(x + kAnswerOffset, y, line.size() > 5 ? line.substr(5) : CWin1252String());
     }
 
     PrintPageFooter(dc, nCurrentPage);
@@ -124,20 +124,20 @@ void PrintReportPage(CDC& dc, const ReportInput& in, int nPage, int& nCurrentPag
     cellFont.DeleteObject();
 }
 
-void PrintPageHeader(CDC& dc, const std::string& strTitle) {
+void PrintPageHeader(CDC& dc, CWin1252View strTitle) {
     CFont font;
     CreateHeaderFont(font);
     CFont* pOldFont = dc.SelectObject(&font);
-    dc.TextOut(kLeft, kHeaderY,
-               Sprintf("Auswertung von '%s' (bei falscher Antwort ist die L\xF6"
-                       "sung RECHTS daneben angegeben)",
-                       {strTitle}));
+    dc.TextOut(
+        kLeft, kHeaderY,
+        Sprintf("Auswertung von '%s' (bei falscher Antwort ist die Lösung RECHTS daneben angegeben)"_w1252,
+                {strTitle}));
     if (pOldFont)
         dc.SelectObject(pOldFont);
     font.DeleteObject();
 }
 
-std::string FooterDateTimeText(std::time_t time) {
+CWin1252String FooterDateTimeText(std::time_t time) {
     const std::tm tm = LocalTime(time);
     return "Datum: " + FormatTime(L"%d. %b. %Y", tm) + "  Zeit: " + FormatTime(L"%H:%M:%S", tm);
 }
@@ -147,7 +147,7 @@ void PrintPageFooter(CDC& dc, int nCurrentPage) {
     CreateHeaderFont(font);
     CFont* pOldFont = dc.SelectObject(&font);
     dc.TextOut(kFooterX, kFooterY, FooterDateTimeText(CurrentTime()));
-    const std::string strPage = Sprintf("Seite %d", {nCurrentPage});
+    const CWin1252String strPage = Sprintf("Seite %d", {nCurrentPage});
     const CSize size = dc.GetTextExtent(strPage);
     dc.TextOut(kFooterX + kFooterWidth - size.cx, kFooterY, strPage);
     if (pOldFont)

@@ -13,7 +13,7 @@ class CDC;
 // in m_nCurPage with PrintReportPage.
 struct ReportInput {
     CEvaluationLines astrEvaluation; // question lines, then the summary line
-    std::string strTitle;            // document title, Windows-1252
+    CWin1252String strTitle;         // document title, Windows-1252
     int nColumns = 7;
     int nRows = 35;
     bool bColoured = true;
@@ -26,8 +26,8 @@ std::int64_t ReportPageCount(std::int64_t nUpperBound, int nColumns, int nRows);
 
 // Draws page nPage (from 1) in twips; nCurrentPage is set to nPage for the footer.
 void PrintReportPage(CDC& dc, const ReportInput& in, int nPage, int& nCurrentPage);
-void PrintPageHeader(CDC& dc, const std::string& strTitle);
+void PrintPageHeader(CDC& dc, CWin1252View strTitle);
 void PrintPageFooter(CDC& dc, int nCurrentPage);
 
 // "Datum: 18. Dez. 2026  Zeit: 09:05:03" in the C library's current time locale, Windows-1252.
-std::string FooterDateTimeText(std::time_t time);
+CWin1252String FooterDateTimeText(std::time_t time);

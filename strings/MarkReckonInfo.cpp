@@ -8,6 +8,7 @@ CProgramInfo MarkReckonProgramInfo() {
     info.pszTitleFallback = "MarkReckon";
     info.nRecentFiles = 4;
     info.strPdfCreator = QStringLiteral("MarkReckon");
+    info.strDocumentName = QStringLiteral("MarkReckon-Dokument");
     info.strings = ProgramStrings();
     return info;
 }

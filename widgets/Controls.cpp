@@ -74,20 +74,20 @@ void CEdit::SetLimitText(int nMax) {
     m_nLimit = nMax > 0 ? nMax : 0;
 }
 
-QString CEdit::ShownForm(const std::string& text) const {
+QString CEdit::ShownForm(CWin1252View text) const {
     // The control holds at most maxLength() characters; converting more of a huge string would
     // only cost memory.
-    QString q = FromAnsi(std::string_view(text).substr(0, static_cast<size_t>(maxLength())));
+    QString q = FromAnsi(text.substr(0, static_cast<size_t>(maxLength())));
     if (m_dwStyle & ES_UPPERCASE)
         q = UpperCaseAnsi(q);
     return q;
 }
 
-bool CEdit::HoldsText(const std::string& text) const {
+bool CEdit::HoldsText(CWin1252View text) const {
     return ShownForm(text) == QLineEdit::text();
 }
 
-void CEdit::SetWindowText(const std::string& text) {
+void CEdit::SetWindowText(CWin1252View text) {
     // Like a Win32 edit control, program-set text leaves the caret at the start and counts as a
     // change even when it equals what the field holds; the change is reported once the caret
     // stands there, so owners show question 1 of the new text.
@@ -100,7 +100,7 @@ void CEdit::SetWindowText(const std::string& text) {
         emit textChanged(QLineEdit::text());
 }
 
-std::string CEdit::GetWindowText() const {
+CWin1252String CEdit::GetWindowText() const {
     return ToAnsi(text());
 }
 

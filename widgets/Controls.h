@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Types.h"
+#include "base/Win1252.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -24,10 +25,10 @@ public:
     int GetLimitText() const { return m_nLimit; }
     // Program-set text, Windows-1252; upper-cased for ES_UPPERCASE like the control does. Always
     // reported as a change, also when the field already held that text.
-    void SetWindowText(const std::string& text);
+    void SetWindowText(CWin1252View text);
     // Whether the field shows this text already (after its case conversion).
-    bool HoldsText(const std::string& text) const;
-    std::string GetWindowText() const;
+    bool HoldsText(CWin1252View text) const;
+    CWin1252String GetWindowText() const;
     // Inserts the clipboard text at the caret within the typing limit (the edit control's paste).
     void Paste();
     // Text from outside entering at the caret, as Paste, a middle-click, a drop or an input
@@ -47,7 +48,7 @@ protected:
 
 private:
     friend class CEditValidator;
-    QString ShownForm(const std::string& text) const;
+    QString ShownForm(CWin1252View text) const;
     // What of text fits when `replaced` characters of the field give way to it.
     QString FitPasted(QString text, qsizetype replaced, bool bFiltered) const;
     std::function<QString(const QString&)> m_fnPasteFilter;

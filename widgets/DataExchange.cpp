@@ -24,7 +24,7 @@
 #include <memory>
 
 namespace {
-std::string GetText(QWidget* w) {
+CWin1252String GetText(QWidget* w) {
     if (auto* edit = qobject_cast<CEdit*>(w))
         return edit->GetWindowText();
     if (auto* line = qobject_cast<QLineEdit*>(w))
@@ -32,20 +32,20 @@ std::string GetText(QWidget* w) {
     return {};
 }
 
-void SetText(QWidget* w, const std::string& text) {
+void SetText(QWidget* w, CWin1252View text) {
     // A control that already shows the value is not rewritten, so its caret stays where it is.
     if (auto* edit = qobject_cast<CEdit*>(w)) {
         if (!edit->HoldsText(text))
             edit->SetWindowText(text);
     } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
-        QString q = FromAnsi(std::string_view(text).substr(0, static_cast<size_t>(line->maxLength())));
+        QString q = FromAnsi(text.substr(0, static_cast<size_t>(line->maxLength())));
         if (line->text() != q)
             line->setText(q);
     }
 }
 
 // Like sscanf("%d%c") == 1: blanks, an optional sign and digits, nothing after them.
-bool ParseInt(const std::string& s, long long& out) {
+bool ParseInt(CWin1252View s, long long& out) {
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
         ++i;
@@ -71,7 +71,7 @@ QWidget* CDataExchange::PrepareCtrl(int id) {
     return m_pHost->GetDlgItem(id);
 }
 
-void CDataExchange::Fail(const std::string& message) {
+void CDataExchange::Fail(CWin1252View message) {
     m_bFailed = true;
     MessageBox(message, ProgramTitle(), MB_ICONEXCLAMATION | MB_OK,
                m_pHost->Surface() ? m_pHost->Surface()->window() : nullptr);
@@ -82,7 +82,7 @@ void CDataExchange::Fail(const std::string& message) {
     }
 }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, std::string& value) {
+void DDX_Text(CDataExchange* pDX, int nIDC, CWin1252String& value) {
     if (pDX->m_bFailed)
         return;
     QWidget* w = pDX->PrepareCtrl(nIDC);
@@ -108,11 +108,11 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
         }
         value = static_cast<int>(v);
     } else {
-        SetText(w, std::to_string(value));
+        SetText(w, DecimalText(value));
     }
 }
 
-void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int nChars) {
+void DDV_MaxChars(CDataExchange* pDX, CWin1252View value, int nChars) {
     if (pDX->m_bFailed)
         return;
     if (pDX->m_bSaveAndValidate) {

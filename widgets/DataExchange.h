@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Types.h"
+#include "base/Win1252.h"
 #include "widgets/DialogTemplate.h"
 
 #include <QFont>
@@ -22,7 +23,7 @@ public:
         : m_pHost(host), m_bSaveAndValidate(bSaveAndValidate) {}
     QWidget* PrepareCtrl(int id);
     // Shows the framework's message, focuses the last prepared control and stops the exchange.
-    void Fail(const std::string& message);
+    void Fail(CWin1252View message);
 
     CWndHost* m_pHost;
     BOOL m_bSaveAndValidate;
@@ -30,9 +31,9 @@ public:
     int m_idLastControl = 0;
 };
 
-void DDX_Text(CDataExchange* pDX, int nIDC, std::string& value);
+void DDX_Text(CDataExchange* pDX, int nIDC, CWin1252String& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
-void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int nChars);
+void DDV_MaxChars(CDataExchange* pDX, CWin1252View value, int nChars);
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
 void DDX_Check(CDataExchange* pDX, int nIDC, BOOL& value);
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);

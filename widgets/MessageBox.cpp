@@ -76,7 +76,7 @@ unsigned MessageBoxCount() {
     return BoxCount();
 }
 
-int MessageBox(const std::string& text, const std::string& caption, UINT style, QWidget* owner) {
+int MessageBox(CWin1252View text, CWin1252View caption, UINT style, QWidget* owner) {
     ++BoxCount();
     MessageBoxRequest request{text, caption, style, owner};
     if (Handler())

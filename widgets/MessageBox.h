@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Types.h"
+#include "base/Win1252.h"
 
 #include <functional>
 #include <string>
@@ -8,15 +9,14 @@ class QWidget;
 
 // One box as the program asked for it; text and caption are Windows-1252 bytes.
 struct MessageBoxRequest {
-    std::string text;
-    std::string caption;
+    CWin1252String text;
+    CWin1252String caption;
     UINT style = MB_OK;
     QWidget* owner = nullptr;
 };
 
 // Shows a modal box and returns IDOK, IDYES, IDNO or IDCANCEL.
-int MessageBox(const std::string& text, const std::string& caption, UINT style = MB_OK,
-               QWidget* owner = nullptr);
+int MessageBox(CWin1252View text, CWin1252View caption, UINT style = MB_OK, QWidget* owner = nullptr);
 
 // How many boxes were asked for so far, real or scripted: a control can tell that a step of its
 // own ran into a box (whose modal run swallows the mouse release).

@@ -5,12 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <vector>
+
+// A list that is not updated is no error the user sees; this says why when asked to.
+Q_LOGGING_CATEGORY(lcRecent, "markreckon.recent", QtWarningMsg)
 
 namespace Shell {
 namespace {
@@ -328,48 +332,76 @@ std::optional<QByteArray> WithRecentDocument(const QByteArray& xbel, const QStri
 
 bool AddToRecentDocuments(const QString& xbelPath, const QString& filePath, const RecentApplication& app,
                           const QDateTime& now) {
-    if (xbelPath.isEmpty() || filePath.isEmpty())
+    if (xbelPath.isEmpty() || filePath.isEmpty()) {
+        qCInfo(lcRecent, "not added: %s", xbelPath.isEmpty() ? "no list file" : "no document path");
         return false;
+    }
+    const QByteArray path = xbelPath.toUtf8();
     // Another program may write the file meanwhile; its change is read again rather than overwritten.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const Snapshot before = Look(xbelPath);
         QByteArray bytes;
         if (before.exists) {
             QFile file(xbelPath);
-            if (before.size > kMaxFileSize || !file.open(QIODevice::ReadOnly))
+            if (before.size > kMaxFileSize) {
+                qCInfo(lcRecent, "%s is left alone: %lld bytes, more than %lld", path.constData(),
+                       static_cast<long long>(before.size), static_cast<long long>(kMaxFileSize));
                 return false;
+            }
+            if (!file.open(QIODevice::ReadOnly)) {
+                qCInfo(lcRecent, "cannot read %s: %s", path.constData(), qUtf8Printable(file.errorString()));
+                return false;
+            }
             bytes = file.read(kMaxFileSize + 1);
-            if (file.error() != QFileDevice::NoError)
+            if (file.error() != QFileDevice::NoError) {
+                qCInfo(lcRecent, "cannot read %s: %s", path.constData(), qUtf8Printable(file.errorString()));
                 return false;
+            }
         }
         std::optional<QByteArray> merged = WithRecentDocument(bytes, filePath, app, now);
-        if (!merged)
+        if (!merged) {
+            qCInfo(lcRecent, "%s is left alone: it does not read as an XBEL list", path.constData());
             return false;
+        }
         const QByteArray& out = *merged;
-        if (!QDir().mkpath(QFileInfo(xbelPath).absolutePath()))
+        if (!QDir().mkpath(QFileInfo(xbelPath).absolutePath())) {
+            qCInfo(lcRecent, "cannot create the folder %s",
+                   qUtf8Printable(QFileInfo(xbelPath).absolutePath()));
             return false;
+        }
         QSaveFile save(xbelPath);
-        if (!save.open(QIODevice::WriteOnly))
+        if (!save.open(QIODevice::WriteOnly)) {
+            qCInfo(lcRecent, "cannot write %s: %s", path.constData(), qUtf8Printable(save.errorString()));
             return false;
+        }
         // The list tells which documents the user opened; a new file is the user's alone.
         if (!before.exists)
             save.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (save.write(out) != out.size())
+        if (save.write(out) != out.size()) {
+            qCInfo(lcRecent, "cannot write %s: %s", path.constData(), qUtf8Printable(save.errorString()));
             return false;
+        }
         if (!(Look(xbelPath) == before)) {
             save.cancelWriting();
             continue;
         }
-        return save.commit();
+        if (!save.commit()) {
+            qCInfo(lcRecent, "cannot replace %s: %s", path.constData(), qUtf8Printable(save.errorString()));
+            return false;
+        }
+        return true;
     }
+    qCInfo(lcRecent, "%s is left alone: another program kept changing it", path.constData());
     return false;
 }
 
 void AddToRecentDocuments(const QString& filePath) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (dataHome.isEmpty())
+    if (dataHome.isEmpty()) {
+        qCInfo(lcRecent, "not added: no data folder");
         return;
+    }
     AddToRecentDocuments(
         QDir(dataHome).filePath(QStringLiteral("recently-used.xbel")), filePath,
         {QStringLiteral("MarkReckon"), QStringLiteral("'markreckon %u'"), QLatin1String(kMimeType)},

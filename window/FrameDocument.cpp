@@ -3,6 +3,7 @@
 #include "window/MainFrame.h"
 
 #include "base/ProgramInfo.h"
+#include "base/SaveLock.h"
 #include "base/Settings.h"
 #include "base/StringTable.h"
 #include "base/Text.h"
@@ -135,47 +136,62 @@ BOOL CMainFrame::OnFileSaveAs() {
 }
 
 bool CMainFrame::DoSave(QString path) {
-    if (!path.isEmpty() && path == m_doc.GetPathName() && m_doc.IsFileChangedOnDisk()) {
-        const QString question =
-            QStringLiteral("Die Datei „%1“ wurde seit dem Öffnen oder dem letzten Speichern von einem "
-                           "anderen Programm geändert.\nSoll sie trotzdem überschrieben werden?\n\n"
-                           "Ja: überschreiben\nNein: unter einem anderen Namen speichern\n"
-                           "Abbrechen: nicht speichern")
-                .arg(QDir::toNativeSeparators(path));
-        switch (MessageBox(ToAnsi(question), LoadString(61447, "Achtung!"), MB_YESNOCANCEL | MB_ICONQUESTION,
-                           this)) {
-        case IDYES:
-            break;
-        case IDNO:
-            path.clear();
-            break;
-        default:
+    bool bOverwriteAgreed = false;
+    for (;;) {
+        if (!bOverwriteAgreed && !path.isEmpty() && path == m_doc.GetPathName() &&
+            m_doc.IsFileChangedOnDisk()) {
+            const QString question =
+                QStringLiteral("Die Datei „%1“ wurde seit dem Öffnen oder dem letzten Speichern von einem "
+                               "anderen Programm geändert.\nSoll sie trotzdem überschrieben werden?\n\n"
+                               "Ja: überschreiben\nNein: unter einem anderen Namen speichern\n"
+                               "Abbrechen: nicht speichern")
+                    .arg(QDir::toNativeSeparators(path));
+            switch (MessageBox(ToAnsi(question), LoadString(61447, "Achtung!"),
+                               MB_YESNOCANCEL | MB_ICONQUESTION, this)) {
+            case IDYES:
+                bOverwriteAgreed = true;
+                break;
+            case IDNO:
+                path.clear();
+                break;
+            default:
+                return false;
+            }
+        }
+        if (path.isEmpty()) {
+            QString name = m_doc.GetPathName();
+            if (name.isEmpty()) {
+                name = m_doc.GetTitle().isEmpty() ? CDocument::UntitledName() : m_doc.GetTitle();
+                if (QFileInfo(name).suffix().isEmpty())
+                    name += TemplateField(4);
+            } else if (m_doc.GetForeignReason() != CMarkReckonDoc::foreignNone) {
+                // A text file read as a sheet becomes a sheet of its own beside it.
+                const QFileInfo foreign(name);
+                if (foreign.suffix().compare(DefaultExt(), Qt::CaseInsensitive) != 0)
+                    name = foreign.dir().filePath(foreign.completeBaseName() + TemplateField(4));
+            }
+            CFileDialog dlg(FALSE, DefaultExt(), name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                            DocumentFilter(), this);
+            dlg.SetInitialDir(SheetFolder(m_doc));
+            if (dlg.DoModal() != IDOK)
+                return false;
+            path = dlg.GetPathName();
+        }
+        // The command line's writers wait for this save and this save for them (base/SaveLock.h).
+        CSaveLock lock(path);
+        QString error;
+        if (!lock.Acquire(&error)) {
+            ShowError(error, this);
             return false;
         }
-    }
-    if (path.isEmpty()) {
-        QString name = m_doc.GetPathName();
-        if (name.isEmpty()) {
-            name = m_doc.GetTitle().isEmpty() ? CDocument::UntitledName() : m_doc.GetTitle();
-            if (QFileInfo(name).suffix().isEmpty())
-                name += TemplateField(4);
-        } else if (m_doc.GetForeignReason() != CMarkReckonDoc::foreignNone) {
-            // A text file read as a sheet becomes a sheet of its own beside it.
-            const QFileInfo foreign(name);
-            if (foreign.suffix().compare(DefaultExt(), Qt::CaseInsensitive) != 0)
-                name = foreign.dir().filePath(foreign.completeBaseName() + TemplateField(4));
-        }
-        CFileDialog dlg(FALSE, DefaultExt(), name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, DocumentFilter(),
-                        this);
-        dlg.SetInitialDir(SheetFolder(m_doc));
-        if (dlg.DoModal() != IDOK)
+        // Another writer may have saved while the question or the file dialog was open.
+        if (!bOverwriteAgreed && path == m_doc.GetPathName() && m_doc.IsFileChangedOnDisk())
+            continue;
+        if (!m_doc.OnSaveDocument(path, &error)) {
+            ShowError(error, this);
             return false;
-        path = dlg.GetPathName();
-    }
-    QString error;
-    if (!m_doc.OnSaveDocument(path, &error)) {
-        ShowError(error, this);
-        return false;
+        }
+        break;
     }
     AddRecentFile(m_doc.GetPathName());
     AddToDesktopRecent(m_doc.GetPathName());

@@ -26,7 +26,7 @@
 #include <cstdint>
 
 namespace {
-std::string FieldShare(const std::string& text, const QLineEdit* field) {
+CWin1252String FieldShare(CWin1252View text, const QLineEdit* field) {
     return field ? text.substr(0, static_cast<size_t>(field->maxLength())) : text;
 }
 } // namespace
@@ -74,8 +74,8 @@ void CMarkReckonView::DoDataExchange(CDataExchange* pDX) {
 namespace {
 // Clipboard text in the answer fields' cleaned form; the text ends at its first zero byte.
 QString CleanedPaste(const QString& text) {
-    std::string bytes = ToAnsi(text);
-    if (size_t nul = bytes.find('\0'); nul != std::string::npos)
+    CWin1252String bytes = ToAnsi(text);
+    if (size_t nul = bytes.find('\0'); nul != CWin1252String::npos)
         bytes.resize(nul);
     return FromAnsi(CleanPasteText(bytes));
 }
@@ -216,7 +216,7 @@ void CMarkReckonView::SetEvaluated(BOOL bEvaluated) {
 void CMarkReckonView::OnEvaluate() {
     QWidget* owner = window();
     if (m_nAnswersCount != m_nSolutionsCount) {
-        const std::string format = LoadString(
+        const CWin1252String format = LoadString(
             61451,
             "Die Anzahl der gegebenen Antworten (= %i) stimmt nicht mit der Anzahl der Lösungen (= %i) "
             "überein.\nSoll trotzdem eine Auswertung vorgenommen werden?");
@@ -230,7 +230,7 @@ void CMarkReckonView::OnEvaluate() {
     EvaluationResult result = Evaluate(m_strAnswers, m_strSolutions);
     doc->m_astrEvaluation = std::move(result.astrLines);
 
-    const std::string summary = LoadString(
+    const CWin1252String summary = LoadString(
         61455, "Um eine ausführliche Auswertung zu erhalten, klicke\nauf das Drucker-Symbol oder wähle "
                "'Datei->Drucken...'\nbzw. 'Datei->Auswertung ansehen' im Menü.\n\nZusammenfassung:\n"
                "      %i richtige Antworten\n      %i gewertete Fragen (von %i)\n      %1.2f%% korrekt.");
@@ -310,7 +310,7 @@ void CMarkReckonView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
 
 void CMarkReckonView::PrintPageHeader(CDC* pDC) {
     const CMarkReckonDoc* doc = GetDocument();
-    ::PrintPageHeader(*pDC, doc ? ToAnsi(doc->GetTitle()) : std::string());
+    ::PrintPageHeader(*pDC, doc ? ToAnsi(doc->GetTitle()) : CWin1252String());
 }
 
 void CMarkReckonView::PrintPageFooter(CDC* pDC) {
@@ -321,7 +321,7 @@ BOOL CMarkReckonView::IsEditWindow(QWidget* pWnd) {
     return qobject_cast<CEdit*>(pWnd) != nullptr ? TRUE : FALSE;
 }
 
-std::string CMarkReckonView::FilterPasteLine(std::string line) {
+CWin1252String CMarkReckonView::FilterPasteLine(CWin1252String line) {
     return ::FilterPasteLine(std::move(line));
 }
 

@@ -55,16 +55,16 @@ public:
 
     static BOOL IsEditWindow(QWidget* pWnd);
     // Stands for ::FilterPasteLine (window/Paste.h), which the cleaning paste applies to each line.
-    static std::string FilterPasteLine(std::string line);
+    static CWin1252String FilterPasteLine(CWin1252String line);
 
     // Members of the form and the values the tools take over.
     CAnswerEdit* m_editAnswers = nullptr;
     CAnswerEdit* m_editSolutions = nullptr;
-    std::string m_strComment;
-    std::string m_strSolutions;
+    CWin1252String m_strComment;
+    CWin1252String m_strSolutions;
     int m_nSolutionsPos = 1;
     int m_nSolutionsCount = 0;
-    std::string m_strAnswers;
+    CWin1252String m_strAnswers;
     int m_nAnswersPos = 1;
     int m_nAnswersCount = 0;
     BOOL m_bColoured = TRUE;

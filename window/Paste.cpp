@@ -1,7 +1,7 @@
 #include "window/Paste.h"
 
-std::string FilterPasteLine(std::string line) {
-    std::string result;
+CWin1252String FilterPasteLine(CWin1252String line) {
+    CWin1252String result;
     for (char c : line) {
         // Signed comparison: no byte above 127 is an answer character.
         const signed char s = static_cast<signed char>(c);
@@ -13,9 +13,9 @@ std::string FilterPasteLine(std::string line) {
     return result;
 }
 
-std::string CleanPasteText(const std::string& text) {
-    std::string result;
-    std::string line;
+CWin1252String CleanPasteText(CWin1252View text) {
+    CWin1252String result;
+    CWin1252String line;
     for (char c : text) {
         if (c == '\n') {
             result += FilterPasteLine(std::move(line));

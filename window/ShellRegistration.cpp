@@ -5,9 +5,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+// The registration fails without a word to the user; this says why when asked to.
+Q_LOGGING_CATEGORY(lcDesktop, "markreckon.desktop", QtWarningMsg)
 
 namespace Shell {
 
@@ -58,24 +62,38 @@ bool WriteIfChanged(const QString& path, const QByteArray& content, bool& change
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content)
         return true;
     existing.close();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        qCInfo(lcDesktop, "cannot create the folder %s", qUtf8Printable(QFileInfo(path).absolutePath()));
         return false;
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+        qCInfo(lcDesktop, "cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
         return false;
+    }
     changed = true;
     return true;
 }
 
 void RunQuietly(const QString& program, const QStringList& arguments) {
     QString found = QStandardPaths::findExecutable(program);
-    if (found.isEmpty())
+    if (found.isEmpty()) {
+        qCInfo(lcDesktop, "%s is not on the PATH; its cache is not refreshed", qUtf8Printable(program));
         return;
+    }
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(found, arguments);
-    if (process.waitForStarted(2000) && !process.waitForFinished(10000))
+    if (!process.waitForStarted(2000)) {
+        qCInfo(lcDesktop, "cannot start %s: %s", qUtf8Printable(found),
+               qUtf8Printable(process.errorString()));
+    } else if (!process.waitForFinished(10000)) {
+        qCInfo(lcDesktop, "%s did not end within 10 s and is stopped", qUtf8Printable(found));
         process.kill(), process.waitForFinished(1000);
+    } else if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qCInfo(lcDesktop, "%s failed (exit code %d): %s", qUtf8Printable(found), process.exitCode(),
+               process.readAll().trimmed().constData());
+    }
 }
 // A desktop entry or MIME package is a few kilobytes; anything far larger is not one of ours.
 QByteArray ReadSmall(const QString& path) {
@@ -190,9 +208,13 @@ bool RemoveEarlierRegistration(const QString& execPath, const QString& dataHome,
         const bool gone = resolved.isEmpty() || !QFileInfo(resolved).isExecutable();
         if (!ours || !(anyCopy || same || gone))
             return false;
-        desktopRemoved = QFile::remove(desktopPath);
-        if (!desktopRemoved)
+        QFile desktopFile(desktopPath);
+        desktopRemoved = desktopFile.remove();
+        if (!desktopRemoved) {
+            qCInfo(lcDesktop, "cannot remove the earlier entry %s: %s", qUtf8Printable(desktopPath),
+                   qUtf8Printable(desktopFile.errorString()));
             return false;
+        }
     }
     const QString mimeDir = home.filePath(QStringLiteral("mime"));
     const QString mimePath = QDir(mimeDir).filePath(QStringLiteral("packages/markreckon.xml"));
@@ -331,12 +353,15 @@ QString DesktopEntryFor(const QString& execPath) {
 Registration RegisterShellFileTypes(const QString& execPath, const QString& dataHome, bool runCacheTools) {
     Registration r;
     if (dataHome.isEmpty() || execPath.isEmpty()) {
+        qCInfo(lcDesktop, "not registered: %s", dataHome.isEmpty() ? "no data folder" : "no program path");
         r.failed = true;
         return r;
     }
     // A path with a control character cannot be written as an Exec value that every desktop reads alike.
     for (QChar c : execPath)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            qCInfo(lcDesktop, "not registered: the program path holds the control character U+%04X",
+                   unsigned(c.unicode()));
             r.failed = true;
             return r;
         }
@@ -346,6 +371,7 @@ Registration RegisterShellFileTypes(const QString& execPath, const QString& data
     QByteArray docIcon = Resource(QStringLiteral(":/icons/application-x-markreckon-document.svg"));
     QByteArray desktop = DesktopEntryFor(execPath).toUtf8();
     if (mime.isEmpty() || appIcon.isEmpty() || docIcon.isEmpty() || desktop.isEmpty()) {
+        qCInfo(lcDesktop, "not registered: the program's desktop resources are missing");
         r.failed = true;
         return r;
     }

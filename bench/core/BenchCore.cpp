@@ -16,7 +16,7 @@ std::string Letters(size_t n, unsigned seed) {
 }
 
 void BM_Evaluate255(benchmark::State& state) {
-    std::string answers = Letters(255, 1), solutions = Letters(255, 2);
+    const CWin1252String answers(Letters(255, 1)), solutions(Letters(255, 2));
     for (auto _ : state)
         benchmark::DoNotOptimize(Evaluate(answers, solutions));
 }
@@ -24,8 +24,8 @@ BENCHMARK(BM_Evaluate255);
 
 void BM_CodecRoundTrip(benchmark::State& state) {
     CData sheet;
-    sheet.m_strAnswers = Letters(255, 3);
-    sheet.m_strSolutions = Letters(255, 4);
+    sheet.m_strAnswers = CWin1252String(Letters(255, 3));
+    sheet.m_strSolutions = CWin1252String(Letters(255, 4));
     sheet.m_strComment = "Physikum Herbst";
     for (auto _ : state) {
         QBuffer out;

@@ -17,7 +17,7 @@ namespace {
 class CSheet : public CPrintHost {
 public:
     CEvaluationLines m_astrLines;
-    std::string m_strTitle;
+    CWin1252String m_strTitle;
     int m_nColumns = 7, m_nRows = 35, m_nCurrentPage = 0;
 
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s OUT.pdf [COLUMNS ROWS [TITLE]]\n", argv[0]);
         return 2;
     }
-    std::string answers, solutions;
+    CWin1252String answers, solutions;
     const bool bMrk = std::string(argv[1]) == "--mrk";
     for (int i = 0; i < 255; ++i) {
         char s = i % 17 == 16 ? '*' : static_cast<char>('A' + (i * 7 + 3) % 5);
@@ -64,7 +64,8 @@ int main(int argc, char* argv[]) {
     CSheet sheet;
     sheet.m_astrLines = Evaluate(answers, solutions).astrLines;
     // Titles are Windows-1252 on the sheet, arguments are in the locale's encoding.
-    sheet.m_strTitle = argc > 4 ? ToAnsi(QString::fromLocal8Bit(argv[4])) : "Physikum Herbst 2026.mrk";
+    sheet.m_strTitle =
+        argc > 4 ? ToAnsi(QString::fromLocal8Bit(argv[4])) : CWin1252String("Physikum Herbst 2026.mrk"_w1252);
     if (argc > 3) {
         sheet.m_nColumns = std::atoi(argv[2]);
         sheet.m_nRows = std::atoi(argv[3]);

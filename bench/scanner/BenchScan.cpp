@@ -11,9 +11,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     SolutionScanOptions o;
-    o.groupMarker = argv[2];
-    o.startCodon = argv[3];
-    o.stopCodon = argv[4];
+    // The arguments are taken as the bytes they are.
+    o.groupMarker = CWin1252String(std::string(argv[2]));
+    o.startCodon = CWin1252String(std::string(argv[3]));
+    o.stopCodon = CWin1252String(std::string(argv[4]));
     o.preliminary = argc > 5 && argv[5][0] == 'p';
     o.columnwise = TRUE;
     SolutionScanResult r = ScanSolutionFile(argv[1], o);

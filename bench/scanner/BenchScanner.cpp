@@ -38,8 +38,8 @@ int Generate(const std::string& kind, const char* path, size_t mib) {
                     int q = c * 18 + r;
                     char a = "ABCDE*"[(q + page) % 6], b = "EDCBA*"[(q * 7 + page) % 6];
                     put("<td align=\"right\">" + std::to_string(q + 1) + "</td>\n");
-                    put(s.strGroupA + ">" + a + "&nbsp;</td>\n");
-                    put(s.strGroupB + ">" + b + "&nbsp;</td>\n");
+                    put(s.strGroupA.Bytes() + ">" + a + "&nbsp;</td>\n");
+                    put(s.strGroupB.Bytes() + ">" + b + "&nbsp;</td>\n");
                 }
                 put("</tr>\n");
             }
@@ -48,14 +48,14 @@ int Generate(const std::string& kind, const char* path, size_t mib) {
     } else if (kind == "starts" || kind == "cells" || kind == "stops") {
         // One line: the marker, then start codons that open cells without end, or one stop at the end,
         // or stop codon prefixes that never complete.
-        put(s.strGroupA);
+        put(s.strGroupA.Bytes());
         const std::string unit = kind == "stops" ? ">&nbsp" : std::string(4096, '>');
         while (!full())
             put(unit);
         put(kind == "cells" ? "A&nbsp;\n" : "\n");
     } else if (kind == "nearmiss") {
         // One line of group A markers that each fail at their last character.
-        const std::string miss = s.strGroupA.substr(0, s.strGroupA.size() - 1) + "x";
+        const std::string miss = s.strGroupA.Bytes().substr(0, s.strGroupA.size() - 1) + "x";
         while (!full())
             put(miss);
         put("\n");

@@ -26,8 +26,8 @@ std::string Table(size_t bytes) {
         html += "<html><body>\n<table cellspacing=\"0\">\n";
         for (int q = 0; q < 108; ++q) {
             html += "<td align=\"right\">" + std::to_string(q + 1) + "</td>\n";
-            html += s.strGroupA + ">" + "ABCDE*"[(q + page) % 6] + "&nbsp;</td>\n";
-            html += s.strGroupB + ">" + "EDCBA*"[(q * 7 + page) % 6] + "&nbsp;</td>\n";
+            html += s.strGroupA.Bytes() + ">" + "ABCDE*"[(q + page) % 6] + "&nbsp;</td>\n";
+            html += s.strGroupB.Bytes() + ">" + "EDCBA*"[(q * 7 + page) % 6] + "&nbsp;</td>\n";
         }
         html += "</table>\n</body></html>\n";
     }
@@ -62,7 +62,7 @@ void BM_ScanHashes(benchmark::State& state) {
 }
 void BM_FindMarkerInHashes(benchmark::State& state) {
     static const std::string text(kBytes, '#');
-    const CNoCaseNeedle marker(Options().groupMarker);
+    const CNoCaseNeedle marker(Options().groupMarker.Bytes());
     for (auto _ : state)
         benchmark::DoNotOptimize(marker.Find(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
@@ -70,7 +70,7 @@ void BM_FindMarkerInHashes(benchmark::State& state) {
 // The marker search alone, hit after hit, on the ordinary table: what is left is the cells' share.
 void BM_FindMarkersInTable(benchmark::State& state) {
     static const std::string text = Table(kBytes);
-    const CNoCaseNeedle marker(Options().groupMarker);
+    const CNoCaseNeedle marker(Options().groupMarker.Bytes());
     for (auto _ : state) {
         size_t hits = 0;
         for (size_t at = marker.Find(text); at != std::string::npos;

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view in(reinterpret_cast<const char*>(data), size);
-    std::string letters = CollectAnswerLetters(in.substr(0, kAnswerFileBytes));
+    const std::string letters = CollectAnswerLetters(in.substr(0, kAnswerFileBytes)).Bytes();
     if (letters.size() > kMaxAnswers)
         std::abort();
     size_t next = 0;

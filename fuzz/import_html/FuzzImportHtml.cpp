@@ -41,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     o.columnwise = (flags >> 1) & 1;
     o.tableRows = (flags >> 2) & 7;
     o.tableColumns = (flags >> 5) & 7;
-    o.groupMarker = Field(in);
-    o.startCodon = Field(in);
-    o.stopCodon = Field(in);
+    o.groupMarker = CWin1252String(Field(in));
+    o.startCodon = CWin1252String(Field(in));
+    o.stopCodon = CWin1252String(Field(in));
 
-    std::string letters = ScanSolutionHtml(in, o);
+    const std::string letters = ScanSolutionHtml(in, o).Bytes();
     for (char c : letters)
         if (!IsSolutionChar(c))
             std::abort();
@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SolutionScanResult small = ScanSolutionFileInChunks(TempPath(), o, 1 + in.size() % 7);
     SolutionScanResult medium = ScanSolutionFileInChunks(TempPath(), o, 16 + in.size() % 61);
     std::remove(TempPath().c_str()); // libFuzzer ends without running exit handlers
-    if (!file.opened || file.letters != letters || small.letters != letters || medium.letters != letters)
+    if (!file.opened || file.letters.Bytes() != letters || small.letters.Bytes() != letters ||
+        medium.letters.Bytes() != letters)
         std::abort();
     return 0;
 }

@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view in(reinterpret_cast<const char*>(data), size);
-    std::string letters = ScanSolutionText(in);
+    const std::string letters = ScanSolutionText(in).Bytes();
 
     std::string translated;
     for (size_t i = 0; i < in.size() && translated.size() < kTextScanBytes; ++i)

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    std::string cleaned = CleanPasteText(text);
+    const std::string cleaned = CleanPasteText(CWin1252String(text)).Bytes();
     const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     if (cleaned.size() < lines || cleaned.size() > text.size() + 1)
         __builtin_trap();

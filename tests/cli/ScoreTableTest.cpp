@@ -1,5 +1,6 @@
 #include "cli/ScoreTable.h"
 #include "cli/ProgressLine.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ TEST(ScoreTable, FieldsAreQuotedOnlyWhenTheyMustBe) {
 TEST(ScoreTable, RowHasTheEvaluationsNumbersAndTheGradeForTheLimit) {
     std::string key = std::string(254, 'A') + "*";
     std::string answers = std::string(150, 'A') + std::string(90, 'B');
-    EvaluationResult result = Evaluate(answers, key);
+    EvaluationResult result = Evaluate(W(answers), W(key));
     struct Case {
         std::optional<int> limit;
         const char* row;
@@ -35,7 +36,7 @@ TEST(ScoreTable, RowHasTheEvaluationsNumbersAndTheGradeForTheLimit) {
         {0, "x.txt,240,255,254,150,59.06,GUT\r\n"}, // L1 = 191, L2 = 127
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CsvRow("x.txt", ScoreRow(answers, result, c.limit)), c.row) << c.limit.value_or(-1);
+        EXPECT_EQ(CsvRow("x.txt", ScoreRow(W(answers), result, c.limit)), c.row) << c.limit.value_or(-1);
     EXPECT_EQ(CsvRow("leer.txt", ScoreRow("", Evaluate("", ""), std::nullopt)),
               "leer.txt,0,0,0,0,0.00,SEHR GUT\r\n");
 }

@@ -1,5 +1,7 @@
 #include "base/OutputFile.h"
 #include "core/MarkReckonDoc.h"
+#include "support/CaseName.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -8,10 +10,15 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -36,9 +43,9 @@ bool Load(const QByteArray& bytes, CData& data) {
 
 CData Sheet(std::string answers, std::string solutions, std::string comment) {
     CData d;
-    d.m_strAnswers = std::move(answers);
-    d.m_strSolutions = std::move(solutions);
-    d.m_strComment = std::move(comment);
+    d.m_strAnswers = W(std::move(answers));
+    d.m_strSolutions = W(std::move(solutions));
+    d.m_strComment = W(std::move(comment));
     return d;
 }
 
@@ -78,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(Codec, LengthPrefix,
                                            PrefixCase{255, QByteArray("\xFF\xFF\x00", 3)},
                                            PrefixCase{65533, QByteArray("\xFF\xFD\xFF", 3)},
                                            PrefixCase{65534, QByteArray("\xFF\xFF\xFF\xFE\xFF\x00\x00", 7)},
-                                           PrefixCase{70000, QByteArray("\xFF\xFF\xFF\x70\x11\x01\x00", 7)}));
+                                           PrefixCase{70000, QByteArray("\xFF\xFF\xFF\x70\x11\x01\x00", 7)}),
+                         [](const ::testing::TestParamInfo<PrefixCase>& c) {
+                             return "Length" + std::to_string(c.param.length);
+                         });
 
 TEST(Codec, RoundTripKeepsHighBytes) {
     CData d = Sheet("AB*E x", "ABCDE",
@@ -358,6 +368,7 @@ TEST_F(DocumentFiles, FailedSaveLeavesOldFileAndModifiedFlag) {
     EXPECT_FALSE(doc.OnSaveDocument(Path("gone/x.mrk"), &error));
     EXPECT_TRUE(error.contains("kann nicht gespeichert werden")) << error.toStdString();
     EXPECT_TRUE(error.contains("Der Ordner existiert nicht.")) << error.toStdString();
+    EXPECT_FALSE(error.contains("bisherige Datei")) << "there was none: " << error.toStdString();
     EXPECT_TRUE(doc.IsModified());
     // No permission to write into the folder (root ignores permissions, so only check when they bite).
     ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0500), 0);
@@ -382,6 +393,7 @@ TEST_F(DocumentFiles, FailedSaveLeavesOldFileAndModifiedFlag) {
         setrlimit(RLIMIT_FSIZE, &old);
         EXPECT_FALSE(saved);
         EXPECT_TRUE(error.contains("größer, als das System")) << error.toStdString();
+        EXPECT_TRUE(error.contains("Die bisherige Datei bleibt unverändert.")) << error.toStdString();
         EXPECT_TRUE(doc.IsModified());
     }
     EXPECT_EQ(Read(Path("keep.mrk")), before);
@@ -483,5 +495,191 @@ TEST_F(DocumentFiles, AWriteProtectedFileIsNamedSo) {
     EXPECT_TRUE(error.contains("schreibgeschützt")) << error.toStdString();
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(Read(Path("ro.mrk")), before);
+}
+
+// A file that cannot be read says why: the system's answer, not a guess from the folder.
+TEST_F(DocumentFiles, AFailedOpenNamesTheRealCause) {
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    ASSERT_TRUE(doc.OnSaveDocument(Path("s.mrk")));
+    ASSERT_TRUE(QFile::link(Path("kreis1"), Path("kreis2")));
+    ASSERT_TRUE(QFile::link(Path("kreis2"), Path("kreis1")));
+    ASSERT_TRUE(QFile::link(Path("nichts.mrk"), Path("ins-leere.mrk")));
+    QString tooLong = dir.path();
+    while (tooLong.size() <= 4096)
+        tooLong += QStringLiteral("/ordner");
+    const struct {
+        QString path;
+        const char* cause;
+    } cases[] = {
+        {Path("s.mrk/"), "Hinter dem Namen steht „/“, doch „"},
+        {Path("s.mrk/x.mrk"), "Ein Teil des Pfades ist eine Datei, kein Ordner."},
+        {Path("kreis1"), "führen im Kreis"},
+        {tooLong + QStringLiteral("/s.mrk"), "länger, als das System erlaubt"},
+        {Path("ins-leere.mrk"), "symbolische Verknüpfung auf eine Datei, die es nicht gibt"},
+        {Path("fehlt/s.mrk"), "Der Ordner, in dem sie liegen soll, existiert nicht."},
+        {Path("fehlt.mrk"), "Die Datei existiert nicht."},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(doc.OnOpenDocument(c.path, &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.cause))) << error.toStdString();
+        EXPECT_FALSE(error.contains("Die Datei existiert nicht.") &&
+                     std::string(c.cause) != "Die Datei existiert nicht.")
+            << error.toStdString();
+    }
+}
+
+// A file this user may not read, and a folder this user may not enter: the user is made an
+// ordinary one in a child, since root reads everything.
+TEST_F(DocumentFiles, AFileOrFolderThatMayNotBeReadIsNamedSo) {
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    ASSERT_TRUE(QDir().mkdir(Path("offen")));
+    ASSERT_TRUE(QDir().mkdir(Path("zu")));
+    ASSERT_TRUE(doc.OnSaveDocument(Path("offen/privat.mrk")));
+    ASSERT_TRUE(doc.OnSaveDocument(Path("zu/s.mrk")));
+    ASSERT_EQ(chmod(Path("offen/privat.mrk").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_EQ(chmod(Path("offen").toLocal8Bit().constData(), 0555), 0); // not writable either
+    ASSERT_EQ(chmod(Path("zu").toLocal8Bit().constData(), 0700), 0);
+    ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
+    const bool bRoot = geteuid() == 0;
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        if (bRoot && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(99);
+        QByteArray out;
+        for (const char* name : {"offen/privat.mrk", "zu/s.mrk"}) {
+            CMarkReckonDoc other;
+            QString error;
+            other.OnOpenDocument(Path(name), &error);
+            out += error.toUtf8() + '\0';
+        }
+        const ssize_t n = write(pipeFds[1], out.constData(), static_cast<size_t>(out.size()));
+        _exit(n == out.size() ? 0 : 98);
+    }
+    close(pipeFds[1]);
+    QByteArray got;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        got.append(buffer, n);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    chmod(Path("offen").toLocal8Bit().constData(), 0700);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const QList<QByteArray> errors = got.split('\0');
+    ASSERT_GE(errors.size(), 2);
+    EXPECT_TRUE(errors[0].contains("Du hast keine Berechtigung, sie zu lesen.")) << errors[0].toStdString();
+    EXPECT_FALSE(errors[0].contains("Ordner")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].contains("den Ordner zu öffnen, in dem sie liegt")) << errors[1].toStdString();
+}
+
+// A link to a file that does not exist yet is written through: the file it names is made and
+// the link stays, as for a link to a file that exists.
+TEST_F(DocumentFiles, ALinkToNothingIsWrittenThrough) {
+    ASSERT_TRUE(QDir().mkdir(Path("ziel")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("ziel/neu.mrk"), Path("verweis.mrk")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("verweis.mrk"), Path("kette.mrk"))); // a link to the link
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    doc.m_data = Sheet("AB", "AB", "");
+    QString error;
+    ASSERT_TRUE(doc.OnSaveDocument(Path("kette.mrk"), &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(Path("kette.mrk")).isSymLink());
+    EXPECT_TRUE(QFileInfo(Path("verweis.mrk")).isSymLink());
+    EXPECT_EQ(Read(Path("ziel/neu.mrk")), Store(doc.m_data));
+    // Its folder missing: the save says so and makes nothing.
+    ASSERT_TRUE(QFile::link(QStringLiteral("fehlt/neu.mrk"), Path("ins-leere.mrk")));
+    EXPECT_FALSE(doc.OnSaveDocument(Path("ins-leere.mrk"), &error));
+    EXPECT_TRUE(error.contains("Der Ordner existiert nicht.")) << error.toStdString();
+    EXPECT_FALSE(error.contains("bisherige Datei")) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(Path("ins-leere.mrk")).isSymLink());
+}
+
+TEST_F(DocumentFiles, FoldersAreMadeOrTheCauseIsNamed) {
+    EXPECT_EQ(MakeFolders(Path("a/b/c")), FileCause::None);
+    EXPECT_TRUE(QFileInfo(Path("a/b/c")).isDir());
+    EXPECT_EQ(MakeFolders(Path("a/b/c/")), FileCause::None);
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    ASSERT_TRUE(doc.OnSaveDocument(Path("datei")));
+    EXPECT_EQ(MakeFolders(Path("datei")), FileCause::NotAFolder);
+    EXPECT_EQ(MakeFolders(Path("datei/unter")), FileCause::NotAFolder);
+    EXPECT_TRUE(FileCauseText(FileCause::NotAFolder).contains("kein Ordner"));
+}
+
+// The window saves through the same file as the command line: a signal during the save removes
+// the temporary file and ends the program with that signal. The save runs in a child.
+TEST_F(DocumentFiles, ASignalDuringASaveLeavesNoTemporaryFile) {
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    doc.m_data = Sheet("AB", "AB", "alt");
+    ASSERT_TRUE(doc.OnSaveDocument(Path("bogen.mrk")));
+    const QByteArray before = Read(Path("bogen.mrk"));
+    doc.m_data = Sheet("AB", "AB", std::string(64 * 1000 * 1000, 'k'));
+    auto temporary = [&] {
+        return !QDir(dir.path()).entryList({"bogen.mrk.??????"}, QDir::Files | QDir::Hidden).isEmpty();
+    };
+    for (int nSignal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(nSignal);
+        bool bSent = false;
+        int status = 0;
+        for (int attempt = 0; attempt < 5 && !bSent; ++attempt) {
+            const pid_t pid = fork();
+            if (pid == 0)
+                _exit(doc.OnSaveDocument(Path("bogen.mrk")) ? 0 : 1);
+            while (waitpid(pid, &status, WNOHANG) == 0) {
+                if (!bSent && temporary()) {
+                    kill(pid, SIGSTOP);
+                    waitpid(pid, &status, WUNTRACED);
+                    const bool bStopped = WIFSTOPPED(status);
+                    if (bStopped && temporary()) {
+                        kill(pid, nSignal);
+                        bSent = true;
+                    }
+                    kill(pid, SIGCONT);
+                    if (!bStopped)
+                        break;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        }
+        ASSERT_TRUE(bSent) << "no save was caught while it wrote";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == nSignal) << "status " << status;
+        EXPECT_FALSE(temporary());
+        EXPECT_EQ(Read(Path("bogen.mrk")), before);
+    }
+}
+
+// The old file's access list comes along with its mode; a file without one gets none.
+TEST_F(DocumentFiles, AnAccessListStaysWithTheFile) {
+    CMarkReckonDoc doc;
+    doc.OnNewDocument();
+    ASSERT_TRUE(doc.OnSaveDocument(Path("liste.mrk")));
+    const QByteArray path = Path("liste.mrk").toLocal8Bit();
+    // user::rw- user:4242:r-- group::r-- mask::r-- other::---
+    const unsigned char acl[] = {2,    0,    0,    0,    1,    0, 6, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2,    0, 4, 0,
+                                 0x92, 0x10, 0,    0,    4,    0, 4, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0, 4, 0,
+                                 0xFF, 0xFF, 0xFF, 0xFF, 0x20, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    if (setxattr(path.constData(), "system.posix_acl_access", acl, sizeof acl, 0) != 0)
+        GTEST_SKIP() << "the test folder's file system keeps no access lists";
+    doc.m_data = Sheet("AB", "AB", "");
+    ASSERT_TRUE(doc.OnSaveDocument(Path("liste.mrk")));
+    unsigned char back[256];
+    const ssize_t n = getxattr(path.constData(), "system.posix_acl_access", back, sizeof back);
+    ASSERT_EQ(n, static_cast<ssize_t>(sizeof acl));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(back), n),
+              QByteArray(reinterpret_cast<const char*>(acl), sizeof acl));
+    struct stat st {};
+    ASSERT_EQ(stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    ASSERT_TRUE(doc.OnSaveDocument(Path("ohne.mrk")));
+    EXPECT_LT(
+        getxattr(Path("ohne.mrk").toLocal8Bit().constData(), "system.posix_acl_access", back, sizeof back),
+        0);
 }
 } // namespace

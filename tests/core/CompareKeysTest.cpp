@@ -1,4 +1,5 @@
 #include "core/CompareKeys.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -33,7 +34,7 @@ class CompareKeysCases : public ::testing::TestWithParam<CompareCase> {};
 
 TEST_P(CompareKeysCases, DifferencesAndTotals) {
     const CompareCase& c = GetParam();
-    KeyComparison r = CompareKeys(c.answers, c.oldKey, c.newKey);
+    KeyComparison r = CompareKeys(W(c.answers), W(c.oldKey), W(c.newKey));
     std::vector<std::string> rows;
     for (const KeyDifference& d : r.aDifferences)
         rows.push_back(Row(d));

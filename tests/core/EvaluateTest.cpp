@@ -1,4 +1,6 @@
 #include "core/Evaluate.h"
+#include "support/CaseName.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
@@ -20,7 +22,7 @@ class EvaluateCases : public ::testing::TestWithParam<EvalCase> {};
 
 TEST_P(EvaluateCases, LinesCountsAndSummary) {
     const EvalCase& c = GetParam();
-    EvaluationResult r = Evaluate(c.answers, c.solutions);
+    EvaluationResult r = Evaluate(W(c.answers), W(c.solutions));
     ASSERT_EQ(r.astrLines.size(), c.lines.size() + 1);
     for (size_t i = 0; i < c.lines.size(); ++i)
         EXPECT_EQ(r.astrLines[i], c.lines[i]) << "line " << i;
@@ -87,11 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  3,
                  3,
-                 "ERGEBNIS:   1 von   3 richtig (= 33.33%)."}));
+                 "ERGEBNIS:   1 von   3 richtig (= 33.33%)."}),
+    [](const ::testing::TestParamInfo<EvalCase>& c) {
+        return CaseName({c.param.answers, c.param.solutions});
+    });
 
 TEST(Evaluate, QuestionNumbersRightAlignedUpTo255) {
     std::string sol(255, 'A');
-    EvaluationResult r = Evaluate(std::string(255, 'B'), sol);
+    EvaluationResult r = Evaluate(CWin1252String(255, 'B'), W(sol));
     EXPECT_EQ(r.astrLines[11], "f 12  B A");
     EXPECT_EQ(r.astrLines[254], "f255  B A");
 }
@@ -99,7 +104,7 @@ TEST(Evaluate, QuestionNumbersRightAlignedUpTo255) {
 TEST(Evaluate, SummaryOf150Of254) {
     std::string sol(254, 'A'), ans(150, 'A');
     ans += std::string(104, 'B');
-    EvaluationResult r = Evaluate(ans, sol);
+    EvaluationResult r = Evaluate(W(ans), W(sol));
     EXPECT_EQ(r.astrLines.back(), "ERGEBNIS: 150 von 254 richtig (= 59.06%).");
     EXPECT_FLOAT_EQ(r.fPercent, static_cast<float>(150.0 / 254.0 * 100.0));
 }
@@ -136,7 +141,7 @@ TEST(Evaluate, LongSheetsKeepTheLineFormat) {
         ans += kAns[i % 6];
     }
     ans.resize(12000); // the last questions have no answer
-    EvaluationResult r = Evaluate(ans, sol);
+    EvaluationResult r = Evaluate(W(ans), W(sol));
     ASSERT_EQ(r.astrLines.size(), 12346u);
     int nCorrect = 0, nScored = 0;
     for (size_t i = 0; i < sol.size(); ++i) {

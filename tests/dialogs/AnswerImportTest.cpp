@@ -72,6 +72,10 @@ struct AnswerFileCase {
     std::string letters;
 };
 
+void PrintTo(const AnswerFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ImportAnswerFileTest : public ::testing::TestWithParam<AnswerFileCase> {};
 
 TEST_P(ImportAnswerFileTest, YesTakesTheLettersAndNoKeepsTheField) {

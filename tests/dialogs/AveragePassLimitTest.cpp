@@ -4,7 +4,9 @@
 #include "dialogs/AverageDlg.h"
 #include "dialogs/GradeCalcDlg.h"
 #include "dialogs/GradesResource.h"
+#include "tests/support/Win1252Bytes.h"
 
+#include "support/CaseName.h"
 #include "support/DialogDriver.h"
 #include "support/Scripted.h"
 
@@ -14,24 +16,28 @@ struct ParseCase {
     std::optional<int> tenths;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.text));
+}
+
 class ParseAverage : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseAverage, CommaOrPointAndAtMostOneDecimal) {
-    EXPECT_EQ(ParseAverageTenths(GetParam().text), GetParam().tenths) << '"' << GetParam().text << '"';
+    EXPECT_EQ(ParseAverageTenths(W(GetParam().text)), GetParam().tenths) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(AverageTexts, ParseAverage,
-                         ::testing::Values(ParseCase{"230,4", 2304}, ParseCase{"230.4", 2304},
-                                           ParseCase{" 230 ", 2300}, ParseCase{"0", 0}, ParseCase{"0,0", 0},
-                                           ParseCase{"007,5", 75}, ParseCase{"32000", 320000},
-                                           ParseCase{"32000,1", std::nullopt},
-                                           ParseCase{"99999", std::nullopt},
-                                           ParseCase{"12345678901234567890", std::nullopt},
-                                           ParseCase{"230,45", std::nullopt}, ParseCase{"230,", std::nullopt},
-                                           ParseCase{",5", std::nullopt}, ParseCase{"-1", std::nullopt},
-                                           ParseCase{"+1", std::nullopt}, ParseCase{"1 000", std::nullopt},
-                                           ParseCase{"2,3,4", std::nullopt}, ParseCase{"", std::nullopt},
-                                           ParseCase{"zwei", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    AverageTexts, ParseAverage,
+    ::testing::Values(ParseCase{"230,4", 2304}, ParseCase{"230.4", 2304}, ParseCase{" 230 ", 2300},
+                      ParseCase{"0", 0}, ParseCase{"0,0", 0}, ParseCase{"007,5", 75},
+                      ParseCase{"32000", 320000}, ParseCase{"32000,1", std::nullopt},
+                      ParseCase{"99999", std::nullopt}, ParseCase{"12345678901234567890", std::nullopt},
+                      ParseCase{"230,45", std::nullopt}, ParseCase{"230,", std::nullopt},
+                      ParseCase{",5", std::nullopt}, ParseCase{"-1", std::nullopt},
+                      ParseCase{"+1", std::nullopt}, ParseCase{"1 000", std::nullopt},
+                      ParseCase{"2,3,4", std::nullopt}, ParseCase{"", std::nullopt},
+                      ParseCase{"zwei", std::nullopt}),
+    [](const ::testing::TestParamInfo<ParseCase>& c) { return "Text" + CaseNamePart(c.param.text); });
 
 struct LimitCase {
     int scored;
@@ -64,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{320, 2461, 192, 192, 192}, // 191.958
                       LimitCase{320, 0, 192, 0, 0}, LimitCase{0, 0, 0, 0, 0},
                       LimitCase{100, 1200, 60, 94, 60}, // average above the scored questions
-                      LimitCase{32000, 320000, 19200, 24960, 19200}, LimitCase{7, 1, 5, 1, 1})); // 0.078
+                      LimitCase{32000, 320000, 19200, 24960, 19200}, LimitCase{7, 1, 5, 1, 1}),
+    [](const ::testing::TestParamInfo<LimitCase>& c) {
+        return "Scored" + std::to_string(c.param.scored) + "_Tenths" + std::to_string(c.param.tenths);
+    }); // 0.078
 
 TEST(AverageLimit, ArithmeticText) {
     AveragePassLimit r = ComputeAveragePassLimit(320, 2304);

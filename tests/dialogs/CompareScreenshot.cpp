@@ -6,6 +6,7 @@
 #include "dialogs/CompareResource.h"
 #include "dialogs/CompareSolutionsDlg.h"
 #include "readers/KeyReader.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,13 +21,13 @@ int main(int argc, char** argv) {
     const QString& out = tool.out;
     const QDir& examples = tool.examples;
 
-    const std::string answers =
+    const CWin1252String answers =
         CollectAnswerLetters(ReadAnswerFileHead(examples.absoluteFilePath("antworten.txt")).value_or(""));
     KeyChoices provisional;
     provisional.bPreliminary = TRUE;
-    std::string oldKey = ReadKeyFile(examples.absoluteFilePath("loesungen-vorlaeufig.htm"),
-                                     GetDefaultSearchScheme(), provisional)
-                             .letters;
+    CWin1252String oldKey = ReadKeyFile(examples.absoluteFilePath("loesungen-vorlaeufig.htm"),
+                                        GetDefaultSearchScheme(), provisional)
+                                .letters;
     // As the notice asks: the empty cells past the last question go before the key is taken.
     while (oldKey.size() > 100 && oldKey.back() == '*')
         oldKey.pop_back();

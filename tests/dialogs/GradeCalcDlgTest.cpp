@@ -3,7 +3,9 @@
 #include "dialogs/GradesResource.h"
 #include "dialogs/PastExamsDlg.h"
 #include "grademath/GradeMath.h"
+#include "tests/support/Win1252Bytes.h"
 
+#include "support/CaseName.h"
 #include "support/DialogDriver.h"
 #include "support/Scripted.h"
 
@@ -139,7 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
                                "0200",
                                {"288", "320", "256", "287", "224", "255", "192", "223", "173", "191"},
                                "AUSREICHEND",
-                               "Ergebnis:\t200 von 320 Punkten (62.50 %)"}));
+                               "Ergebnis:\t200 von 320 Punkten (62.50 %)"}),
+    [](const ::testing::TestParamInfo<CalcCase>& c) {
+        return CaseName({c.param.scored, c.param.passLimit, c.param.points});
+    });
 
 TEST(GradeCalcDlg, OpensWithTheGivenValuesAndEmptyRows) {
     CGradeCalcDlg dlg(nullptr, 200, 320, 192);
@@ -413,6 +418,10 @@ struct PastCase {
     const char* line2;
 };
 
+void PrintTo(const PastCase& c, std::ostream* os) {
+    *os << "exam " << c.exam << ", term " << c.term;
+}
+
 class PastExamCases : public ::testing::TestWithParam<PastCase> {};
 
 void Choose(CPastExamsDlg& p, int exam, int term) {
@@ -468,7 +477,11 @@ INSTANTIATE_TEST_SUITE_P(AllEight, PastExamCases,
                                            PastCase{1, 0, "320", "172", "Hammerexamen im Herbst 2006."},
                                            PastCase{1, 1, "318", "189", "Hammerexamen im Frühjahr 2007."},
                                            PastCase{1, 2, "317", "191", "Hammerexamen im Herbst 2007."},
-                                           PastCase{1, 3, "319", "192", "Hammerexamen im Frühjahr 2008."}));
+                                           PastCase{1, 3, "319", "192", "Hammerexamen im Frühjahr 2008."}),
+                         [](const ::testing::TestParamInfo<PastCase>& c) {
+                             return "Exam" + std::to_string(c.param.exam) + "_Term" +
+                                    std::to_string(c.param.term);
+                         });
 
 TEST(PastExams, FirstUsePreselectsPhysikumHerbst2006AndFillsTheRows) {
     Scripted::ExpectBox(IDOK);

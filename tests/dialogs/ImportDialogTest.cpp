@@ -1,4 +1,5 @@
 #include "ImportTestUtil.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "base/Text.h"
 #include "dialogs/ImportSolutionsDlg.h"
@@ -61,7 +62,7 @@ std::string Key108() {
 class ImportDialog : public ::testing::Test {
 protected:
     // Runs the dialog with `body` driving it and returns how it ended.
-    int Run(std::function<void(CImportSolutionsDlg*)> body, std::string* imported = nullptr) {
+    int Run(std::function<void(CImportSolutionsDlg*)> body, CWin1252String* imported = nullptr) {
         OnNextDialog<CImportSolutionsDlg>(std::move(body));
         CImportSolutionsDlg dlg;
         int result = dlg.DoModal();
@@ -154,8 +155,8 @@ TEST_F(ImportDialog, ModeFollowsTheChosenFile) {
             EXPECT_EQ(dlg->m_nFileType, c.fileType);
             EXPECT_TRUE(Checked(dlg, c.fileType == 0 ? IDC_IMPORT_HTML : IDC_IMPORT_TEXT));
             EXPECT_TRUE(HtmlSettingsEnabled(dlg, c.fileType == 0));
-            EXPECT_EQ(Text(dlg, IDC_IMPORT_FILE), path ? ToAnsi(*path) : std::string());
-            EXPECT_EQ(Text(dlg, IDC_GROUP_MARKER), c.fileType == 0 ? m_defaults.strGroupA : std::string());
+            EXPECT_EQ(Text(dlg, IDC_IMPORT_FILE), path ? ToAnsi(*path) : CWin1252String());
+            EXPECT_EQ(Text(dlg, IDC_GROUP_MARKER), c.fileType == 0 ? m_defaults.strGroupA : CWin1252String());
             EXPECT_EQ(Text(dlg, IDC_START_CODON), ">");
             EXPECT_EQ(Text(dlg, IDC_STOP_CODON), "&nbsp;");
             dlg->ClickButton(IDCANCEL);
@@ -232,7 +233,7 @@ TEST_F(ImportDialog, ImportsTheChosenGroupAndHandsItBack) {
         SCOPED_TRACE(group);
         const std::string expected = group == 0 ? key : std::string(key.rbegin(), key.rend());
         Scripted::ExpectBox(IDYES);
-        std::string imported;
+        CWin1252String imported;
         EXPECT_EQ(Run(
                       [&](CImportSolutionsDlg* dlg) {
                           Choose(dlg, path);
@@ -312,7 +313,7 @@ TEST_F(ImportDialog, MoreThan255LettersKeepTheDialogOpenUntilCut) {
     // the over-long field; keys and clicks in the field while the user cuts it do not.
     for (int i = 0; i < 5; ++i)
         Scripted::ExpectBox(IDYES);
-    std::string imported;
+    CWin1252String imported;
     int result = Run(
         [&](CImportSolutionsDlg* dlg) {
             Choose(dlg, path);
@@ -434,7 +435,7 @@ TEST_F(ImportDialog, UnreadableFileGivesTwoBoxesAndAnEmptyField) {
 }
 
 TEST_F(ImportDialog, SchemeConfirmedWithGroupBIsUsedStoredAndFoundAgain) {
-    const SearchScheme edited{"<td class=\"ga\"", "<td class=\"gb\"", "[", "]"};
+    const SearchScheme edited{"<td class=\"ga\""_w1252, "<td class=\"gb\""_w1252, "["_w1252, "]"_w1252};
     const QString path =
         m_files.Write("own.htm", "<td class=\"ga\"[A]</td>\n<td class=\"gb\"[B]</td>\n" + CellB("C"));
     Scripted::ExpectBox(IDYES);
@@ -471,7 +472,7 @@ TEST_F(ImportDialog, SchemeConfirmedWithGroupBIsUsedStoredAndFoundAgain) {
 }
 
 TEST_F(ImportDialog, SchemeDeclinedOrCancelledChangesNothing) {
-    const SearchScheme stored{"<td class=\"ga\"", "<td class=\"gb\"", "[", "]"};
+    const SearchScheme stored{"<td class=\"ga\""_w1252, "<td class=\"gb\""_w1252, "["_w1252, "]"_w1252};
     SaveSearchScheme(stored);
     enum Way { OkThenNo, DefaultsThenCancel, Escape };
     for (Way way : {OkThenNo, DefaultsThenCancel, Escape}) {

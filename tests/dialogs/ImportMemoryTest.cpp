@@ -1,5 +1,6 @@
 // What the import dialogs remember between runs, seen through the dialogs themselves.
 #include "ImportTestUtil.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "base/Text.h"
 #include "dialogs/AnswerImport.h"
@@ -32,8 +33,9 @@ std::string Shown(CImportSolutionsDlg* d) {
                        : Checked(d, IDC_IMPORT_TEXT) ? "Text"
                                                      : "?") +
            (Checked(d, IDC_GROUP_B) ? " B" : " A") + (Checked(d, IDC_PRELIMINARY) ? " vorl" : "") +
-           (Checked(d, IDC_COLUMNWISE) ? " spaltenweise " : " zeilenweise ") + Text(d, IDC_TABLE_ROWS) + "x" +
-           Text(d, IDC_TABLE_COLUMNS) + (Enabled(d, IDC_GROUP_A) ? " html-on" : " html-off");
+           (Checked(d, IDC_COLUMNWISE) ? " spaltenweise " : " zeilenweise ") +
+           Text(d, IDC_TABLE_ROWS).Bytes() + "x" + Text(d, IDC_TABLE_COLUMNS).Bytes() +
+           (Enabled(d, IDC_GROUP_A) ? " html-on" : " html-off");
 }
 
 class ImportMemory : public ::testing::Test {

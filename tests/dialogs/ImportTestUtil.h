@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 #include "readers/ImportFixtures.h"
 #include "support/DialogDriver.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include <QSettings>
 
@@ -35,8 +36,8 @@ private:
 inline CEdit* Edit(CWndHost* host, int id) {
     return EditOf(*host, id);
 }
-inline std::string Text(CWndHost* host, int id) {
+inline CWin1252String Text(CWndHost* host, int id) {
     CEdit* e = Edit(host, id);
-    return e ? e->GetWindowText() : std::string("<no edit>");
+    return e ? e->GetWindowText() : CWin1252String("<no edit>"_w1252);
 }
 } // namespace importtest

@@ -1,4 +1,5 @@
 #include "ImportTestUtil.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "base/StringTable.h"
 #include "base/Text.h"
@@ -12,10 +13,10 @@
 using namespace importtest;
 
 namespace {
-const std::string kDefaultA = "<td bgcolor=\"#ebebe6\" style=\"border-left:1px solid #ffffff;\"";
-const std::string kDefaultB = "<td bgcolor=\"#ffffff\" style=\"border-left:1px solid #ffffff;\"";
-const SearchScheme kDefaults{kDefaultA, kDefaultB, ">", "&nbsp;"};
-const SearchScheme kEdited{"<td class=\"a\"", "<td class=\"b\"", "<b>", "</b>"};
+const CWin1252String kDefaultA = "<td bgcolor=\"#ebebe6\" style=\"border-left:1px solid #ffffff;\""_w1252;
+const CWin1252String kDefaultB = "<td bgcolor=\"#ffffff\" style=\"border-left:1px solid #ffffff;\""_w1252;
+const SearchScheme kDefaults{kDefaultA, kDefaultB, ">"_w1252, "&nbsp;"_w1252};
+const SearchScheme kEdited{"<td class=\"a\""_w1252, "<td class=\"b\""_w1252, "<b>"_w1252, "</b>"_w1252};
 
 const char* const kQuestion =
     "Soll das Such-Schema gespeichert werden?\n(Das bisherige wird dabei überschrieben!)";
@@ -30,7 +31,7 @@ TEST(SearchScheme, DefaultsFitTheMediLearnTables) {
 TEST(SearchScheme, FallbacksHaveTheSameTexts) {
     SetStringTableFilter([](UINT id) { return id >= 61459 && id <= 61468; });
     EXPECT_EQ(GetDefaultSearchScheme(), kDefaults);
-    std::string section, a, b, start, stop;
+    CWin1252String section, a, b, start, stop;
     GetSearchSchemeKeys(section, a, b, start, stop);
     EXPECT_EQ(section, "Suchschema");
     EXPECT_EQ(a, "GruppeA");
@@ -57,7 +58,7 @@ TEST(SearchScheme, SavedSchemeIsReadBackUnderItsKeys) {
 
 TEST(SearchScheme, StoredEmptyValuesStayEmpty) {
     IsolatedSettings settings;
-    SaveSearchScheme({"", kDefaultB, "", ""});
+    SaveSearchScheme({""_w1252, kDefaultB, ""_w1252, ""_w1252});
     SearchScheme loaded = LoadSearchScheme();
     EXPECT_EQ(loaded.strGroupA, "");
     EXPECT_EQ(loaded.strGroupB, kDefaultB);
@@ -123,7 +124,7 @@ TEST(SearchSchemeDlg, OkAsksAndEndsWithTheAnswer) {
             QTest::keyClicks(Edit(dlg, IDC_SCHEME_STOP_CODON), QStringLiteral("</td>"));
             dlg->ClickButton(IDOK);
         });
-        CSearchSchemeDlg dlg(nullptr, kDefaultA, kDefaultB, ">", "&nbsp;");
+        CSearchSchemeDlg dlg(nullptr, kDefaultA, kDefaultB, ">"_w1252, "&nbsp;"_w1252);
         EXPECT_EQ(dlg.DoModal(), answer);
         EXPECT_EQ(dlg.m_strStopCodon, "</td>");
         EXPECT_EQ(dlg.m_strGroupA, kDefaultA);
@@ -145,13 +146,13 @@ TEST(SearchSchemeDlg, CancelInTheQuestionKeepsTheDialogOpenWithTheEdits) {
         EXPECT_EQ(Text(dlg, IDC_SCHEME_GROUP_B), "<td x");
         dlg->ClickButton(IDOK);
     });
-    CSearchSchemeDlg dlg(nullptr, kDefaultA, kDefaultB, ">", "&nbsp;");
+    CSearchSchemeDlg dlg(nullptr, kDefaultA, kDefaultB, ">"_w1252, "&nbsp;"_w1252);
     EXPECT_EQ(dlg.DoModal(), IDYES);
     EXPECT_EQ(dlg.m_strGroupB, "<td x");
 }
 
 TEST(SearchSchemeDlg, EscapeCancels) {
     OnNextDialog<CSearchSchemeDlg>([](CSearchSchemeDlg* dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
-    CSearchSchemeDlg dlg(nullptr, kDefaultA, kDefaultB, ">", "&nbsp;");
+    CSearchSchemeDlg dlg(nullptr, kDefaultA, kDefaultB, ">"_w1252, "&nbsp;"_w1252);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }

@@ -1,6 +1,8 @@
 #include "grademath/GradeMath.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "base/Text.h"
+#include "support/CaseName.h"
 
 #include <climits>
 #include <clocale>
@@ -46,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(GradeMath, Boundaries,
                                            BoundaryCase{100, 120, {105, 110, 115, 120, 108}},
                                            BoundaryCase{316, 181, {283, 249, 215, 181, 163}},
                                            BoundaryCase{32000, 32000, {32000, 32000, 32000, 32000, 28800}},
-                                           BoundaryCase{32000, 0, {24000, 16000, 8000, 0, 0}}));
+                                           BoundaryCase{32000, 0, {24000, 16000, 8000, 0, 0}}),
+                         [](const ::testing::TestParamInfo<BoundaryCase>& c) {
+                             return "Scored" + std::to_string(c.param.nScored) + "_Pass" +
+                                    std::to_string(c.param.nPassLimit);
+                         });
 
 TEST(GradeMath, BoundariesRoundUpExactlyOverTheWholeRange) {
     std::mt19937 rng(20240601);
@@ -73,11 +79,15 @@ struct WordCase {
     const char* word; // UTF-8
 };
 
+void PrintTo(const WordCase& c, std::ostream* os) {
+    *os << "S=" << c.nScored << " P=" << c.nPassLimit << " X=" << c.nPoints;
+}
+
 class Words : public ::testing::TestWithParam<WordCase> {};
 
 TEST_P(Words, FirstBoundaryReachedNamesTheGrade) {
     const WordCase& c = GetParam();
-    std::string word = GradeWord(ComputeGradeBoundaries(c.nScored, c.nPassLimit), c.nPoints);
+    CWin1252String word = GradeWord(ComputeGradeBoundaries(c.nScored, c.nPassLimit), c.nPoints);
     EXPECT_EQ(FromAnsi(word).toStdString(), c.word) << "X=" << c.nPoints;
 }
 
@@ -90,7 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WordCase{320, 192, 173, "MANGELHAFT"}, WordCase{320, 192, 172, "UNGENÜGEND"},
                       WordCase{320, 192, 0, "UNGENÜGEND"}, WordCase{150, 150, 150, "SEHR GUT"},
                       WordCase{150, 150, 149, "MANGELHAFT"}, WordCase{0, 0, 0, "SEHR GUT"},
-                      WordCase{0, 0, 5, "SEHR GUT"}));
+                      WordCase{0, 0, 5, "SEHR GUT"}),
+    [](const ::testing::TestParamInfo<WordCase>& c) {
+        return "Scored" + std::to_string(c.param.nScored) + "_Pass" + std::to_string(c.param.nPassLimit) +
+               "_Points" + std::to_string(c.param.nPoints);
+    });
 
 TEST(GradeMath, RowsOfEqualScoredAndPassLimitReadPBisPMinusOne) {
     GradeRows r = ComputeGradeRows(ComputeGradeBoundaries(150, 150), 150);
@@ -141,7 +155,7 @@ TEST(GradeMath, PercentageIsHeldInSinglePrecision) {
 }
 
 TEST(GradeMath, ReportTextOfTheWorkedExample) {
-    std::string text = GradeReportText(200, 320, "AUSREICHEND");
+    CWin1252String text = GradeReportText(200, 320, "AUSREICHEND");
     EXPECT_EQ(
         FromAnsi(text).toStdString(),
         "Ergebnis:\t200 von 320 Punkten (62.50 %)\n\nNote:\tAUSREICHEND\n\n"
@@ -152,8 +166,8 @@ TEST(GradeMath, ReportTextPadsSmallNumbersAndKeepsAPointUnderAGermanLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
         FAIL() << "de_DE.UTF-8 is missing; ./test.sh generates it";
-    std::string text = GradeReportText(7, 9, "GUT");
-    std::string percent = PercentText(1, 3);
+    CWin1252String text = GradeReportText(7, 9, "GUT");
+    CWin1252String percent = PercentText(1, 3);
     std::setlocale(LC_ALL, previous.c_str());
     EXPECT_EQ(text.substr(0, text.find('\n')), "Ergebnis:\t  7 von   9 Punkten (77.78 %)");
     EXPECT_EQ(percent, "33.33");

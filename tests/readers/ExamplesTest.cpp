@@ -5,6 +5,7 @@
 #include "readers/KeyReader.h"
 #include "readers/SearchSchemeStore.h"
 #include "readers/SolutionScanner.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -27,14 +28,14 @@ SolutionScanOptions Html(bool groupB, bool preliminary) {
     return KeyScanOptions(GetDefaultSearchScheme(), choices, FALSE);
 }
 
-std::string Scan(const char* name, const SolutionScanOptions& o) {
+CWin1252String Scan(const char* name, const SolutionScanOptions& o) {
     SolutionScanResult r = ScanSolutionFile(Path(name), o);
     EXPECT_TRUE(r.opened) << name;
     return r.letters;
 }
 
 // Question numbers (from 1) that hold '*'.
-std::set<size_t> Stars(const std::string& letters) {
+std::set<size_t> Stars(CWin1252View letters) {
     std::set<size_t> stars;
     for (size_t i = 0; i < letters.size(); ++i)
         if (letters[i] == '*')
@@ -50,11 +51,11 @@ std::set<size_t> Range(size_t from, size_t to) {
 }
 
 TEST(Examples, SolutionTableGivesBothGroups) {
-    const std::string a = Scan("loesungen.htm", Html(false, false));
+    const CWin1252String a = Scan("loesungen.htm", Html(false, false));
     EXPECT_EQ(a.size(), 108u);
     EXPECT_EQ(a.substr(0, 10), "CBDAAEACEA");
     EXPECT_EQ(Stars(a), (std::set<size_t>{41, 78}));
-    const std::string b = Scan("loesungen.htm", Html(true, false));
+    const CWin1252String b = Scan("loesungen.htm", Html(true, false));
     EXPECT_EQ(b.size(), 108u);
     EXPECT_EQ(b.substr(0, 10), "CCDAECEADC");
 }
@@ -66,21 +67,21 @@ TEST(Examples, TextSolutionsAreGroupA) {
 }
 
 TEST(Examples, ProvisionalTableNeedsTheProvisionalReading) {
-    const std::string provisional = Scan("loesungen-vorlaeufig.htm", Html(false, true));
+    const CWin1252String provisional = Scan("loesungen-vorlaeufig.htm", Html(false, true));
     EXPECT_EQ(provisional.size(), 108u);
     // The three open questions, the eight empty cells at the end, and 41 and 78 as in the final table.
     std::set<size_t> expected = Range(101, 108);
     expected.insert({13, 41, 58, 78, 89});
     EXPECT_EQ(Stars(provisional), expected);
     // Without it the empty cells are dropped and the order no longer holds.
-    const std::string plain = Scan("loesungen-vorlaeufig.htm", Html(false, false));
+    const CWin1252String plain = Scan("loesungen-vorlaeufig.htm", Html(false, false));
     EXPECT_LT(plain.size(), provisional.size());
 }
 
 TEST(Examples, AnswerFileHasTwoUnansweredQuestions) {
     std::optional<std::string> head = ReadAnswerFileHead(QString::fromStdString(Path("antworten.txt")));
     ASSERT_TRUE(head);
-    const std::string answers = CollectAnswerLetters(*head);
+    const CWin1252String answers = CollectAnswerLetters(*head);
     EXPECT_EQ(answers.size(), 108u);
     EXPECT_EQ(Stars(answers).size(), 2u);
 }

@@ -14,10 +14,10 @@ inline std::string Cell(std::string_view marker, std::string_view content) {
     return std::string(marker) + ">" + std::string(content) + "&nbsp;</td>\n";
 }
 inline std::string CellA(std::string_view content) {
-    return Cell(GetDefaultSearchScheme().strGroupA, content);
+    return Cell(GetDefaultSearchScheme().strGroupA.Bytes(), content);
 }
 inline std::string CellB(std::string_view content) {
-    return Cell(GetDefaultSearchScheme().strGroupB, content);
+    return Cell(GetDefaultSearchScheme().strGroupB.Bytes(), content);
 }
 
 // A table of rows x columns, numbered down the columns, each question with a group A and a group B
@@ -35,7 +35,7 @@ inline std::string Table(const std::string& keyA, int rows, int columns,
                 return q < k.size() && k[q] != '_' ? std::string(1, k[q]) : std::string();
             };
             html += "<td class=\"nr\">" + std::to_string(q + 1) + "</td>\n";
-            html += Cell(s.strGroupA, letter(keyA)) + Cell(s.strGroupB, letter(keyB));
+            html += Cell(s.strGroupA.Bytes(), letter(keyA)) + Cell(s.strGroupB.Bytes(), letter(keyB));
         }
         html += "</tr>\n";
     }

@@ -1,4 +1,5 @@
 #include "ImportFixtures.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "base/Text.h"
 #include "readers/KeyReader.h"
@@ -12,7 +13,7 @@ const char* const kNoData =
     "Es wurden keine Daten gefunden, die importiert werden könnten.\nWenn du versucht hast, eine HTML-Datei "
     "zu importieren,\nkönnte es sein, daß das Problem durch anpassen des Such-Schemas\nbehoben werden kann.";
 
-std::string Utf8(const std::string& ansi) {
+std::string Utf8(CWin1252View ansi) {
     return FromAnsi(ansi).toStdString();
 }
 } // namespace

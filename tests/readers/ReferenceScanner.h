@@ -47,18 +47,18 @@ inline std::string ScanHtml(std::string_view bytes, const SolutionScanOptions& o
     size_t next = 0;
     while (next < lines.size()) {
         std::string line = lines[next++];
-        long at = Find(line, o.groupMarker);
+        long at = Find(line, o.groupMarker.Bytes());
         if (at < 0)
             continue;
         std::string cur = line.substr(static_cast<size_t>(at) + o.groupMarker.size());
-        if (Find(cur, o.startCodon) < 0)
+        if (Find(cur, o.startCodon.Bytes()) < 0)
             cur = next < lines.size() ? lines[next++] : std::string();
         for (;;) {
-            long s = Find(cur, o.startCodon);
+            long s = Find(cur, o.startCodon.Bytes());
             if (s < 0)
                 break;
             cur = cur.substr(static_cast<size_t>(s) + o.startCodon.size());
-            long p = Find(cur, o.stopCodon);
+            long p = Find(cur, o.stopCodon.Bytes());
             if (p >= 0) {
                 char letter = GetSolutionLetter(cur.substr(0, static_cast<size_t>(p)), o.preliminary);
                 if (letter != ' ')

@@ -1,5 +1,6 @@
 #include "ImportFixtures.h"
 #include "ReferenceScanner.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "readers/SearchSchemeStore.h"
 #include "readers/SolutionScanner.h"
@@ -25,7 +26,7 @@ std::string ScanFile(const QString& path, const SolutionScanOptions& o, bool* op
     SolutionScanResult r = ScanSolutionFile(path.toStdString(), o);
     if (opened)
         *opened = r.opened;
-    return r.letters;
+    return r.letters.Bytes();
 }
 } // namespace
 
@@ -54,7 +55,7 @@ TEST(FindNoCase, FindsTheFirstOccurrenceIgnoringAsciiCase) {
 }
 
 TEST(FindNoCase, NearMissesOfALongMarkerStillFindTheRealOne) {
-    std::string marker = GetDefaultSearchScheme().strGroupA;
+    std::string marker = GetDefaultSearchScheme().strGroupA.Bytes();
     std::string nearMiss = marker.substr(0, marker.size() - 1) + "x";
     std::string text;
     for (int i = 0; i < 20000; ++i)
@@ -96,6 +97,10 @@ struct HtmlCase {
     std::string expected;
 };
 
+void PrintTo(const HtmlCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HtmlReading : public ::testing::TestWithParam<HtmlCase> {};
 
 TEST_P(HtmlReading, YieldsTheLettersOfTheTable) {
@@ -122,8 +127,8 @@ std::string Upper(std::string s) {
 }
 
 std::vector<HtmlCase> HtmlCases() {
-    const std::string a = GetDefaultSearchScheme().strGroupA;
-    const std::string b = GetDefaultSearchScheme().strGroupB;
+    const std::string a = GetDefaultSearchScheme().strGroupA.Bytes();
+    const std::string b = GetDefaultSearchScheme().strGroupB.Bytes();
     std::string many;
     std::string manyExpected;
     for (int i = 0; i < 300; ++i) {
@@ -241,13 +246,13 @@ TEST(ScanSolutionFile, ALineInPiecesGivesTheLettersOfTheWholeLine) {
         SolutionScanOptions o = Html(false, round % 2 == 1);
         if (round >= 4) {
             o.startCodon = "<td>";
-            o.stopCodon = round == 4 ? "sp;" : "";
+            o.stopCodon = round == 4 ? "sp;"_w1252 : ""_w1252;
         }
-        std::string html = "x" + o.groupMarker;
+        std::string html = "x" + o.groupMarker.Bytes();
         while (html.size() < 300000)
             html += units[std::uniform_int_distribution<size_t>(0, std::size(units) - 1)(rng)];
         html += round % 3 == 0 ? "\r\n" : "\n";
-        const std::string whole = ScanSolutionHtml(html, o);
+        const std::string whole = ScanSolutionHtml(html, o).Bytes();
         ASSERT_FALSE(whole.empty());
         QString path = files.Write("long.htm", html);
         for (size_t chunk : {7, 64, 4096, 65536})
@@ -272,6 +277,10 @@ struct TextCase {
     std::string bytes;
     std::string expected;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextReading : public ::testing::TestWithParam<TextCase> {};
 
@@ -333,7 +342,7 @@ TEST(ScanSolutionFile, WhatCannotBeReadIsNotOpened) {
 
 TEST(ScanSolutionFile, LinesLongerThanTheReadChunk) {
     TempFiles files;
-    std::string a = GetDefaultSearchScheme().strGroupA;
+    std::string a = GetDefaultSearchScheme().strGroupA.Bytes();
     // Cells on both sides of chunk borders and one line of several megabytes.
     std::string html;
     std::string expected;
@@ -350,7 +359,7 @@ TEST(ScanSolutionFile, LinesLongerThanTheReadChunk) {
 // Inputs that would make a naive scan quadratic; the letters must still be exactly those of the
 // step-by-step reading.
 TEST(ScanSolutionFile, HostileLinesGiveTheDescribedLetters) {
-    const std::string a = GetDefaultSearchScheme().strGroupA;
+    const std::string a = GetDefaultSearchScheme().strGroupA.Bytes();
     const size_t n = 2 * 1024 * 1024;
     struct Case {
         const char* name;
@@ -401,9 +410,9 @@ TEST(HtmlReading, AgreesWithTheStepByStepReading) {
     TempFiles files;
     for (int round = 0; round < 4000; ++round) {
         SolutionScanOptions o;
-        o.groupMarker = pick(3, "<aAb ");
-        o.startCodon = pick(2, "<>aA&");
-        o.stopCodon = pick(3, "&>bB ");
+        o.groupMarker = W(pick(3, "<aAb "));
+        o.startCodon = W(pick(2, "<>aA&"));
+        o.stopCodon = W(pick(3, "&>bB "));
         o.preliminary = round % 2 ? TRUE : FALSE;
         o.columnwise = round % 3 == 0 ? TRUE : FALSE;
         o.tableRows = std::uniform_int_distribution<int>(-1, 5)(rng);

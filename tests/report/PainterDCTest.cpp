@@ -5,6 +5,7 @@
 #include "core/Evaluate.h"
 #include "print/DCPainter.h"
 #include "report/Report.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -45,7 +46,7 @@ QRect Box(const QImage& image, QRgb colour) {
 
 TEST(PainterDC, MissingFacesFallBackToTheirMetricTwins) {
     for (const char* face : {"Courier New", "Arial"}) {
-        QString resolved = CPainterDC::ResolveFace(face);
+        QString resolved = CPainterDC::ResolveFace(W(face));
         EXPECT_TRUE(QFontDatabase::hasFamily(resolved)) << face << " -> " << resolved.toStdString();
         if (!QFontDatabase::hasFamily(QString::fromLatin1(face))) {
             EXPECT_EQ(resolved.toStdString(),
@@ -152,7 +153,7 @@ TEST(PainterDC, TextLooksAndMeasuresLikeQtsLayout) {
     for (const char* face : {"Courier New", "Arial"}) {
         for (const std::string& text : texts) {
             CFont font;
-            font.CreateFont(-220, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_MODERN, face);
+            font.CreateFont(-220, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_MODERN, W(face));
             QImage ours = Page();
             QImage qts = Page();
             QFont qfont;
@@ -163,15 +164,15 @@ TEST(PainterDC, TextLooksAndMeasuresLikeQtsLayout) {
                 dc.SetMapMode(MM_TWIPS);
                 dc.SelectObject(&font);
                 qfont = dc.MakeFont(font.Spec());
-                nExtent = dc.GetTextExtent(text).cx;
+                nExtent = dc.GetTextExtent(W(text)).cx;
                 dc.SetBkColor(RGB(255, 255, 0));
-                dc.TextOut(720, -1390, text);
+                dc.TextOut(720, -1390, W(text));
             }
             {
                 QPainter painter(&qts);
                 painter.setFont(qfont);
                 const QFontMetricsF fm(qfont, &qts);
-                const QString str = FromAnsi(text);
+                const QString str = FromAnsi(W(text));
                 const QPointF topLeft(720 / 5.0, 1390 / 5.0);
                 painter.fillRect(
                     QRectF(topLeft, QSizeF(fm.horizontalAdvance(str), fm.ascent() + fm.descent())),
@@ -234,11 +235,11 @@ TEST(PainterDC, LaterBackgroundsCoverEarlierTextsAsDrawn) {
                     dc.SelectObject(pFont);
                 pSelected = pFont;
                 dc.SetBkColor(out.bk);
-                dc.TextOut(out.x, out.y, out.text);
+                dc.TextOut(out.x, out.y, W(out.text));
 
                 const QFont& qfont = out.bArial ? qArial : qCourier;
                 const QFontMetricsF fm(qfont, &qts);
-                const QString str = FromAnsi(out.text);
+                const QString str = FromAnsi(W(out.text));
                 const QPointF topLeft(out.x / 5.0, -out.y / 5.0);
                 reference.fillRect(
                     QRectF(topLeft, QSizeF(fm.horizontalAdvance(str), fm.ascent() + fm.descent())),
@@ -258,7 +259,7 @@ TEST(PainterDC, LaterBackgroundsCoverEarlierTextsAsDrawn) {
 class CUnheldDC : public CPainterDC {
 public:
     using CPainterDC::CPainterDC;
-    BOOL TextOut(int x, int y, const std::string& text) override {
+    BOOL TextOut(int x, int y, CWin1252View text) override {
         const BOOL bOk = CPainterDC::TextOut(x, y, text);
         Flush();
         return bOk;
@@ -302,9 +303,9 @@ TEST(PainterDC, HeldPagesLookLikePagesDrawnTextByText) {
     }
     answers.resize(10'080); // the last questions unanswered
     ReportInput in;
-    in.astrEvaluation = Evaluate(answers, solutions).astrLines;
-    in.strTitle = "Pr\xFC"
-                  "fung.mrk";
+    in.astrEvaluation = Evaluate(W(answers), W(solutions)).astrLines;
+    in.strTitle = W("Pr\xFC"
+                    "fung.mrk");
     const int nLast = static_cast<int>(ReportPageCount(10'100, in.nColumns, in.nRows));
     for (bool bColoured : {true, false}) {
         in.bColoured = bColoured;

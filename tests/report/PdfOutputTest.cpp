@@ -3,6 +3,7 @@
 // one that readers accept.
 #include "SheetHost.h"
 #include "support/ProgramRun.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "base/Clock.h"
 #include "print/DCPainter.h"
@@ -142,7 +143,7 @@ TEST_F(PdfOutput, PagesLookAndReadAsThroughQtsEngine) {
         CSheetHost host;
         host.m_astrLines = MakeLines(c.nQuestions);
         host.m_bColoured = c.bColoured;
-        host.m_strTitle = c.title;
+        host.m_strTitle = W(c.title);
         const QString ours = Path(QStringLiteral("ours.pdf")), qts = Path(QStringLiteral("qt.pdf"));
         const PrintOutcome outcome = PrintToPdf(host, ours, QStringLiteral("Titel"));
         ASSERT_TRUE(outcome.bOk) << outcome.strError.toStdString();

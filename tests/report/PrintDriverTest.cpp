@@ -1,6 +1,7 @@
 // The print drivers: the sequence of calls, the print dialog, direct printing, preview, set-up and
 // PDF output, and their failures as German texts.
 #include "SheetHost.h"
+#include "tests/support/Win1252Bytes.h"
 #include "widgets/PrintDialogs.h"
 
 #include "core/Evaluate.h"
@@ -361,7 +362,7 @@ TEST(PrintInfo, PageCountsPastSixteenBitsAreKeptWhole) {
 
 // 65,536 pages of 7 x 35 questions and the summary line alone on page 65,537.
 TEST_F(PrintDrivers, ARunOfMorePagesThanARunCanNumberIsRefusedWhole) {
-    m_host.m_astrLines = Evaluate(std::string(), std::string(65536u * 245u, 'A')).astrLines;
+    m_host.m_astrLines = Evaluate(CWin1252View(), CWin1252String(65536u * 245u, 'A')).astrLines;
     m_dialog = [](PrintDialogRequest&) { return IDOK; };
     const QString pdf = m_dir.filePath(QStringLiteral("riesig.pdf"));
     const std::function<PrintOutcome()> runs[] = {

@@ -2,6 +2,7 @@
 #include "base/Clock.h"
 #include "report/Report.h"
 #include "support/DCRecording.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -149,7 +150,7 @@ TEST_F(ReportFooter, HeaderNamesTheDocumentOnOneLine) {
         {"Klausur.mrk"}, {"Unbenannt"}, {"100% richtig %s %d.mrk"}, {std::string(300, 'x')}};
     for (const Case& c : cases) {
         CRecordingDC dc;
-        PrintPageHeader(dc, c.title);
+        PrintPageHeader(dc, W(c.title));
         auto texts = dc.Texts();
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].text, "Auswertung von '" + c.title +

@@ -1,5 +1,6 @@
 // Page count and page drawing of the evaluation sheet on a recording surface with fixed metrics.
 #include "SheetHost.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "base/Clock.h"
 #include "report/Report.h"
@@ -25,9 +26,10 @@ struct Page {
     int nCurrentPage = 0;
 };
 
-Page Draw(const std::vector<std::string>& lines, int nColumns, int nRows, int nPage, bool bColoured = true) {
+Page Draw(const std::vector<CWin1252String>& lines, int nColumns, int nRows, int nPage,
+          bool bColoured = true) {
     CRecordingDC dc(TestMetrics());
-    ReportInput in{lines, "Klausur.mrk", nColumns, nRows, bColoured};
+    ReportInput in{lines, "Klausur.mrk"_w1252, nColumns, nRows, bColoured};
     Page page;
     PrintReportPage(dc, in, nPage, page.nCurrentPage);
     page.texts = dc.Texts();
@@ -70,7 +72,8 @@ TEST(ReportPageCount, FollowsColumnsRowsAndSummaryLine) {
 
 // Every cell of a page against the grid: column k at 720 + 1440k, row r at -1000 - (r+1)s, the
 // number segment on its verdict's colour and the answer segment 500 twips right on white.
-void ExpectGrid(const std::vector<std::string>& lines, int nColumns, int nRows, int nPage, bool bColoured) {
+void ExpectGrid(const std::vector<CWin1252String>& lines, int nColumns, int nRows, int nPage,
+                bool bColoured) {
     Page page = Draw(lines, nColumns, nRows, nPage, bColoured);
     const int nUpper = static_cast<int>(lines.size()) - 1;
     const int nFirst = (nPage - 1) * nColumns * nRows;
@@ -79,7 +82,7 @@ void ExpectGrid(const std::vector<std::string>& lines, int nColumns, int nRows, 
     for (int i = nFirst; i < nLast; ++i) {
         const int k = (i - nFirst) % nColumns, r = (i - nFirst) / nColumns;
         const int x = 720 + 1440 * k, y = -1000 - (r + 1) * kPitch;
-        const std::string& line = lines[static_cast<size_t>(i)];
+        const std::string& line = lines[static_cast<size_t>(i)].Bytes();
         COLORREF colour = !bColoured ? kWhite : line[0] == 'r' ? kGreen : line[0] == 'f' ? kRed : kYellow;
         expected.push_back({x, y, line.substr(1, 4), colour, page.cells.front().font});
         expected.push_back({x + 500, y, line.substr(5), kWhite, page.cells.front().font});
@@ -87,8 +90,8 @@ void ExpectGrid(const std::vector<std::string>& lines, int nColumns, int nRows, 
     if (nUpper < nFirst + nColumns * nRows) {
         // 720 below the row in which a cell of the summary's index would stand
         const int nSummaryRow = (nUpper - nFirst) / nColumns;
-        expected.push_back(
-            {720, -1000 - (nSummaryRow + 1) * kPitch - 720, lines.back(), kWhite, page.cells.front().font});
+        expected.push_back({720, -1000 - (nSummaryRow + 1) * kPitch - 720, lines.back().Bytes(), kWhite,
+                            page.cells.front().font});
     }
     ASSERT_EQ(page.cells.size(), expected.size()) << "page " << nPage;
     for (size_t n = 0; n < expected.size(); ++n)
@@ -148,7 +151,7 @@ TEST(ReportPage, LandmarksOf320Questions) {
         EXPECT_EQ(t->background, c.background) << c.text;
     }
     EXPECT_EQ(Find(pages[0], "246 "), nullptr);
-    EXPECT_EQ(Find(pages[0], lines.back()), nullptr);
+    EXPECT_EQ(Find(pages[0], lines.back().Bytes()), nullptr);
 }
 
 TEST(ReportPage, ExactlyOnePageOfQuestionsPutsTheSummaryAloneOnPage2) {
@@ -178,7 +181,8 @@ TEST(ReportPage, OneQuestionPerPageWithOneColumnAndOneRow) {
 }
 
 TEST(ReportPage, OtherVerdictLettersAndShortLinesGetWhite) {
-    const std::vector<std::string> lines = {"x  1  A", "R  2  B", "f  3  C D", "u", "r  5", "", "SUMME"};
+    const std::vector<CWin1252String> lines = {"x  1  A"_w1252, "R  2  B"_w1252, "f  3  C D"_w1252, "u"_w1252,
+                                               "r  5"_w1252,    ""_w1252,        "SUMME"_w1252};
     Page page = Draw(lines, 7, 35, 1);
     struct Case {
         std::string text;
@@ -227,7 +231,7 @@ TEST(ReportPage, FontsAreTheSheetsAndGoAwayAfterThePage) {
     CRecordingDC dc(TestMetrics());
     const int nLiveBefore = CFont::LiveCount();
     const auto lines = MakeLines(30);
-    ReportInput in{lines, "Klausur.mrk", 7, 35, true};
+    ReportInput in{lines, "Klausur.mrk"_w1252, 7, 35, true};
     int nCurrent = 0;
     PrintReportPage(dc, in, 1, nCurrent);
     EXPECT_EQ(CFont::LiveCount(), nLiveBefore);
@@ -235,8 +239,8 @@ TEST(ReportPage, FontsAreTheSheetsAndGoAwayAfterThePage) {
     EXPECT_EQ(dc.MapMode(), MM_TWIPS);
     EXPECT_EQ(dc.BkColor(), kWhite); // each page leaves the background white
 
-    FontSpec cell{-220, 0, 0, 0, 400, false, false, false, 0, 0, 0, 0, 48, "Courier New"};
-    FontSpec header{-200, 0, 0, 0, 400, false, false, false, 0, 0, 0, 0, 48, "Arial"};
+    FontSpec cell{-220, 0, 0, 0, 400, false, false, false, 0, 0, 0, 0, 48, "Courier New"_w1252};
+    FontSpec header{-200, 0, 0, 0, 400, false, false, false, 0, 0, 0, 0, 48, "Arial"_w1252};
     auto texts = dc.Texts();
     ASSERT_GE(texts.size(), 4u);
     EXPECT_EQ(texts.front().font, header);
@@ -260,7 +264,7 @@ TEST(ReportPage, RowPitchTruncatesOneAndAHalfLines) {
     for (const Case& c : cases) {
         CRecordingDC dc({c.nHeight, c.nHeight, c.nLeading, 100});
         const auto lines = MakeLines(8);
-        ReportInput in{lines, "t", 7, 35, true};
+        ReportInput in{lines, "t"_w1252, 7, 35, true};
         int nCurrent = 0;
         PrintReportPage(dc, in, 1, nCurrent);
         auto texts = dc.Texts();

@@ -1,6 +1,7 @@
 // A 255-question sheet through the QPainter surface into a PDF, read back with pdftotext and
 // rendered with pdftoppm, as a reader of the printout would see it.
 #include "SheetHost.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "base/Clock.h"
 #include "core/Evaluate.h"
@@ -49,11 +50,11 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         std::string answers, solutions;
         MakeSheet(answers, solutions);
-        m_result = Evaluate(answers, solutions);
+        m_result = Evaluate(W(answers), W(solutions));
         m_host.m_astrLines = m_result.astrLines;
         // Windows-1252, as the document title reaches the sheet.
-        m_host.m_strTitle = "Pr\xFC"
-                            "fung Herbst.mrk";
+        m_host.m_strTitle = W("Pr\xFC"
+                              "fung Herbst.mrk");
         m_strPdf = m_dir.filePath(QStringLiteral("sheet.pdf"));
         m_strOldLocale = std::setlocale(LC_TIME, nullptr);
         std::setlocale(LC_TIME, "C");
@@ -84,7 +85,7 @@ TEST_F(ReportPdf, TextReadsBackAsTheSheet) {
                                                  "ist die Lösung RECHTS daneben angegeben)")));
         // pdftotext closes up the two blanks before "Zeit:".
         EXPECT_TRUE(text.simplified().contains(
-            QString::fromStdString(FooterDateTimeText(1'800'000'000)).simplified()));
+            QString::fromStdString(FooterDateTimeText(1'800'000'000).Bytes()).simplified()));
         EXPECT_TRUE(text.contains(QStringLiteral("Seite %1").arg(nPage)));
 
         // The cells, row by row, in reading order: number, answer, and the solution of f and u lines.
@@ -92,7 +93,7 @@ TEST_F(ReportPdf, TextReadsBackAsTheSheet) {
         const int nFirst = (nPage - 1) * 245;
         for (int i = nFirst; i < std::min(nFirst + 245, 255); ++i)
             for (const std::string& t :
-                 Tokens(QString::fromStdString(m_result.astrLines[static_cast<size_t>(i)].substr(1))))
+                 Tokens(QString::fromStdString(m_result.astrLines[static_cast<size_t>(i)].substr(1).Bytes())))
                 expected.push_back(t);
         bool bSummary = false;
         for (const QString& line : text.split('\n')) {

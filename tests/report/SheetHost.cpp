@@ -1,4 +1,5 @@
 #include "SheetHost.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include <cstdio>
 
@@ -24,8 +25,8 @@ void CSheetHost::OnEndPrinting(CDC*, CPrintInfo*) {
     m_astrEvents.push_back("end");
 }
 
-std::vector<std::string> MakeLines(int nQuestions) {
-    std::vector<std::string> lines;
+std::vector<CWin1252String> MakeLines(int nQuestions) {
+    std::vector<CWin1252String> lines;
     char buffer[32];
     for (int q = 1; q <= nQuestions; ++q) {
         switch (q % 3) {
@@ -39,8 +40,8 @@ std::vector<std::string> MakeLines(int nQuestions) {
             std::snprintf(buffer, sizeof buffer, "u%3i  D *", q);
             break;
         }
-        lines.push_back(buffer);
+        lines.push_back(W(buffer));
     }
-    lines.push_back("ERGEBNIS:  10 von  20 richtig (= 50.00%).");
+    lines.push_back("ERGEBNIS:  10 von  20 richtig (= 50.00%)."_w1252);
     return lines;
 }

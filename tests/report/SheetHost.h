@@ -9,7 +9,7 @@
 class CSheetHost : public CPrintHost {
 public:
     CEvaluationLines m_astrLines;
-    std::string m_strTitle = "Klausur.mrk";
+    CWin1252String m_strTitle = "Klausur.mrk"_w1252;
     int m_nColumns = 7;
     int m_nRows = 35;
     bool m_bColoured = true;
@@ -25,4 +25,4 @@ public:
 };
 
 // Lines for n questions in the evaluation's format, verdicts cycling r, f, u, and a summary.
-std::vector<std::string> MakeLines(int nQuestions);
+std::vector<CWin1252String> MakeLines(int nQuestions);

@@ -55,18 +55,18 @@ COLORREF CRecordingDC::SetBkColor(COLORREF color) {
     return old;
 }
 
-BOOL CRecordingDC::TextOut(int x, int y, const std::string& text) {
+BOOL CRecordingDC::TextOut(int x, int y, CWin1252View text) {
     Call call = Make(Call::TextOut);
     call.x = x;
     call.y = y;
-    call.text = text;
+    call.text = text.Bytes(); // recorded as bytes, compared with escaped expectations
     m_calls.push_back(call);
     return TRUE;
 }
 
-CSize CRecordingDC::GetTextExtent(const std::string& text) {
+CSize CRecordingDC::GetTextExtent(CWin1252View text) {
     Call call = Make(Call::GetTextExtent);
-    call.text = text;
+    call.text = text.Bytes(); // recorded as bytes, compared with escaped expectations
     m_calls.push_back(call);
     return CSize{static_cast<int>(text.size()) * m_metrics.nCharWidth, m_metrics.nHeight};
 }

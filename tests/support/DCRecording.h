@@ -40,8 +40,8 @@ public:
     CFont* SelectObject(CFont* pFont) override;
     BOOL GetTextMetrics(TEXTMETRIC* pMetrics) override;
     COLORREF SetBkColor(COLORREF color) override;
-    BOOL TextOut(int x, int y, const std::string& text) override;
-    CSize GetTextExtent(const std::string& text) override;
+    BOOL TextOut(int x, int y, CWin1252View text) override;
+    CSize GetTextExtent(CWin1252View text) override;
 
     const std::vector<Call>& Calls() const { return m_calls; }
     std::vector<Text> Texts() const;

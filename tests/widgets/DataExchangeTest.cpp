@@ -1,4 +1,5 @@
 // Data exchange order and stop-at-first-failure, on a small dialog of its own.
+#include "tests/support/Win1252Bytes.h"
 #include "widgets/AnswerEdit.h"
 #include "widgets/Dialog.h"
 
@@ -32,10 +33,10 @@ const DialogTemplate kTemplate{500,
 class Probe : public CDialog {
 public:
     Probe() : CDialog(kTemplate) {}
-    std::string m_strName = "Anna";
+    CWin1252String m_strName = "Anna"_w1252;
     int m_nCount = 5;
     int m_nLater = 1;
-    std::string m_strAnswers;
+    CWin1252String m_strAnswers;
     BOOL m_bCheck = FALSE;
     int m_nRadio = 0;
     int m_nCombo = 0;
@@ -143,7 +144,7 @@ TEST(DataExchange, RangeMessageNamesTheLimits) {
 
 TEST(DataExchange, TypingLimitNeverCutsProgramText) {
     Probe d;
-    d.m_strAnswers = std::string(12, 'A'); // longer than its limit of 10
+    d.m_strAnswers = CWin1252String(12, 'A'); // longer than its limit of 10
     d.UpdateData(FALSE);
     EXPECT_EQ(d.Edit(13)->text().size(), 12);
     Scripted::ExpectBox(IDOK);

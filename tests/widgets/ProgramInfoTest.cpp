@@ -1,11 +1,13 @@
 // The framework knows no program: title, strings, settings names, recent-file count and the PDF
 // creator are what the program handed in, and nothing before it did.
 #include "base/ProgramInfo.h"
+#include "base/Document.h"
 #include "base/Settings.h"
 #include "base/StringTable.h"
 #include "print/DC.h"
 #include "print/Print.h"
 #include "strings/MarkReckonInfo.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include <QFile>
 #include <QProcess>
@@ -80,5 +82,38 @@ TEST_F(ProgramInfo, PdfCreatorIsTheProgramsName) {
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString meta = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(meta.contains(QRegularExpression("Creator: +Prüfbogen 9\n"))) << meta.toStdString();
+}
+class CUnreadable : public CDocument {
+public:
+    void Serialize(CArchive& ar) override {
+        if (ar.IsLoading())
+            ar.Fail("Kaputt.");
+    }
+};
+
+TEST_F(ProgramInfo, AnUnreadableFileIsNoDocumentOfTheNameHandedIn) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.mrk");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    CProgramInfo other = MarkReckonProgramInfo();
+    other.strDocumentName = QStringLiteral("Prüfbogen-Dokument");
+    const struct {
+        CProgramInfo info;
+        const char* sentence;
+    } cases[] = {
+        {MarkReckonProgramInfo(), "Kaputt.\nSie ist kein gültiges MarkReckon-Dokument."},
+        {other, "Kaputt.\nSie ist kein gültiges Prüfbogen-Dokument."},
+        {CProgramInfo{}, "Kaputt.\nSie ist kein gültiges Dokument."},
+    };
+    for (const auto& c : cases) {
+        SetProgramInfo(c.info);
+        CUnreadable doc;
+        QString error;
+        EXPECT_FALSE(doc.OnOpenDocument(path, &error));
+        EXPECT_TRUE(error.endsWith(QString::fromUtf8(c.sentence))) << error.toStdString();
+    }
 }
 } // namespace

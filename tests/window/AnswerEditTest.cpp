@@ -1,5 +1,7 @@
 #include "support/Scripted.h"
+#include "tests/support/Win1252Bytes.h"
 
+#include "support/CaseName.h"
 #include "widgets/AnswerEdit.h"
 #include "widgets/FormView.h"
 
@@ -62,6 +64,10 @@ struct TypedCase {
     int beeps;
 };
 
+void PrintTo(const TypedCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.typed));
+}
+
 class AnswerEditTyping : public AnswerEditTest, public ::testing::WithParamInterface<TypedCase> {};
 
 TEST_P(AnswerEditTyping, UpperCaseAndBeep) {
@@ -79,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(AnswerEdit, AnswerEditTyping,
                          ::testing::Values(TypedCase{"a", "A", 0}, TypedCase{"x", "X", 1},
                                            TypedCase{" ", " ", 1}, TypedCase{"*", "*", 0},
                                            TypedCase{"abcde", "ABCDE", 0}, TypedCase{"ABCDE", "ABCDE", 0},
-                                           TypedCase{"1f", "1F", 2}, TypedCase{"ä", "Ä", 1}));
+                                           TypedCase{"1f", "1F", 2}, TypedCase{"ä", "Ä", 1}),
+                         [](const ::testing::TestParamInfo<TypedCase>& c) {
+                             return CaseNamePart(c.param.typed);
+                         });
 
 TEST_F(AnswerEditTest, BackspaceAndNavigationNeverBeep) {
     QTest::keyClicks(field, "abc");

@@ -2,6 +2,7 @@
 #include "base/Settings.h"
 #include "start/FontWarmUp.h"
 #include "support/Scripted.h"
+#include "tests/support/Win1252Bytes.h"
 #include "widgets/PrintDialogs.h"
 #include "window/MainFrame.h"
 #include "window/MarkReckonApp.h"

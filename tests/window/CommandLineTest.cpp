@@ -1,3 +1,4 @@
+#include "support/CaseName.h"
 #include "window/MarkReckonApp.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--", "--help"}, C::FileOpen, "--help"}, ParseCase{{"--bogus"}, C::Invalid, ""},
         ParseCase{{"a.mrk", "b.mrk"}, C::Invalid, ""}, ParseCase{{"/p"}, C::Invalid, ""},
         ParseCase{{"/pt", "bogen.mrk"}, C::Invalid, ""}, ParseCase{{"--pdf"}, C::Invalid, ""},
-        ParseCase{{"-"}, C::FileOpen, "-"}, ParseCase{{"/"}, C::Invalid, ""}));
+        ParseCase{{"-"}, C::FileOpen, "-"}, ParseCase{{"/"}, C::Invalid, ""}),
+    [](const ::testing::TestParamInfo<ParseCase>& c) {
+        std::string name;
+        for (const char* arg : c.param.args)
+            name += (name.empty() ? "" : "_") + CaseNamePart(arg);
+        return name.empty() ? std::string("NoArguments") : name;
+    });
 
 TEST(CommandLine, QtOwnOptionsAreNoFiles) {
     for (const QStringList& args :

@@ -1,6 +1,7 @@
 // "Lösungen vergleichen" from the view: a second key read like an import, the differences and
 // both results shown, and "Übernehmen" taking the key over as an import does.
 #include "ViewFixture.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "base/Text.h"
 #include "core/MarkReckonDoc.h"
@@ -24,8 +25,8 @@ class CompareTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        view.m_editAnswers->SetWindowText(kAnswers);
-        view.m_editSolutions->SetWindowText(kOldKey);
+        view.m_editAnswers->SetWindowText(W(kAnswers));
+        view.m_editSolutions->SetWindowText(W(kOldKey));
         doc.SetModifiedFlag(FALSE);
         Scripted::ExpectBox(IDOK);
         ClickEvaluate();

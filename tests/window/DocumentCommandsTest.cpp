@@ -1,14 +1,22 @@
 // New, Open, Save, Save As, recent files, dropping files and closing, with scripted boxes and dialogs.
 #include "FrameFixture.h"
+#include "support/CaseName.h"
 
+#include "base/SaveLock.h"
+
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <chrono>
+#include <thread>
 
 namespace {
 const QByteArray kEmptySheet("\x00\x00\x00", 3);
@@ -278,6 +286,10 @@ struct BadFile {
     bool directory;
 };
 
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FailedOpenTest : public FrameTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(FailedOpenTest, KeepsTheSheetAndSaysWhy) {
@@ -314,7 +326,69 @@ INSTANTIATE_TEST_SUITE_P(Files, FailedOpenTest,
                                                               "AB",
                                                               3),
                                                    true, false},
-                                           BadFile{"ordner.mrk", {}, false, true}));
+                                           BadFile{"ordner.mrk", {}, false, true}),
+                         [](const ::testing::TestParamInfo<BadFile>& c) {
+                             return CaseNamePart(c.param.name);
+                         });
+
+// Another writer (here the test) holds the sheet's lock: Save waits for it, and saves once it is
+// free; the command line's writers wait for the window the same way.
+TEST_F(FrameTest, SaveWaitsForAnotherWritersLock) {
+    const QString path = WriteFile("bogen.mrk", kSheetABC);
+    ASSERT_EQ(frame->OpenDocumentFile(path), CMainFrame::OpenResult::Opened);
+    Change("ABCD");
+    CSaveLock other(path);
+    ASSERT_TRUE(other.Acquire());
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        other.Release();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const BOOL saved = frame->OnFileSave();
+    release.join();
+    EXPECT_TRUE(saved);
+    EXPECT_GE(clock.elapsed(), 600);
+    EXPECT_TRUE(Scripted::Boxes().empty());
+    EXPECT_EQ(Read(path).left(5), QByteArray("\x04"
+                                             "ABCD",
+                                             5));
+    EXPECT_FALSE(QFileInfo::exists(Path(".bogen.mrk.lock")));
+}
+
+// A lock held past the wait: the box names the holder, nothing is written, the sheet stays
+// modified.
+TEST_F(FrameTest, SaveGivesUpOnALockHeldTooLong) {
+    const QString path = WriteFile("bogen.mrk", kSheetABC);
+    ASSERT_EQ(frame->OpenDocumentFile(path), CMainFrame::OpenResult::Opened);
+    Change("ABCD");
+    CSaveLock other(path);
+    ASSERT_TRUE(other.Acquire());
+    Scripted::ExpectBox(IDOK);
+    EXPECT_FALSE(frame->OnFileSave());
+    ASSERT_EQ(Scripted::Boxes().size(), 1u);
+    EXPECT_EQ(Scripted::Boxes()[0].style, MB_ICONSTOP | MB_OK);
+    const QString text = QString::fromStdString(Scripted::Boxes()[0].text);
+    EXPECT_TRUE(text.contains("wird gerade von einem anderen Programm gespeichert")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Prozess %1").arg(QCoreApplication::applicationPid())))
+        << text.toStdString();
+    EXPECT_EQ(Read(path), kSheetABC);
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
+// A name of 255 bytes saves: the temporary file's name is the shorter one.
+TEST_F(FrameTest, SaveAsTakesANameOfTheLongestLength) {
+    Change("ABC");
+    const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".mrk");
+    Scripted::ExpectFileDialog(Path(name));
+    EXPECT_TRUE(frame->OnFileSaveAs());
+    EXPECT_TRUE(Scripted::Boxes().empty());
+    EXPECT_EQ(Read(Path(name)), QByteArray("\x03"
+                                           "ABC"
+                                           "\x00\x00",
+                                           6));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
 
 TEST_F(FrameTest, FailedSaveKeepsTheSheetModified) {
     Change("ABC");
@@ -336,6 +410,10 @@ struct CloseCase {
     bool closes;
     bool saved;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveQuestionTest : public FrameTest, public ::testing::WithParamInterface<CloseCase> {};
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Settings.h"
 #include "support/Scripted.h"
+#include "tests/support/Win1252Bytes.h"
 #include "window/Commands.h"
 #include "window/MainFrame.h"
 #include "window/MarkReckonApp.h"
@@ -75,7 +76,7 @@ protected:
     }
     // A change of the sheet, as the form makes it.
     void Change(const std::string& answers) {
-        Doc()->m_data.m_strAnswers = answers;
+        Doc()->m_data.m_strAnswers = W(answers);
         Doc()->SetModifiedFlag(TRUE);
     }
 

@@ -121,6 +121,10 @@ struct EditKeyCase {
     const char* clipboardAfter;
 };
 
+void PrintTo(const EditKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FieldKeysTest : public FrameTest, public ::testing::WithParamInterface<EditKeyCase> {};
 
 // Copy, cut and undo have no handler of the program's: the focused field does its own.

@@ -1,4 +1,6 @@
 #include "window/Paste.h"
+#include "support/CaseName.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,7 @@ void PrintTo(const CleanCase& c, std::ostream* os) {
 class PasteCleaning : public ::testing::TestWithParam<CleanCase> {};
 
 TEST_P(PasteCleaning, KeepsAnswerCharactersPerLine) {
-    EXPECT_EQ(CleanPasteText(GetParam().clipboard), GetParam().pasted);
+    EXPECT_EQ(CleanPasteText(W(GetParam().clipboard)), GetParam().pasted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -35,20 +37,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 "B",
                                 "B"},                 // bytes above 127 never match
                       CleanCase{"\xC1\xC2\xC3", "*"}, // ... not even when they look like A-C
-                      CleanCase{"A\r\r\nB", "AB"}));
+                      CleanCase{"A\r\r\nB", "AB"}),
+    [](const ::testing::TestParamInfo<CleanCase>& c) { return CaseNamePart(c.param.clipboard); });
 
 TEST(Paste, FilterLineSingleCases) {
-    EXPECT_EQ(FilterPasteLine("Frage 12: C\r"), "C");
-    EXPECT_EQ(FilterPasteLine("*"), "*");
-    EXPECT_EQ(FilterPasteLine("**"), "**");
-    EXPECT_EQ(FilterPasteLine(std::string("A\0B", 3)), "AB");
+    EXPECT_EQ(FilterPasteLine("Frage 12: C\r"_w1252), "C");
+    EXPECT_EQ(FilterPasteLine("*"_w1252), "*");
+    EXPECT_EQ(FilterPasteLine("**"_w1252), "**");
+    EXPECT_EQ(FilterPasteLine(W(std::string("A\0B", 3))), "AB");
 }
 
 TEST(Paste, LongTextKeepsEveryLine) {
     std::string text;
     for (int i = 0; i < 10000; ++i)
         text += std::to_string(i) + ". " + "ABCDE"[i % 5] + "\r\n";
-    std::string pasted = CleanPasteText(text);
+    CWin1252String pasted = CleanPasteText(W(text));
     ASSERT_EQ(pasted.size(), 10001u);
     EXPECT_EQ(pasted.substr(0, 6), "ABCDEA");
     EXPECT_EQ(pasted.back(), '*');

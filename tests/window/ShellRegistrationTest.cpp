@@ -1,4 +1,5 @@
 #include "window/ShellRegistration.h"
+#include "support/CaseName.h"
 #include "support/Files.h"
 #include "window/MarkReckonApp.h"
 
@@ -26,17 +27,17 @@ TEST_P(QuoteExecTest, FollowsTheDesktopEntryRules) {
     EXPECT_EQ(Shell::QuoteExecArgument(QString::fromUtf8(GetParam().path)).toStdString(), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QuoteExecTest,
-                         ::testing::Values(QuoteCase{"/usr/bin/markreckon", "/usr/bin/markreckon"},
-                                           QuoteCase{"/opt/Mark Reckon/markreckon",
-                                                     "\"/opt/Mark Reckon/markreckon\""},
-                                           QuoteCase{"/opt/100%/markreckon", "/opt/100%%/markreckon"},
-                                           QuoteCase{"/opt/a$b/markreckon", "\"/opt/a\\\\$b/markreckon\""},
-                                           QuoteCase{"/opt/a\\b/m", "\"/opt/a\\\\\\\\b/m\""},
-                                           QuoteCase{"/opt/\"x\"/m", "\"/opt/\\\\\"x\\\\\"/m\""},
-                                           QuoteCase{"/opt/a`b/m", "\"/opt/a\\\\`b/m\""},
-                                           QuoteCase{"/home/jörg/m", "/home/jörg/m"},
-                                           QuoteCase{"/opt/it's/m", "\"/opt/it's/m\""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuoteExecTest,
+    ::testing::Values(QuoteCase{"/usr/bin/markreckon", "/usr/bin/markreckon"},
+                      QuoteCase{"/opt/Mark Reckon/markreckon", "\"/opt/Mark Reckon/markreckon\""},
+                      QuoteCase{"/opt/100%/markreckon", "/opt/100%%/markreckon"},
+                      QuoteCase{"/opt/a$b/markreckon", "\"/opt/a\\\\$b/markreckon\""},
+                      QuoteCase{"/opt/a\\b/m", "\"/opt/a\\\\\\\\b/m\""},
+                      QuoteCase{"/opt/\"x\"/m", "\"/opt/\\\\\"x\\\\\"/m\""},
+                      QuoteCase{"/opt/a`b/m", "\"/opt/a\\\\`b/m\""},
+                      QuoteCase{"/home/jörg/m", "/home/jörg/m"}, QuoteCase{"/opt/it's/m", "\"/opt/it's/m\""}),
+    [](const ::testing::TestParamInfo<QuoteCase>& c) { return CaseNamePart(c.param.path); });
 
 class ShellRegistrationTest : public ::testing::Test {
 protected:

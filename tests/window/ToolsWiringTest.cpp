@@ -1,5 +1,6 @@
 // The form's tool commands reach their dialogs and take their results over; the view prints its sheet.
 #include "ViewFixture.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "dialogs/GradesResource.h"
 #include "print/Print.h"
@@ -28,8 +29,8 @@ protected:
     }
     // Puts a sheet into the form as an import would and evaluates it, answering the summary box.
     void EvaluateSheet(const std::string& answers, const std::string& solutions) {
-        view.m_editAnswers->SetWindowText(answers);
-        view.m_editSolutions->SetWindowText(solutions);
+        view.m_editAnswers->SetWindowText(W(answers));
+        view.m_editSolutions->SetWindowText(W(solutions));
         Scripted::ExpectBox(IDOK);
         ClickEvaluate();
         ASSERT_TRUE(view.m_bEvaluated);

@@ -1,8 +1,10 @@
 #include "ViewFixture.h"
+#include "tests/support/Win1252Bytes.h"
 
 #include "window/FormTemplate.h"
 
 #include "base/StringTable.h"
+#include "support/CaseName.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -97,7 +99,7 @@ TEST_F(ViewTest, EvaluationShowsSummaryAndEnablesPrint) {
     EXPECT_EQ(Scripted::Boxes()[0].style, MB_OK | MB_ICONINFORMATION);
     std::vector<std::string> lines{"r  1  A", "r  2  B",   "r  3  C",
                                    "r  4  D", "f  5  E A", "ERGEBNIS:   4 von   5 richtig (= 80.00%)."};
-    EXPECT_EQ(doc.m_astrEvaluation, lines);
+    EXPECT_EQ(Bytes(doc.m_astrEvaluation.Lines()), lines);
     EXPECT_EQ(view.m_nPoints, 4);
     EXPECT_EQ(view.m_nScoredQuestions, 5);
     EXPECT_EQ(view.m_nPassLimit, 3);
@@ -131,7 +133,7 @@ TEST_F(ViewTest, LengthQuestionYesGoesOn) {
     EXPECT_EQ(Scripted::Boxes()[1].text, Summary(2, 4, 4, "50.00"));
     std::vector<std::string> lines{"r  1  A", "r  2  B", "u  3    C", "u  4    D",
                                    "ERGEBNIS:   2 von   4 richtig (= 50.00%)."};
-    EXPECT_EQ(doc.m_astrEvaluation, lines);
+    EXPECT_EQ(Bytes(doc.m_astrEvaluation.Lines()), lines);
     EXPECT_TRUE(view.m_bEvaluated);
     EXPECT_EQ(view.m_nEvalCount, 1);
 }
@@ -146,7 +148,7 @@ TEST_F(ViewTest, LengthQuestionNoChangesNothing) {
     ASSERT_EQ(Scripted::Boxes().size(), 1u);
     EXPECT_NE(Scripted::Boxes()[0].text.find("(= 5)"), std::string::npos);
     EXPECT_NE(Scripted::Boxes()[0].text.find("(= 3)"), std::string::npos);
-    EXPECT_EQ(doc.m_astrEvaluation, std::vector<std::string>{"previous"});
+    EXPECT_EQ(Bytes(doc.m_astrEvaluation.Lines()), std::vector<std::string>{"previous"});
     EXPECT_FALSE(view.m_bEvaluated);
     EXPECT_EQ(view.m_nEvalCount, 0);
     EXPECT_EQ(view.m_nPoints, 0);
@@ -211,14 +213,18 @@ struct PassCase {
     int passLimit;
 };
 
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << "S=" << c.scored;
+}
+
 class ViewPassLimit : public ViewTest, public ::testing::WithParamInterface<PassCase> {};
 
 TEST_P(ViewPassLimit, SixtyPercentRoundedUp) {
     const int n = GetParam().scored;
     // Program-set text is reported like typing; '*' questions are not scored.
-    view.m_editSolutions->SetWindowText(n == 0 ? std::string("***")
-                                               : std::string(static_cast<size_t>(n), 'a'));
-    view.m_editAnswers->SetWindowText(std::string(n == 0 ? 3 : static_cast<size_t>(n), 'a'));
+    view.m_editSolutions->SetWindowText(n == 0 ? CWin1252String("***"_w1252)
+                                               : CWin1252String(static_cast<size_t>(n), 'a'));
+    view.m_editAnswers->SetWindowText(CWin1252String(n == 0 ? 3 : static_cast<size_t>(n), 'a'));
     Scripted::ExpectBox(IDOK);
     ClickEvaluate();
     EXPECT_EQ(view.m_nPassLimit, GetParam().passLimit);
@@ -228,7 +234,10 @@ TEST_P(ViewPassLimit, SixtyPercentRoundedUp) {
 
 INSTANTIATE_TEST_SUITE_P(View, ViewPassLimit,
                          ::testing::Values(PassCase{254, 153}, PassCase{7, 5}, PassCase{0, 0}, PassCase{5, 3},
-                                           PassCase{255, 153}));
+                                           PassCase{255, 153}),
+                         [](const ::testing::TestParamInfo<PassCase>& c) {
+                             return "Scored" + std::to_string(c.param.scored);
+                         });
 
 TEST_F(ViewTest, SummaryUsesPointUnderGermanLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
@@ -248,7 +257,8 @@ TEST_F(ViewTest, BothStringsEmptyStillEvaluates) {
     ClickEvaluate();
     ASSERT_EQ(Scripted::Boxes().size(), 1u);
     EXPECT_EQ(Scripted::Boxes()[0].text, Summary(0, 0, 0, "0.00"));
-    EXPECT_EQ(doc.m_astrEvaluation, std::vector<std::string>{"ERGEBNIS:   0 von   0 richtig (= 0.00%)."});
+    EXPECT_EQ(Bytes(doc.m_astrEvaluation.Lines()),
+              std::vector<std::string>{"ERGEBNIS:   0 von   0 richtig (= 0.00%)."});
     EXPECT_TRUE(view.OnUpdateFilePrint());
 }
 
@@ -273,8 +283,8 @@ TEST_F(ViewTest, OpenedSheetShowsItsCountsWithoutAClick) {
     ClickEvaluate();
     ASSERT_TRUE(view.m_bEvaluated);
     // What Open does: the file's record into the document, flag cleared, the view updated.
-    doc.m_data.m_strAnswers = std::string(60, 'A');
-    doc.m_data.m_strSolutions = std::string(30, 'B');
+    doc.m_data.m_strAnswers = CWin1252String(60, 'A');
+    doc.m_data.m_strSolutions = CWin1252String(30, 'B');
     doc.m_data.m_strComment = "Physikum";
     doc.SetModifiedFlag(FALSE);
     view.OnUpdate();
@@ -290,7 +300,7 @@ TEST_F(ViewTest, OpenedSheetShowsItsCountsWithoutAClick) {
     // The old lines stay until the next evaluation.
     EXPECT_FALSE(doc.m_astrEvaluation.empty());
     // Equal counts now, so no question before the evaluation.
-    doc.m_data.m_strSolutions = std::string(60, 'A');
+    doc.m_data.m_strSolutions = CWin1252String(60, 'A');
     view.OnUpdate();
     QApplication::processEvents();
     Scripted::ExpectBox(IDOK);
@@ -544,7 +554,7 @@ TEST_F(ViewPasteTest, EmptyClipboardTextPastesOneStar) {
 }
 
 TEST_F(ViewPasteTest, LimitCutsTheInsertion) {
-    view.m_editAnswers->SetWindowText(std::string(253, 'A'));
+    view.m_editAnswers->SetWindowText(CWin1252String(253, 'A'));
     Field(IDC_ANSWERS)->setFocus();
     Field(IDC_ANSWERS)->end(false);
     clip->setText("B\nC\nD\nE");
@@ -605,14 +615,14 @@ TEST_F(ViewPasteTest, EveryOtherRoadIsCleanedAndStopsAt255) {
                 SCOPED_TRACE(testing::Message()
                              << "road " << int(road) << ", field " << id << ", " << t.brought);
                 QLineEdit* field = Field(id);
-                static_cast<CEdit*>(field)->SetWindowText(std::string(250, 'A'));
+                static_cast<CEdit*>(field)->SetWindowText(CWin1252String(250, 'A'));
                 field->setFocus();
                 Bring(field, road, QString::fromUtf8(t.brought));
                 QString added = Text(id);
                 added.remove(QLatin1Char('A'));
                 EXPECT_EQ(added, QString::fromUtf8(t.added));
                 EXPECT_LE(Text(id).size(), 255);
-                const std::string& inDocument =
+                const CWin1252String& inDocument =
                     id == IDC_ANSWERS ? doc.m_data.m_strAnswers : doc.m_data.m_strSolutions;
                 EXPECT_EQ(inDocument, Text(id).toStdString());
                 // The form takes the field on every Return without a message.
@@ -628,7 +638,7 @@ TEST_F(ViewPasteTest, EveryOtherRoadIsCleanedAndStopsAt255) {
 TEST_F(ViewPasteTest, CommentTakesOneLineWithinItsLimit) {
     for (Road road : {Road::MiddleClick, Road::Drop, Road::InputMethod}) {
         SCOPED_TRACE(int(road));
-        static_cast<CEdit*>(Field(IDC_COMMENT))->SetWindowText(std::string(70, 'k'));
+        static_cast<CEdit*>(Field(IDC_COMMENT))->SetWindowText(CWin1252String(70, 'k'));
         Field(IDC_COMMENT)->setFocus();
         Bring(Field(IDC_COMMENT), road,
               QStringLiteral("a\tb\x01"
@@ -640,7 +650,7 @@ TEST_F(ViewPasteTest, CommentTakesOneLineWithinItsLimit) {
 
 // The comment's own menu pastes within the limit too.
 TEST_F(ViewPasteTest, CommentMenuPasteStopsAtItsLimit) {
-    static_cast<CEdit*>(Field(IDC_COMMENT))->SetWindowText(std::string(78, 'k'));
+    static_cast<CEdit*>(Field(IDC_COMMENT))->SetWindowText(CWin1252String(78, 'k'));
     Field(IDC_COMMENT)->setFocus();
     Field(IDC_COMMENT)->end(false);
     clip->setText("abcdef");
@@ -669,7 +679,7 @@ TEST_F(ViewPasteTest, InputMethodKeyIsTyped) {
     }
     EXPECT_EQ(Text(IDC_ANSWERS), "BX");
     EXPECT_EQ(Scripted::Beeps(), 1);
-    static_cast<CEdit*>(Field(IDC_ANSWERS))->SetWindowText(std::string(255, 'A'));
+    static_cast<CEdit*>(Field(IDC_ANSWERS))->SetWindowText(CWin1252String(255, 'A'));
     Field(IDC_ANSWERS)->end(false);
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("c"));
@@ -711,8 +721,8 @@ TEST_F(ViewPasteTest, StateSignalOnFocusAndClipboard) {
 namespace {
 // A file made elsewhere may hold more than the form takes; it is shown whole and the form says so.
 TEST_F(ViewTest, OverlongSheetFromAFileIsShownWholeWithAMessage) {
-    doc.m_data.m_strAnswers = std::string(300, 'A');
-    doc.m_data.m_strComment = std::string(100, 'k');
+    doc.m_data.m_strAnswers = CWin1252String(300, 'A');
+    doc.m_data.m_strComment = CWin1252String(100, 'k');
     view.OnUpdate();
     Scripted::ExpectBox(IDOK);
     Scripted::ExpectBox(IDOK);
@@ -730,7 +740,7 @@ namespace {
 // A sheet from another writer with a comment over 80 characters: the form names the fault at every
 // exchange, and what the user types still reaches the document.
 TEST_F(ViewTest, TypingReachesTheDocumentDespiteAnOverLongComment) {
-    doc.m_data.m_strComment = std::string(100, 'x');
+    doc.m_data.m_strComment = CWin1252String(100, 'x');
     doc.m_data.m_strAnswers = "AB";
     for (int i = 0; i < 2; ++i) // the deferred refresh of both fields
         Scripted::ExpectBox(IDOK);

@@ -1,0 +1,44 @@
+#pragma once
+#include "base/SignalCleanup.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Keeps the other writers of a file out from reading it to renaming the new file over it, so that
+// no change made by one of them is lost. The lock is an advisory lock (flock) on a lock file
+// beside the file a save replaces (the file a link names): ".NAME.lock", NAME shortened and marked
+// with a checksum of itself where that would exceed the system's limit for a name. The holder
+// writes its process id, user and program into the lock file and removes it when done; a signal
+// removes it too (base/SignalCleanup.h), a crash leaves it, and the next writer takes it over.
+//
+// A writer that finds the lock held waits as long as the writers before it finish one after
+// another, and at most kWaitSeconds while one and the same writer holds it; then it gives up and
+// says who holds it. Where no lock file can be made (a folder this user may not write, a read-only
+// volume) or the file is not one a save replaces (a pipe, a device), nothing is locked: the save
+// then says why it cannot write, or writes into the pipe.
+class CSaveLock {
+public:
+    static constexpr int kWaitSeconds = 10;
+
+    explicit CSaveLock(QString path);
+    ~CSaveLock() { Release(); }
+    CSaveLock(const CSaveLock&) = delete;
+    CSaveLock& operator=(const CSaveLock&) = delete;
+
+    // True when the lock is held or none is needed; false after the wait, with a German sentence
+    // naming the holder in whyNot.
+    bool Acquire(QString* whyNot = nullptr, int nWaitMs = kWaitSeconds * 1000);
+    void Release();
+    bool IsHeld() const { return m_fd >= 0; }
+    // The lock file, for tests and messages; empty before Acquire.
+    const QByteArray& LockPath() const { return m_lockPath; }
+
+private:
+    QString m_strPath;
+    QByteArray m_lockPath;
+    int m_fd = -1;
+    CRemovedOnSignal m_onSignal;
+};
+
+// The lock file of a save to `localPath` (encoded bytes).
+QByteArray SaveLockPath(const QByteArray& localPath);
