@@ -126,5 +126,8 @@ bool CArchive::ReadWideString(uint32_t chars, CWin1252String& text) {
         return false;
     QString wide = QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), chars);
     text = ToAnsi(wide);
+    // A character that Windows-1252 cannot hold became '?'.
+    if (FromAnsi(text) != wide)
+        m_bLostCharacters = true;
     return true;
 }

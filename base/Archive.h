@@ -19,6 +19,8 @@ public:
     bool Failed() const { return m_bFailed; }
     // Why it failed, in German, for the user.
     const char* FailureText() const { return m_pszFailure; }
+    // Whether a wide string that was read held characters outside Windows-1252 (now '?').
+    bool LostCharacters() const { return m_bLostCharacters; }
 
     void Write(const void* data, size_t size);
     bool Read(void* data, size_t size);
@@ -37,5 +39,6 @@ private:
     QIODevice* m_pDevice;
     Mode m_mode;
     bool m_bFailed = false;
+    bool m_bLostCharacters = false;
     const char* m_pszFailure = "";
 };

@@ -1,5 +1,6 @@
 #include "base/Document.h"
 
+#include "base/NativeName.h"
 #include "base/OutputFile.h"
 #include "base/ProgramInfo.h"
 #include "base/Text.h"
@@ -53,10 +54,10 @@ void CDocument::NoteFileOnDisk(qint64 nSize, const QDateTime& modified) {
 BOOL CDocument::IsFileChangedOnDisk() const {
     if (m_strPathName.isEmpty() || m_nFileSize < 0)
         return FALSE;
-    const QFileInfo now(m_strPathName);
-    if (!now.exists())
+    const CNativeFileInfo now = NativeFileInfo(m_strPathName);
+    if (!now.bExists)
         return FALSE;
-    return now.size() != m_nFileSize || now.lastModified() != m_fileModified ? TRUE : FALSE;
+    return now.nSize != m_nFileSize || now.modified != m_fileModified ? TRUE : FALSE;
 }
 
 namespace {
@@ -99,7 +100,7 @@ QString ReadCause(const QByteArray& local, int nErrno, bool bOpening) {
         struct stat st {};
         if (name.size() < local.size() && ::stat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
             return QStringLiteral("Hinter dem Namen steht „/“, doch „%1“ ist eine Datei, kein Ordner.")
-                .arg(ShownPath(QFile::decodeName(name)));
+                .arg(ShownPath(DecodeName(name)));
         return QStringLiteral("Ein Teil des Pfades ist eine Datei, kein Ordner.");
     }
     case ELOOP:
@@ -137,7 +138,7 @@ BOOL CDocument::OnOpenDocument(const QString& path, QString* errorText) {
 #if defined(Q_OS_UNIX)
     // The system's own answer names the cause: a missing folder, a loop of links, a name too long,
     // a folder or a file this user may not read.
-    const QByteArray local = QFile::encodeName(path);
+    const QByteArray local = NativeName(path); // a name's own bytes, also where they are no UTF-8
     if (local.isEmpty())
         return fail(QStringLiteral("Die Datei existiert nicht."));
     struct stat st {};
@@ -159,7 +160,7 @@ BOOL CDocument::OnOpenDocument(const QString& path, QString* errorText) {
     QFileInfo info(path);
     if (!info.exists())
         return fail(QStringLiteral("Die Datei existiert nicht."));
-    if (info.isDir())
+    if (info.bDir)
         return fail(QStringLiteral("Das ist ein Ordner, keine Datei."));
     if (!info.isFile())
         return fail(QStringLiteral("Das ist keine gewöhnliche Datei."));
@@ -179,7 +180,8 @@ BOOL CDocument::OnOpenDocument(const QString& path, QString* errorText) {
         return fail(GermanReadError(file));
     }
     // Taken from the open file, so a change after the read shows as one.
-    NoteFileOnDisk(file.size(), file.fileTime(QFileDevice::FileModificationTime));
+    const CNativeFileInfo read = NativeFileInfo(file);
+    NoteFileOnDisk(read.nSize, read.modified);
     SetPathName(path);
     SetModifiedFlag(FALSE);
     return TRUE;
@@ -187,7 +189,7 @@ BOOL CDocument::OnOpenDocument(const QString& path, QString* errorText) {
 
 BOOL CDocument::OnSaveDocument(const QString& path, QString* errorText) {
     // Only a file that was there before can stay as it was.
-    const bool bEarlier = QFileInfo::exists(path);
+    const bool bEarlier = NativeFileInfo(path).bExists;
     auto fail = [&](const QString& why) {
         if (errorText) {
             *errorText =
@@ -213,8 +215,8 @@ BOOL CDocument::OnSaveDocument(const QString& path, QString* errorText) {
     // After a failed write the commit fails too, and names the cause.
     if (!file.Commit() || !bWritten)
         return fail(file.ErrorText());
-    const QFileInfo written(path);
-    NoteFileOnDisk(written.size(), written.lastModified());
+    const CNativeFileInfo written = NativeFileInfo(path);
+    NoteFileOnDisk(written.nSize, written.modified);
     m_nForeignReason = 0;
     SetPathName(path);
     SetModifiedFlag(FALSE);

@@ -1,5 +1,7 @@
 #include "base/OutputFile.h"
 
+#include "base/NativeName.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -478,7 +480,7 @@ QByteArray FileASaveReplaces(const QByteArray& localPath) {
 }
 
 FileCause MakeFolders(const QString& path) {
-    const QByteArray bytes = QFile::encodeName(path);
+    const QByteArray bytes = NativeName(path);
     if (bytes.isEmpty())
         return FileCause::MissingFolder;
     // Each folder from the top, as `mkdir -p` makes them.
@@ -505,11 +507,11 @@ FileCause MakeFolders(const QString& path) {
 }
 
 bool COutputFile::Open(const QString& inputPath) {
-    const QByteArray path = QFile::encodeName(m_strPath);
+    const QByteArray path = NativeName(m_strPath);
     if (path.isEmpty())
         return Fail(FileCause::MissingFolder);
     struct stat input {};
-    const bool bInput = !inputPath.isEmpty() && ::stat(QFile::encodeName(inputPath).constData(), &input) == 0;
+    const bool bInput = !inputPath.isEmpty() && ::stat(NativeName(inputPath).constData(), &input) == 0;
     // Writes go to fd from here on; an fd below 0 is a failure errno names.
     auto take = [&](int fd) {
         if (fd < 0)

@@ -1,5 +1,6 @@
 #include "base/SaveLock.h"
 
+#include "base/NativeName.h"
 #include "base/OutputFile.h"
 #include "base/Text.h"
 
@@ -115,7 +116,7 @@ CSaveLock::CSaveLock(QString path) : m_strPath(std::move(path)) {}
 
 bool CSaveLock::Acquire(QString* whyNot, int nWaitMs) {
     Release();
-    const QByteArray path = QFile::encodeName(m_strPath);
+    const QByteArray path = NativeName(m_strPath); // a name's own bytes, also where they are no UTF-8
     if (path.isEmpty())
         return true;
     // Only what a save replaces by a file of its own is locked; a pipe or device is written into.

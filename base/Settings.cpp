@@ -1,13 +1,21 @@
 #include "base/Settings.h"
 
+#include "base/NativeName.h"
 #include "base/ProgramInfo.h"
 #include "base/Text.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QSettings>
+#include <QStandardPaths>
 #include <algorithm>
 #include <memory>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcSettings, "markreckon.settings", QtWarningMsg)
 
 namespace {
 QString& TestFile() {
@@ -15,16 +23,65 @@ QString& TestFile() {
     return path;
 }
 
+// The files QSettings(company, application) reads on this system, the user's first.
+QStringList StoreFiles(const QString& company, const QString& application) {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    Q_UNUSED(company);
+    Q_UNUSED(application);
+    return {}; // the registry and the preferences system hold no file that could block
+#else
+    QStringList files;
+    for (const QString& dir : {QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                               QLibraryInfo::path(QLibraryInfo::SettingsPath)}) {
+        files << QDir(dir).filePath(company + QLatin1Char('/') + application + QStringLiteral(".conf"));
+        files << QDir(dir).filePath(company + QStringLiteral(".conf"));
+    }
+    return files;
+#endif
+}
+
+// Reading a pipe would wait for a writer for ever, a device would be read without end: the store is
+// used only when each of its files is a regular file or not there.
+bool AllRegularOrMissing(const QStringList& files) {
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        if ((info.exists() || info.isSymLink()) && !info.isFile()) {
+            qCInfo(lcSettings).noquote() << "Die Einstellungsdatei" << file
+                                         << "ist keine gewöhnliche Datei; es gelten die Standardwerte.";
+            return false;
+        }
+    }
+    return true;
+}
+
 // No store at all when there is no application object or the program gave no name.
 std::unique_ptr<QSettings> Open() {
     if (!QCoreApplication::instance())
         return nullptr;
-    if (!TestFile().isEmpty())
+    if (!TestFile().isEmpty()) {
+        if (!AllRegularOrMissing({TestFile()}))
+            return nullptr;
         return std::make_unique<QSettings>(TestFile(), QSettings::IniFormat);
+    }
     const CProgramInfo& info = GetProgramInfo();
     if (info.strCompany.isEmpty() || info.strAppName.isEmpty())
         return nullptr;
+    if (!AllRegularOrMissing(StoreFiles(info.strCompany, info.strAppName)))
+        return nullptr;
     return std::make_unique<QSettings>(info.strCompany, info.strAppName);
+}
+
+// The text a setting holds. Anything else (a list that Qt read from "1, 2, 3", an @Rect(...), bytes)
+// counts as missing, so the caller's default holds instead of an empty text.
+std::optional<QString> TextValue(const QSettings& store, const QString& key) {
+    const QVariant value = store.value(key);
+    if (!value.isValid())
+        return std::nullopt;
+    if (value.metaType().id() == QMetaType::QString)
+        return value.toString();
+    qCInfo(lcSettings).noquote() << "Die Einstellung" << key << "in" << store.fileName() << "ist kein Text ("
+                                 << value.metaType().name() << "); sie gilt als nicht gesetzt.";
+    return std::nullopt;
 }
 
 QString Key(CWin1252View section, CWin1252View key) {
@@ -36,10 +93,8 @@ CWin1252String GetProfileString(CWin1252View section, CWin1252View key, CWin1252
     std::unique_ptr<QSettings> store = Open();
     if (!store)
         return CWin1252String(deflt);
-    QVariant value = store->value(Key(section, key));
-    if (!value.isValid())
-        return CWin1252String(deflt);
-    return ToAnsi(value.toString());
+    const std::optional<QString> text = TextValue(*store, Key(section, key));
+    return text ? ToAnsi(*text) : CWin1252String(deflt);
 }
 
 void WriteProfileString(CWin1252View section, CWin1252View key, CWin1252View value) {
@@ -53,7 +108,8 @@ int RecentFileCount() {
 
 QString GetProfilePath(CWin1252View section, CWin1252View key) {
     std::unique_ptr<QSettings> store = Open();
-    return store ? store->value(Key(section, key)).toString() : QString();
+    // The file keeps a byte of a name that is no UTF-8 as U+FFFD; the folder is found again.
+    return store ? FindNativeName(TextValue(*store, Key(section, key)).value_or(QString())) : QString();
 }
 
 void WriteProfilePath(CWin1252View section, CWin1252View key, const QString& path) {
@@ -65,10 +121,20 @@ QStringList GetRecentFiles() {
     std::unique_ptr<QSettings> store = Open();
     if (!store)
         return {};
-    QStringList list = store->value(QStringLiteral("Recent File List/Files")).toStringList();
+    const QString key = QStringLiteral("Recent File List/Files");
+    const QVariant value = store->value(key);
+    // A list of texts, or one text when a single name was stored.
+    QStringList list;
+    if (value.metaType().id() == QMetaType::QStringList) {
+        list = value.toStringList();
+    } else if (std::optional<QString> one = TextValue(*store, key)) {
+        list << *one;
+    }
     list.removeAll(QString());
     while (list.size() > RecentFileCount())
         list.removeLast();
+    for (QString& file : list)
+        file = FindNativeName(file); // the file keeps a byte that is no UTF-8 as U+FFFD
     return list;
 }
 

@@ -20,10 +20,15 @@ std::string CsvHeader() {
 }
 
 std::string CsvField(std::string_view utf8) {
-    if (utf8.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(utf8);
+    // A spreadsheet computes a cell that starts like a formula; the apostrophe keeps it text.
+    std::string text;
+    if (!utf8.empty() && std::string_view("=+-@\t\r").find(utf8.front()) != std::string_view::npos)
+        text = '\'';
+    text += utf8;
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
     std::string out = "\"";
-    for (char c : utf8) {
+    for (char c : text) {
         if (c == '"')
             out += '"';
         out += c;

@@ -22,5 +22,6 @@ CScoreRow ScoreRow(CWin1252View answers, const EvaluationResult& result, std::op
 // Header and rows end in CR LF.
 std::string CsvHeader();
 std::string CsvRow(std::string_view strFileUtf8, const CScoreRow& row);
-// A field quoted when it holds a comma, a quote or a line break.
+// A field quoted when it holds a comma, a quote or a line break; one that starts with = + - @, a
+// tab or CR gets an apostrophe in front, so a spreadsheet shows it as text.
 std::string CsvField(std::string_view utf8);

@@ -1,5 +1,6 @@
 #include "cli/ScoringCommands.h"
 
+#include "base/NativeName.h"
 #include "base/OutputFile.h"
 #include "base/ProgramInfo.h"
 #include "base/SaveLock.h"
@@ -10,6 +11,7 @@
 #include "cli/ScoringArgs.h"
 #include "core/Evaluate.h"
 #include "core/MarkReckonDoc.h"
+#include "core/SheetBytes.h"
 #include "readers/AnswerLetters.h"
 #include "readers/ImportResource.h"
 #include "readers/KeyReader.h"
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 
 #ifdef _WIN32
@@ -138,11 +141,22 @@ bool IsSheetName(const QString& path) {
     return QFileInfo(path).suffix().compare(QLatin1String("mrk"), Qt::CaseInsensitive) == 0;
 }
 
-// The answers of a sheet, or of an answer file read as F3 reads it.
-std::optional<CWin1252String> ReadAnswers(const QString& path, QString& why) {
+// Opens a sheet to read from it; one that MarkReckon did not write is read all the same, and stderr
+// says what the window says on opening it.
+bool OpenSheetToRead(CMarkReckonDoc& doc, const QString& path, QString& why, CConsole& console) {
+    if (!doc.OnOpenDocument(path, &why))
+        return false;
+    if (doc.GetForeignReason() != CMarkReckonDoc::foreignNone)
+        console.Error(doc.ForeignFileText());
+    return true;
+}
+
+// The answers of a sheet, or of an answer file read as F3 reads it. A file of another name is a
+// sheet when it holds one exactly as this program writes it, so a sheet is never scored as a text.
+std::optional<CWin1252String> ReadAnswers(const QString& path, QString& why, CConsole& console) {
     if (IsSheetName(path)) {
         CMarkReckonDoc doc;
-        if (!doc.OnOpenDocument(path, &why))
+        if (!OpenSheetToRead(doc, path, why, console))
             return std::nullopt;
         return std::move(doc.m_data.m_strAnswers);
     }
@@ -150,6 +164,12 @@ std::optional<CWin1252String> ReadAnswers(const QString& path, QString& why) {
     if (!head) {
         why = FromAnsi(CannotOpen(path));
         return std::nullopt;
+    }
+    if (CouldBeOwnSheet(*head, NativeFileInfo(path).nSize)) {
+        CMarkReckonDoc doc;
+        QString notASheet;
+        if (doc.OnOpenDocument(path, &notASheet) && doc.GetForeignReason() == CMarkReckonDoc::foreignNone)
+            return std::move(doc.m_data.m_strAnswers);
     }
     return CollectAnswerLetters(*head);
 }
@@ -161,6 +181,8 @@ std::optional<CWin1252String> ReadKey(const CScoringArgs& args, CConsole& consol
         console.ErrorAnsi(key.strError);
         return std::nullopt;
     }
+    if (!key.strForeign.isEmpty())
+        console.Error(key.strForeign);
     if (key.letters.size() > kMaxKeyLetters) {
         console.Error(QStringLiteral("Aus „%1“ wurden %2 Lösungen gelesen; genommen werden die ersten %3.")
                           .arg(args.m_astrFiles[0])
@@ -174,9 +196,22 @@ std::optional<CWin1252String> ReadKey(const CScoringArgs& args, CConsole& consol
 // Opens the sheet, or starts a new one when there is no such file; a file that is not a sheet is
 // refused so that it is never overwritten.
 bool OpenOrNewSheet(CMarkReckonDoc& doc, const QString& path, CConsole& console) {
-    QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    const QFileInfo info(path);
+    const CNativeFileInfo onDisk = NativeFileInfo(path);
+    if (!onDisk.bExists && !onDisk.bSymLink) {
+        // Only the extension tells the other commands, the window and the desktop that it is a sheet.
+        if (!IsSheetName(path)) {
+            console.Error(
+                QStringLiteral("„%1“ gibt es noch nicht, und ein neuer Bogen braucht die Endung "
+                               "„.mrk“; er wird nicht angelegt. Gib etwa „%2“ an.")
+                    .arg(ShownPath(path), ShownPath(info.dir().filePath(
+                                              info.completeBaseName().isEmpty()
+                                                  ? info.fileName() + QStringLiteral(".mrk")
+                                                  : info.completeBaseName() + QStringLiteral(".mrk")))));
+            return false;
+        }
         return doc.OnNewDocument() != FALSE;
+    }
     QString why;
     if (!doc.OnOpenDocument(path, &why)) {
         console.Error(why);
@@ -203,7 +238,7 @@ bool SaveSheet(CMarkReckonDoc& doc, const QString& path, CConsole& console) {
 int EvaluateCommand(const CScoringArgs& args, CConsole& console) {
     CMarkReckonDoc doc;
     QString why;
-    if (!doc.OnOpenDocument(args.m_astrFiles[0], &why)) {
+    if (!OpenSheetToRead(doc, args.m_astrFiles[0], why, console)) {
         console.Error(why);
         return 1;
     }
@@ -246,7 +281,7 @@ int SetSolutionsCommand(const CScoringArgs& args, CConsole& console) {
 
 int SetAnswersCommand(const CScoringArgs& args, CConsole& console) {
     QString why;
-    std::optional<CWin1252String> answers = ReadAnswers(args.m_astrFiles[0], why);
+    std::optional<CWin1252String> answers = ReadAnswers(args.m_astrFiles[0], why, console);
     if (!answers) {
         console.Error(why);
         return 1;
@@ -261,7 +296,7 @@ class CPdfNames {
 public:
     CPdfNames(const QString& dir, const QStringList& inputs, const QString& tablePath) : m_dir(dir) {
         for (const QString& input : inputs) {
-            const QString canonical = QFileInfo(input).canonicalFilePath();
+            const QString canonical = NativeCanonicalPath(input);
             if (!canonical.isEmpty())
                 m_inputs.insert(canonical);
         }
@@ -277,8 +312,7 @@ public:
             const QString name =
                 n == 1 ? base + QStringLiteral(".pdf") : QStringLiteral("%1-%2.pdf").arg(base).arg(n);
             const QString path = m_dir.filePath(name);
-            if (m_used.contains(name) || m_inputs.contains(QFileInfo(path).canonicalFilePath()) ||
-                IsTable(path))
+            if (m_used.contains(name) || m_inputs.contains(NativeCanonicalPath(path)) || IsTable(path))
                 continue;
             m_used.insert(name);
             return path;
@@ -291,8 +325,8 @@ private:
         if (m_strTable.isEmpty())
             return false;
         const QFileInfo a(path), b(m_strTable);
-        return a.fileName() == b.fileName() && QFileInfo(a.absolutePath()).canonicalFilePath() ==
-                                                   QFileInfo(b.absolutePath()).canonicalFilePath();
+        return a.fileName() == b.fileName() &&
+               NativeCanonicalPath(a.absolutePath()) == NativeCanonicalPath(b.absolutePath());
     }
 
     QDir m_dir;
@@ -304,10 +338,10 @@ private:
 int ScoreCommand(const CScoringArgs& args, CConsole& console) {
     const QStringList answerFiles = args.m_astrFiles.mid(1);
     // The table must not take the place of a file that is being read.
-    if (!args.m_strCsvPath.isEmpty() && QFileInfo::exists(args.m_strCsvPath)) {
-        const QString out = QFileInfo(args.m_strCsvPath).canonicalFilePath();
+    if (!args.m_strCsvPath.isEmpty() && NativeFileInfo(args.m_strCsvPath).bExists) {
+        const QString out = NativeCanonicalPath(args.m_strCsvPath);
         for (const QString& input : args.m_astrFiles)
-            if (QFileInfo(input).canonicalFilePath() == out) {
+            if (NativeCanonicalPath(input) == out) {
                 console.Error(QStringLiteral("„--csv %1“ ist eine der Dateien, die gelesen werden; sie "
                                              "würde überschrieben.")
                                   .arg(args.m_strCsvPath));
@@ -340,7 +374,7 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
     qsizetype done = 0;
     for (const QString& file : answerFiles) {
         QString cannot;
-        std::optional<CWin1252String> answers = ReadAnswers(file, cannot);
+        std::optional<CWin1252String> answers = ReadAnswers(file, cannot, console);
         if (!answers) {
             console.Error(cannot);
             status = 1;
@@ -376,8 +410,8 @@ void PrintArgumentError(const QString& why) {
 }
 } // namespace
 
-int RunScoringCommand(const CScoringArgs& args) {
-    CConsole console;
+namespace {
+int RunCommand(const CScoringArgs& args, CConsole& console) {
     switch (args.m_nCommand) {
     case CScoringArgs::EvaluateSheet:
         return EvaluateCommand(args, console);
@@ -391,6 +425,23 @@ int RunScoringCommand(const CScoringArgs& args) {
         break;
     }
     return 2;
+}
+} // namespace
+
+QString OutOfMemoryText() {
+    return QStringLiteral("markreckon: Der Arbeitsspeicher reicht dafür nicht aus. Die Arbeit wurde "
+                          "abgebrochen; keine Datei wurde verändert.");
+}
+
+int RunScoringCommand(const CScoringArgs& args) {
+    CConsole console;
+    try {
+        return RunCommand(args, console);
+    } catch (const std::bad_alloc&) {
+        // Unwound to here, every output not yet committed is discarded: no file is half written.
+        console.Error(OutOfMemoryText());
+        return 1;
+    }
 }
 
 int RunScoringCommand(int& argc, char** argv, const QStringList& arguments, void (*prepareProcess)()) {

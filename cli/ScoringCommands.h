@@ -14,3 +14,6 @@ int RunScoringCommand(int& argc, char** argv, const QStringList& arguments,
 
 // The command itself, for a caller that already has the application object.
 int RunScoringCommand(const CScoringArgs& args);
+
+// What every command says when the memory runs out: it stops, and no file was changed.
+QString OutOfMemoryText();

@@ -28,6 +28,8 @@ void CMarkReckonDoc::Serialize(CArchive& ar) {
         return;
     if (!ar.AtEnd())
         SetForeignReason(foreignTrailingBytes);
+    else if (ar.LostCharacters())
+        SetForeignReason(foreignLostCharacters);
     else if (HoldsControlChar(m_data.m_strAnswers) || HoldsControlChar(m_data.m_strSolutions) ||
              HoldsControlChar(m_data.m_strComment))
         SetForeignReason(foreignControlChars);
@@ -36,9 +38,19 @@ void CMarkReckonDoc::Serialize(CArchive& ar) {
 QString CMarkReckonDoc::ForeignFileText() const {
     if (GetForeignReason() == foreignNone)
         return {};
-    const QString reason = GetForeignReason() == foreignTrailingBytes
-                               ? QStringLiteral("Hinter dem Kommentar stehen noch weitere Daten.")
-                               : QStringLiteral("Sie enthält Steuerzeichen.");
+    QString reason;
+    switch (GetForeignReason()) {
+    case foreignTrailingBytes:
+        reason = QStringLiteral("Hinter dem Kommentar stehen noch weitere Daten.");
+        break;
+    case foreignLostCharacters:
+        reason = QStringLiteral("Sie enthält Zeichen, die ein Antwortbogen nicht fassen kann; sie "
+                                "erscheinen hier als „?“.");
+        break;
+    default:
+        reason = QStringLiteral("Sie enthält Steuerzeichen.");
+        break;
+    }
     return QStringLiteral("Die Datei „%1“ ist kein Antwortbogen, wie MarkReckon ihn speichert: %2")
         .arg(QDir::toNativeSeparators(GetPathName()), reason);
 }

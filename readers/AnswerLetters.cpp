@@ -1,5 +1,6 @@
 #include "readers/AnswerLetters.h"
 
+#include "base/NativeName.h"
 #include "readers/SolutionScanner.h"
 
 #include <QFile>
@@ -18,11 +19,10 @@ CWin1252String CollectAnswerLetters(std::string_view bytes) {
 
 std::optional<std::string> ReadAnswerFileHead(const QString& strPath) {
     // Only regular files: a folder cannot be read, a pipe or a device might block or never end.
-    QFileInfo info(strPath);
-    if (strPath.isEmpty() || !info.isFile())
+    if (strPath.isEmpty() || !NativeFileInfo(strPath).bFile)
         return std::nullopt;
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenNativeForReading(file, strPath) != 0)
         return std::nullopt;
     std::string head(kAnswerFileBytes, '\0');
     qint64 got = file.read(head.data(), static_cast<qint64>(head.size()));

@@ -1,5 +1,6 @@
 #include "readers/KeyReader.h"
 
+#include "base/NativeName.h"
 #include "base/StringTable.h"
 #include "base/Text.h"
 #include "core/MarkReckonDoc.h"
@@ -12,7 +13,7 @@ std::filesystem::path NativePath(const QString& path) {
 #ifdef _WIN32
     return std::filesystem::path(path.toStdWString());
 #else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return std::filesystem::path(NativeName(path).toStdString());
 #endif
 }
 
@@ -69,6 +70,7 @@ KeyReading ReadKeyFileAs(const QString& path, KeyFileType type, const SearchSche
         return key;
     }
     key.bOpened = true;
+    key.strForeign = doc.ForeignFileText();
     key.letters = doc.m_data.m_strSolutions;
     if (key.letters.empty())
         key.strError = NoKeyDataText();

@@ -25,6 +25,7 @@ struct KeyReading {
     CWin1252String letters; // solution characters in question order; an HTML table may give more than 255
     bool bOpened = false;
     CWin1252String strError; // empty when letters were read, else why not (German, Windows-1252)
+    QString strForeign;      // a sheet key that MarkReckon did not write: what the window says on opening it
 };
 
 // The path as the file system spells it, for names that Windows-1252 cannot spell.

@@ -12,7 +12,7 @@ bool IsPrintCommand(const CCommandLineInfo& cmdInfo) {
 }
 
 int RunPrintCommand(const CCommandLineInfo& cmdInfo, const std::function<void(const QString&)>& report,
-                    PrinterRun printOnPrinter) {
+                    PrinterRun printOnPrinter, const std::function<void(const QString&)>& notice) {
     if (cmdInfo.m_nShellCommand != CCommandLineInfo::FilePrintPdf && !printOnPrinter) {
         // A caller's mistake, not the user's: said plainly rather than printed nowhere.
         report(QStringLiteral("Drucken auf einem Drucker ist in diesem Aufruf nicht möglich."));
@@ -24,6 +24,8 @@ int RunPrintCommand(const CCommandLineInfo& cmdInfo, const std::function<void(co
         report(error);
         return 1;
     }
+    if (doc.GetForeignReason() != CMarkReckonDoc::foreignNone && notice)
+        notice(doc.ForeignFileText());
     AddRecentFile(doc.GetPathName()); // opened like from the window
     doc.m_astrEvaluation = Evaluate(doc.m_data.m_strAnswers, doc.m_data.m_strSolutions).astrLines;
     PrintOutcome outcome;

@@ -12,10 +12,11 @@ void PreparePrintPlatform(int argc, char** argv);
 bool CheckWindowPlatform(int argc, char** argv);
 
 // While the application object is being constructed: a platform that cannot start ends the
-// program with a German message and exit status 1. End() restores Qt's own message handling.
+// program with a German message and exit status 1 that names the platform chosen (-platform,
+// QT_QPA_PLATFORM) in argv or the environment. End() restores Qt's own message handling.
 class CPlatformStartGuard {
 public:
-    CPlatformStartGuard();
+    CPlatformStartGuard(int argc, char** argv);
     ~CPlatformStartGuard() { End(); }
     void End();
 

@@ -1,6 +1,7 @@
 // MarkReckon: scores multiple-choice exam answer sheets.
 // This process links no widget and no printer module: help, version, the PDF and the scoring
 // commands run in it; the window and the printers are loaded from a module of their own.
+#include "base/NativeName.h"
 #include "base/OutputFile.h"
 #include "base/ProgramInfo.h"
 #include "cli/ScoringArgs.h"
@@ -14,30 +15,26 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace {
 // A PDF from the command line needs QtGui only: no widget is built and failures go to stderr.
 int RunPdfPrint(int argc, char* argv[]) {
-    CPlatformStartGuard guard;
+    CPlatformStartGuard guard(argc, argv);
     QGuiApplication app(argc, argv);
     guard.End();
     SetUpApplication();
-    CCommandLineInfo cmdInfo = ParseCommandLine(WithoutQtOptions(QCoreApplication::arguments().mid(1)));
+    // Qt has taken out its own options but those of the widgets (-style); names keep their bytes
+    // (QCoreApplication::arguments would not).
+    CCommandLineInfo cmdInfo = ParseCommandLine(WithoutQtOptions(DecodeArguments(argc, argv)));
     return RunPrintCommand(
         cmdInfo,
         [](const QString& text) {
             WriteText(stderr, ErrorCaption() + QStringLiteral(": ") + text + QLatin1Char('\n'));
         },
-        nullptr);
-}
-
-QStringList RawArguments(int argc, char* argv[]) {
-    QStringList raw;
-    for (int i = 1; i < argc; ++i)
-        raw << QString::fromLocal8Bit(argv[i]);
-    return raw;
+        nullptr, [](const QString& text) { WriteText(stderr, text + QLatin1Char('\n')); });
 }
 
 // Help or version on standard output; a write that fails (a full disk, a closed pipe) is no success.
@@ -49,7 +46,27 @@ int Show(const QString& text, const QString& failure) {
 }
 } // namespace
 
+namespace {
+int RunMain(int argc, char* argv[]);
+}
+
+// Out of memory anywhere: said, and the program ends with status 1; outputs not yet committed are
+// discarded on the way, so no file is left half written.
 int main(int argc, char* argv[]) {
+    try {
+        return RunMain(argc, argv);
+    } catch (const std::bad_alloc&) {
+        try {
+            WriteText(stderr, OutOfMemoryText() + QLatin1Char('\n'));
+        } catch (const std::bad_alloc&) {
+            std::fputs("markreckon: Der Arbeitsspeicher reicht nicht aus.\n", stderr);
+        }
+        return 1;
+    }
+}
+
+namespace {
+int RunMain(int argc, char* argv[]) {
     IgnoreFileSizeSignal();
     SetProgramInfo(MarkReckonProgramInfo());
     // Qt's options in one form for Qt and for the program alike; the strings live as long as the process.
@@ -61,7 +78,7 @@ int main(int argc, char* argv[]) {
     argc = static_cast<int>(args.size());
     argv = argPointers.data();
     // Help, version, the scoring commands and wrong arguments need no display.
-    const QStringList raw = RawArguments(argc, argv);
+    const QStringList raw = DecodeArguments(argc, argv);
     const CCommandLineInfo early = ParseCommandLine(WithoutQtOptions(raw));
     if (early.m_nShellCommand == CCommandLineInfo::ShowHelp)
         return Show(CommandLineHelp(),
@@ -83,3 +100,4 @@ int main(int argc, char* argv[]) {
     }
     return RunWindowPart(argc, argv);
 }
+} // namespace

@@ -1,5 +1,7 @@
 #include "widgets/FileDialog.h"
 
+#include "base/NativeName.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -51,7 +53,8 @@ int CFileDialog::DoModal() {
         m_strPath.clear();
         return IDCANCEL;
     }
-    m_strPath = QFileInfo(*chosen).absoluteFilePath();
+    // Qt shows a name whose bytes are no UTF-8 with U+FFFD; the file is the one it stands for.
+    m_strPath = FindNativeName(QFileInfo(*chosen).absoluteFilePath());
     return IDOK;
 }
 

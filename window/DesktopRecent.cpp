@@ -1,5 +1,6 @@
 #include "window/DesktopRecent.h"
 
+#include "base/NativeName.h"
 #include "window/ShellRegistration.h"
 
 #include <QDir>
@@ -229,7 +230,18 @@ Node& Append(Node& parent, Node child, int depth) {
     return *kids.insert(kids.end() - 1, std::move(child));
 }
 
+// The file's URI. Bytes of the name that are no UTF-8 stay themselves, percent-encoded, where QUrl
+// would write U+FFFD.
+QString FileHref(const QString& path) {
+    const QByteArray bytes = NativeName(path);
+    if (bytes == path.toUtf8())
+        return QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded());
+    return QStringLiteral("file://") + QString::fromLatin1(bytes.toPercentEncoding("/"));
+}
+
 bool SameDocument(const QString& href, const QString& path) {
+    if (href == FileHref(QDir::cleanPath(path)))
+        return true;
     QUrl url(href);
     return url.isLocalFile() && QDir::cleanPath(url.toLocalFile()) == QDir::cleanPath(path);
 }
@@ -245,7 +257,7 @@ void Update(Document& doc, const QString& path, const RecentApplication& app, co
             bookmark = &c;
     if (!bookmark) {
         Node fresh = ElementNode({}, {}, QStringLiteral("bookmark"));
-        fresh.SetAttribute(QStringLiteral("href"), QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded()));
+        fresh.SetAttribute(QStringLiteral("href"), FileHref(path));
         fresh.SetAttribute(QStringLiteral("added"), stamp);
         bookmark = &Append(root, std::move(fresh), 1);
     }

@@ -1,6 +1,7 @@
 #include "window/MarkReckonApp.h"
 
 #include "start/PrintRun.h"
+#include "start/ProcessSetup.h"
 #include "widgets/PrintDialogs.h"
 #include "window/AboutDlg.h"
 #include "window/ErrorBox.h"
@@ -91,7 +92,8 @@ BOOL CMarkReckonApp::ProcessShellCommand(const CCommandLineInfo& cmdInfo) {
 // Every failure is a box (on the console when there is no screen); the exit status says the rest.
 void CMarkReckonApp::PrintFromCommandLine(const CCommandLineInfo& cmdInfo) {
     m_nExitCode = RunPrintCommand(
-        cmdInfo, [](const QString& text) { ShowError(text); }, &PrintDirect);
+        cmdInfo, [](const QString& text) { ShowError(text); }, &PrintDirect,
+        [](const QString& text) { WriteText(stderr, text + QLatin1Char('\n')); });
 }
 
 void CMarkReckonApp::OnAppAbout() {

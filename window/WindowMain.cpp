@@ -1,5 +1,6 @@
 #include "start/WindowMain.h"
 
+#include "base/NativeName.h"
 #include "base/Text.h"
 #include "start/StartPlatform.h"
 #include "widgets/FileDialog.h"
@@ -31,14 +32,14 @@ void UseConsoleForBoxes() {
 } // namespace
 
 int RunWindowProcess(int argc, char* argv[], void (*waitForFonts)()) {
-    CPlatformStartGuard guard;
+    CPlatformStartGuard guard(argc, argv);
     QApplication app(argc, argv);
     guard.End();
     SetUpApplication();
     InitProgramResources();
 
     // Read again: Qt has taken out its own options, which the first reading could only guess at.
-    const CCommandLineInfo cmdInfo = ParseCommandLine(QCoreApplication::arguments().mid(1));
+    const CCommandLineInfo cmdInfo = ParseCommandLine(WithoutQtOptions(DecodeArguments(argc, argv)));
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::Invalid)
         return ReportInvalidArguments(cmdInfo);
 

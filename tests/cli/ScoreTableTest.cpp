@@ -14,6 +14,16 @@ TEST(ScoreTable, FieldsAreQuotedOnlyWhenTheyMustBe) {
         {"sagt \"hallo\".txt", "\"sagt \"\"hallo\"\".txt\""},
         {"zwei\nZeilen", "\"zwei\nZeilen\""},
         {"", ""},
+        // what a spreadsheet would compute keeps an apostrophe in front
+        {"=1+1", "'=1+1"},
+        {"+2+3", "'+2+3"},
+        {"-4", "'-4"},
+        {"@SUM(1)", "'@SUM(1)"},
+        {"=SUM(4,5)", "\"'=SUM(4,5)\""},
+        {"\tTab", "'\tTab"},
+        {"\rZeile", "\"'\rZeile\""},
+        {"a=1+1", "a=1+1"},
+        {"dir/=1", "dir/=1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CsvField(c.in), c.out) << c.in;

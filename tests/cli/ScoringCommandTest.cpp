@@ -17,6 +17,10 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 using importtest::Table;
 
@@ -367,6 +371,9 @@ TEST_F(Scoring, AKeyThatYieldsNothingLeavesTheSheetAlone) {
         {"seite.htm", Mrk("ABC", "ABD", "") + "<html><body>Tabelle</body></html>\n",
          "Hinter dem Kommentar stehen noch weitere Daten."},
         {"steuer.mrk", Mrk("AB\tC", "ABD", ""), "Sie enthält Steuerzeichen."},
+        // a comment of another writer in 16-bit characters, Cyrillic: saving would make it "??"
+        {"breit.mrk", Mrk("ABC", "ABD", "").chopped(1) + QByteArray("\xFF\xFE\xFF\x02\x3A\x04\x30\x04", 8),
+         "Sie enthält Zeichen, die ein Antwortbogen nicht fassen kann"},
     };
     for (const Foreign& f : foreign) {
         const QString path = WriteFile(f.name, f.bytes);
@@ -379,6 +386,185 @@ TEST_F(Scoring, AKeyThatYieldsNothingLeavesTheSheetAlone) {
             EXPECT_EQ(Read(path), f.bytes) << f.name;
         }
     }
+}
+
+// A text file named .mrk is read as a sheet, as the window reads it, and stderr says what the window
+// says on opening it; the run goes on.
+TEST_F(Scoring, AForeignFileReadAsASheetIsSaid) {
+    QByteArray list;
+    for (int q = 1; q <= 108; ++q)
+        list += QByteArray::number(q) + ". " + "ABCDE"[(q - 1) % 5] + "\n";
+    const QString foreign = WriteFile("fremd.mrk", list);
+    const QString note = "Die Datei „" + foreign +
+                         "“ ist kein Antwortbogen, wie MarkReckon ihn speichert: Hinter dem Kommentar stehen "
+                         "noch weitere Daten.\n";
+    const QString key = WriteFile("k.txt", "ABCDE");
+    const QString sheet = WriteFile("bogen.mrk", Mrk("", "", ""));
+    const QString sheet2 = WriteFile("bogen2.mrk", Mrk("", "", ""));
+    const QStringList runs[] = {
+        {"--evaluate", foreign},
+        {"--score", key, foreign},
+        {"--set-answers", foreign, sheet},
+        {"--set-solutions", foreign, sheet2},
+        {"--pdf", Path("fremd.pdf"), foreign},
+    };
+    for (const QStringList& args : runs) {
+        ProgramRun r = Cli(args);
+        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << r.Err().toStdString();
+        EXPECT_EQ(r.Err(), note) << args.join(' ').toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(Path("fremd.pdf")).size() > 0);
+    CMarkReckonDoc read, read2, theirs;
+    ASSERT_TRUE(read.OnOpenDocument(sheet));
+    ASSERT_TRUE(read2.OnOpenDocument(sheet2));
+    ASSERT_TRUE(theirs.OnOpenDocument(foreign));
+    EXPECT_EQ(read.m_data.m_strAnswers, theirs.m_data.m_strAnswers);
+    EXPECT_EQ(read2.m_data.m_strSolutions, theirs.m_data.m_strSolutions);
+    EXPECT_EQ(Read(foreign), list);
+    // A sheet of this program's own says nothing.
+    ProgramRun r = Cli({"--evaluate", WriteFile("eigen.mrk", Mrk("AB", "AC", ""))});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+// A new sheet is made only under a name that ends in .mrk; a sheet of any name is read as a sheet.
+TEST_F(Scoring, ANewSheetNeedsTheMrkExtensionAndASheetIsASheetWhateverItsName) {
+    const std::string solutions = Letters(108, 2);
+    const QString key = WriteFile("k.txt", QByteArray::fromStdString(solutions));
+    const QString answers = WriteFile("a.txt", "ABCDE\n");
+    const struct {
+        QStringList args;
+        const char* name;
+        const char* suggested;
+    } refused[] = {
+        {{"--set-solutions", key, Path("bogen.txt")}, "bogen.txt", "bogen.mrk"},
+        {{"--set-answers", answers, Path("bogen")}, "bogen", "bogen.mrk"},
+        {{"--set-answers", answers, Path("bogen.mrk.txt")}, "bogen.mrk.txt", "bogen.mrk.mrk"},
+    };
+    for (const auto& c : refused) {
+        ProgramRun r = Cli(c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_EQ(r.Err(), "„" + Path(c.name) +
+                               "“ gibt es noch nicht, und ein neuer Bogen braucht die Endung „.mrk“; er wird "
+                               "nicht angelegt. Gib etwa „" +
+                               Path(c.suggested) + "“ an.\n")
+            << c.name;
+        EXPECT_FALSE(QFileInfo::exists(Path(c.name))) << c.name;
+    }
+    ProgramRun r = Cli({"--set-solutions", key, Path("Bogen.MRK")});
+    EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
+
+    // A sheet saved under another name earlier: still written, and scored by its answers alone, not
+    // as a text whose letters would include its solutions.
+    const QString renamed = WriteFile("alt.txt", Mrk("ABCDE", solutions, ""));
+    r = Cli({"--set-answers", answers, renamed});
+    EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
+    EXPECT_EQ(Read(renamed), Mrk("ABCDE", solutions, ""));
+    r = Cli({"--score", key, renamed, answers});
+    EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
+    const QStringList rows = r.Out().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[1].startsWith(renamed + ",5,108,")) << rows[1].toStdString();
+    EXPECT_TRUE(rows[2].startsWith(answers + ",5,108,")) << rows[2].toStdString();
+    // So is a sheet as the answers of another.
+    r = Cli({"--set-answers", renamed, Path("neu.mrk")});
+    EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
+    EXPECT_EQ(Read(Path("neu.mrk")), Mrk("ABCDE", "", ""));
+}
+
+// The table's file names that a spreadsheet would compute keep an apostrophe in front.
+TEST_F(Scoring, FileNamesThatLookLikeFormulasStayText) {
+    const QString key = WriteFile("k.txt", "ABCDE");
+    for (const char* name : {"=1+1", "+2+3", "=SUM(4,5)", "-7", "@A1"})
+        WriteFile(name, "ABCDE");
+    ProgramRun r = Cli({"--score", key, "=1+1", "+2+3", "=SUM(4,5)", "--", "-7", "@A1"});
+    EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
+    EXPECT_EQ(r.Out(), QString("Datei,Antworten,Fragen,Gewertet,Richtig,Prozent,Note\r\n"
+                               "'=1+1,5,5,5,5,100.00,SEHR GUT\r\n"
+                               "'+2+3,5,5,5,5,100.00,SEHR GUT\r\n"
+                               "\"'=SUM(4,5)\",5,5,5,5,100.00,SEHR GUT\r\n"
+                               "'-7,5,5,5,5,100.00,SEHR GUT\r\n"
+                               "'@A1,5,5,5,5,100.00,SEHR GUT\r\n"));
+}
+
+// Settings of another kind than text, and a settings file that is a pipe: the defaults hold.
+TEST_F(Scoring, SettingsThatAreNoTextOrNoFileGiveTheDefaults) {
+    const std::string a = Letters(108, 1);
+    const QString html = WriteFile("k.htm", QByteArray::fromStdString(Table(a, 18, 6)));
+    const QString conf = Path("config/Nolvex/MarkReckon.conf");
+    QDir().mkpath(Path("config/Nolvex"));
+    const QMap<QString, QString> notes{{"QT_LOGGING_RULES", "markreckon.*=true"}};
+    for (const char* value : {"1, 2, 3", "@Rect(1 2 3 4)"}) {
+        QFile::remove(conf);
+        WriteFile("config/Nolvex/MarkReckon.conf", QByteArray("[Suchschema]\nGruppeA=") + value + "\n");
+        ProgramRun r = Cli({"--set-solutions", html, Path("bogen.mrk")}, notes);
+        EXPECT_EQ(r.exitCode, 0) << value << r.Err().toStdString();
+        EXPECT_EQ(Read(Path("bogen.mrk")), Mrk("", a, "")) << value << ": group A's cells alone";
+        EXPECT_TRUE(r.Err().contains("Suchschema/GruppeA")) << value << r.Err().toStdString();
+        r = Cli({"--set-solutions", html, Path("bogen.mrk")});
+        EXPECT_EQ(r.err, "") << value << ": the note is off unless asked for";
+    }
+    QFile::remove(conf);
+    ASSERT_EQ(mkfifo(QFile::encodeName(conf).constData(), 0600), 0);
+    ProgramRun r = Cli({"--score", html, WriteFile("a.txt", QByteArray::fromStdString(a))}, notes);
+    ASSERT_TRUE(r.finished) << "waited for a writer of the pipe";
+    EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
+    EXPECT_TRUE(r.Out().contains(",108,108,")) << r.Out().toStdString();
+    EXPECT_TRUE(r.Err().contains(conf)) << r.Err().toStdString();
+}
+
+// A Latin-1 name (the byte E4, no UTF-8) through every command: the file of that very name is read
+// and written, and none of the name Qt would make of it (U+FFFD) appears.
+TEST_F(Scoring, NamesThatAreNoUtf8ReachTheirFiles) {
+    const std::string key = Letters(108, 3);
+    WriteFile("k.htm", QByteArray::fromStdString(Table(key, 18, 6)));
+    WriteFile("a.txt", "ABCDE\n");
+    // The shell makes the names; each command's status follows it.
+    const QString script = QStringLiteral(R"(L=$(printf 'lat1-\344')
+"$MR" --set-solutions k.htm "$L.mrk"; echo "set-solutions $?"
+"$MR" --set-answers a.txt "$L.mrk"; echo "set-answers $?"
+cp k.htm "$L.htm"; "$MR" --set-solutions "$L.htm" "$L-2.mrk"; echo "key $?"
+cp a.txt "$L.txt"; "$MR" --set-answers "$L.txt" "$L-2.mrk"; echo "answers $?"
+"$MR" --evaluate "$L.mrk" > auswertung.txt; echo "evaluate $?"
+"$MR" --score "$L.htm" "$L.mrk" "$L.txt" --csv "$L.csv" --pdf-dir "$L-pdf"; echo "score $?"
+"$MR" --pdf "$L.pdf" "$L.mrk"; echo "pdf $?"
+)");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    env.insert("HOME", Path("home"));
+    env.insert("XDG_CONFIG_HOME", Path("config"));
+    env.insert("XDG_RUNTIME_DIR", Path("runtime"));
+    env.insert("MR", QStringLiteral(MARKRECKON_BINARY));
+    ProgramRun r = RunProgram("/bin/sh", {"-c", script}, RunSetup().Env(env).WorkDir(dir.path()));
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.Out(), "set-solutions 0\nset-answers 0\nkey 0\nanswers 0\nevaluate 0\nscore 0\npdf 0\n")
+        << r.Err().toStdString();
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/";
+    const auto bytesOf = [&](const QByteArray& name) {
+        QFile file;
+        const int fd = ::open((folder + name).constData(), O_RDONLY);
+        if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return QByteArray("(fehlt)");
+        return file.readAll();
+    };
+    EXPECT_EQ(bytesOf("lat1-\xE4.mrk"), Mrk("ABCDE", key, ""));
+    EXPECT_EQ(bytesOf("lat1-\xE4-2.mrk"), Mrk("ABCDE", key, ""));
+    EXPECT_TRUE(Read(Path("auswertung.txt")).contains("ERGEBNIS:"));
+    const QByteArray csv = bytesOf("lat1-\xE4.csv");
+    EXPECT_TRUE(csv.contains(",5,108,")) << csv.toStdString();
+    EXPECT_EQ(csv.count('\n'), 3) << csv.toStdString();
+    for (const QByteArray& pdf : {QByteArray("lat1-\xE4.pdf"), QByteArray("lat1-\xE4-pdf/lat1-\xE4.pdf")})
+        EXPECT_TRUE(bytesOf(pdf).startsWith("%PDF-")) << pdf.toStdString();
+    // Nothing under the name Qt would have made of it.
+    const QByteArray replaced = "lat1-\xEF\xBF\xBD";
+    for (const char* suffix : {".mrk", "-2.mrk", ".csv", ".pdf", "-pdf"})
+        EXPECT_NE(::access((folder + replaced + suffix).constData(), F_OK), 0) << suffix;
+    for (const char* name :
+         {"lat1-\xE4-pdf/lat1-\xE4.pdf", "lat1-\xE4-pdf/lat1-\xE4-2.pdf", "lat1-\xE4.mrk", "lat1-\xE4-2.mrk",
+          "lat1-\xE4.htm", "lat1-\xE4.txt", "lat1-\xE4.csv", "lat1-\xE4.pdf"})
+        ::unlink((folder + name).constData());
+    ::rmdir((folder + "lat1-\xE4-pdf").constData());
 }
 
 TEST_F(Scoring, MoreThan255SolutionsAreCutAndSaid) {

@@ -1,5 +1,6 @@
 #include "base/OutputFile.h"
 #include "core/MarkReckonDoc.h"
+#include "core/SheetBytes.h"
 #include "support/CaseName.h"
 #include "tests/support/Win1252Bytes.h"
 
@@ -163,6 +164,60 @@ TEST(Codec, WideStringMarkerConverted) {
                       d)); // claims more than there is
 }
 
+// The first bytes of a file tell a sheet of this program from a text without reading it all.
+TEST(Codec, TheHeadOfAFileRulesOutWhatCannotBeASheet) {
+    const std::string longHead = std::string("\xFF\x00\x10", 3) + std::string(1021, 'A'); // 4096 bytes
+    const struct {
+        const char* name;
+        std::string head;
+        int64_t size;
+        bool could;
+    } cases[] = {
+        {"empty sheet", std::string("\x00\x00\x00", 3), 3, true},
+        {"small sheet",
+         std::string("\x03"
+                     "ABC"
+                     "\x03"
+                     "ABD"
+                     "\x00",
+                     9),
+         9, true},
+        {"a byte more than its strings",
+         std::string("\x03"
+                     "ABC"
+                     "\x03"
+                     "ABD"
+                     "\x00",
+                     9),
+         10, false},
+        {"answer list", "1. A\n2. B\n3. C\n", 15, false},
+        {"line feed in a string",
+         std::string("\x01"
+                     "A"
+                     "\x01"
+                     "\n"
+                     "\x00",
+                     5),
+         5, false},
+        {"one line of letters", "ABCDEABCDE", 10, false},
+        {"length past the end",
+         std::string("\x05"
+                     "AB",
+                     3),
+         3, false},
+        {"too short", std::string("\x00\x00", 2), 2, false},
+        {"a string longer than the head", longHead, 3 + 4096 + 2, true},
+        {"the same, the file too short for it", longHead, 3000, false},
+        {"16-bit characters",
+         std::string("\xFF\xFE\xFF\x01"
+                     "A",
+                     5),
+         9, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CouldBeOwnSheet(c.head, c.size), c.could) << c.name;
+}
+
 // The fuzzer starts from these seeds; each must be a sheet the loader takes, or the fuzzer begins
 // outside the road it is meant to explore.
 TEST(Codec, FuzzSeedsAreSheets) {
@@ -275,6 +330,23 @@ TEST_F(DocumentFiles, FileOfAnotherWriterIsNoted) {
                     "\x00\x00",
                     10),
          D::foreignNone},
+        {"wide, all in Windows-1252", // ü €
+         QByteArray("\x00\x00\xFF\xFE\xFF\x02"
+                    "\xFC\x00"
+                    "\xAC\x20",
+                    10),
+         D::foreignNone},
+        {"wide, Cyrillic", // the comment would be saved as "?"
+         QByteArray("\x00\x00\xFF\xFE\xFF\x01"
+                    "\x3A\x04",
+                    8),
+         D::foreignLostCharacters},
+        {"wide, outside the BMP in the answers",
+         QByteArray("\xFF\xFE\xFF\x02"
+                    "\x3D\xD8\x00\xDE"
+                    "\x00\x00",
+                    10),
+         D::foreignLostCharacters},
         {"one byte more", QByteArray("\x00\x00\x00\x00", 4), D::foreignTrailingBytes},
         {"text file", AnswerList(108), D::foreignTrailingBytes}, // 648 bytes, read as three strings
         {"line feed",

@@ -57,6 +57,34 @@ TEST_F(Headless, WindowWithoutAScreenIsExplained) {
     }
 }
 
+// A platform the user chose that cannot start is named; --pdf is suggested only to a run without it.
+TEST_F(Headless, APlatformThatFailsIsNamed) {
+    struct Case {
+        QStringList args;
+        QStringList env;
+        const char* name;
+        const char* how;
+        bool bSuggestPdf;
+    } cases[] = {
+        {{"-platform", "xcb", "--pdf", "o.pdf", Sheet()}, {}, "„xcb“", "-platform", false},
+        {{"--pdf", "o.pdf", Sheet()}, {"QT_QPA_PLATFORM=bogus"}, "„bogus“", "QT_QPA_PLATFORM", false},
+        {{"-platform", "xcb", Sheet()}, {}, "„xcb“", "-platform", true},
+        {{Sheet()}, {"QT_QPA_PLATFORM=bogus"}, "„bogus“", "QT_QPA_PLATFORM", true},
+    };
+    for (const Case& c : cases) {
+        const std::string what = (c.args.join(' ') + ' ' + c.env.join(' ')).toStdString();
+        ProgramRun r = Start(c.args, c.env);
+        ASSERT_TRUE(r.finished) << what;
+        EXPECT_FALSE(r.crashed) << what << r.Err().toStdString();
+        EXPECT_EQ(r.exitCode, 1) << what;
+        EXPECT_TRUE(r.Err().contains(QString::fromUtf8(c.name))) << what << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains(QString::fromUtf8(c.how))) << what << r.Err().toStdString();
+        EXPECT_EQ(r.Err().contains("markreckon --pdf AUSGABE.pdf"), c.bSuggestPdf)
+            << what << r.Err().toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("o.pdf"))) << what;
+    }
+}
+
 // The minimal platform has no font database: every letter would be a box, so nothing is written.
 TEST_F(Headless, NoFontIsNoSheet) {
     ProgramRun r = Start({"-platform", "minimal", "--pdf", "m.pdf", Sheet()});

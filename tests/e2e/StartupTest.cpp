@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 class StartupTest : public FolderTest {
@@ -115,6 +117,31 @@ TEST_F(StartupTest, OpensTheFileNamedOnTheCommandLine) {
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
     EXPECT_EQ(r.Out(), "Prüfung 1.mrk - MarkReckon\n");
+}
+
+// A Latin-1 name (the byte E4, no UTF-8), as the shell gives it: that very file is opened.
+TEST_F(StartupTest, OpensAFileWhoseNameIsNoUtf8) {
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/lat1-\xE4.mrk";
+    FILE* f = std::fopen(raw.constData(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite("\x03"
+                "ABC"
+                "\x03"
+                "ABD"
+                "\x00",
+                1, 9, f);
+    std::fclose(f);
+    QProcessEnvironment env = OffscreenEnvironment(dir.path());
+    env.insert("MARKRECKON_EXIT_AFTER_START", "1");
+    env.insert("MR", program);
+    env.insert("DIR", dir.path());
+    ProgramRun r = RunProgram("/bin/sh", {"-c", R"("$MR" "$DIR/$(printf 'lat1-\344').mrk")"},
+                              RunSetup().Env(env).TimeoutMs(60000));
+    ::unlink(raw.constData());
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
+    EXPECT_TRUE(r.Out().startsWith("lat1-") && r.Out().endsWith(".mrk - MarkReckon\n"))
+        << r.Out().toStdString();
 }
 
 TEST_F(StartupTest, AFileThatCannotBeOpenedIsReportedAndEndsTheProgram) {

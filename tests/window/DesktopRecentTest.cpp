@@ -2,6 +2,7 @@
 // are not XBEL left alone; and the frame adding the sheets it opens and saves.
 #include "window/DesktopRecent.h"
 #include "FrameFixture.h"
+#include "base/NativeName.h"
 #include "support/Files.h"
 
 #include <QStandardPaths>
@@ -130,6 +131,17 @@ TEST_F(RecentTest, AnotherOpeningRefreshesTheEntry) {
     EXPECT_EQ(marks[0].apps[0].count, "2");
     EXPECT_EQ(marks[0].apps[0].modified, "2026-12-18T11:30:00.250Z");
     EXPECT_EQ(marks[1].apps[0].count, "1");
+}
+
+// A name whose bytes are no UTF-8 (Latin-1 E4) keeps them in its URI, and a second opening finds it.
+TEST_F(RecentTest, ANameThatIsNoUtf8KeepsItsBytes) {
+    const QString name = DecodeName(QFile::encodeName(File("lat1-")) + "\xE4.mrk");
+    ASSERT_TRUE(Shell::AddToRecentDocuments(xbel, name, kApp, kFirst));
+    ASSERT_TRUE(Shell::AddToRecentDocuments(xbel, name, kApp, kLater));
+    std::vector<Bookmark> marks = Bookmarks(ReadAll(xbel));
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].href, "file://" + QFile::encodeName(File("lat1-")).toPercentEncoding("/") + "%E4.mrk");
+    EXPECT_EQ(marks[0].apps[0].count, "2");
 }
 
 // As GTK writes it, with a few things of other programs that must survive: groups, a private flag,

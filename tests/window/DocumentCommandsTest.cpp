@@ -16,7 +16,9 @@
 #include <QToolButton>
 #include <QUrl>
 #include <chrono>
+#include <fcntl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 const QByteArray kEmptySheet("\x00\x00\x00", 3);
@@ -169,6 +171,75 @@ TEST_F(FrameTest, ControlCharactersAreSaidOnEveryRoadOfOpening) {
     ASSERT_EQ(frame->OpenDocumentFileForUser(WriteFile("own.mrk", kSheetABC)),
               CMainFrame::OpenResult::Opened);
     EXPECT_EQ(Scripted::Boxes().size(), 2u);
+}
+
+// 16-bit characters that a sheet cannot hold (Cyrillic) would be saved as '?': said on opening,
+// and the first save asks for a name.
+TEST_F(FrameTest, WideCharactersASheetCannotHoldAreSaidAndNotSavedOver) {
+    const QByteArray bytes("\x01"
+                           "A\x01"
+                           "B\xFF\xFE\xFF\x02\x3A\x04\x30\x04",
+                           12);
+    const QString path = WriteFile("breit.mrk", bytes);
+    Scripted::ExpectBox(IDOK);
+    ASSERT_EQ(frame->OpenDocumentFileForUser(path), CMainFrame::OpenResult::Opened);
+    ASSERT_EQ(Scripted::Boxes().size(), 1u);
+    EXPECT_NE(Scripted::Boxes()[0].text.find("Sie enthält Zeichen, die ein Antwortbogen nicht fassen kann; "
+                                             "sie erscheinen hier als „?“."),
+              std::string::npos)
+        << Scripted::Boxes()[0].text;
+    EXPECT_EQ(Doc()->m_data.m_strComment, "??");
+    Field(IDC_ANSWERS)->setFocus();
+    QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_C);
+    Scripted::ExpectFileDialog(std::nullopt);
+    QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Read(path), bytes) << "the file keeps its characters";
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
+// A Latin-1 name (the byte E4): Qt's file dialog shows it with U+FFFD, and Open, Save and Save As
+// reach the file of that very name.
+TEST_F(FrameTest, NamesThatAreNoUtf8AreOpenedAndSavedUnderTheirOwnBytes) {
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/";
+    const QByteArray raw = folder + "lat1-\xE4.mrk";
+    const auto writeRaw = [](const QByteArray& path, const QByteArray& bytes) {
+        QFile file;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write(bytes);
+    };
+    const auto readRaw = [](const QByteArray& path) {
+        QFile file;
+        const int fd = ::open(path.constData(), O_RDONLY);
+        if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return QByteArray("(fehlt)");
+        return file.readAll();
+    };
+    writeRaw(raw, kSheetABC);
+    Scripted::ExpectFileDialog(QString::fromUtf8(raw)); // as Qt shows it
+    frame->OnFileOpen();
+    EXPECT_TRUE(Scripted::Boxes().empty()) << Scripted::Boxes()[0].text;
+    EXPECT_EQ(Doc()->m_data.m_strAnswers, "ABC");
+
+    Field(IDC_ANSWERS)->setFocus();
+    QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_D);
+    QTest::keyClick(Field(IDC_ANSWERS), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(readRaw(raw).left(5), QByteArray("\x04"
+                                               "DABC"))
+        << "the typed letter saved";
+
+    // Save As over another such file, chosen in the dialog.
+    const QByteArray other = folder + "zweit-\xFC.mrk";
+    writeRaw(other, QByteArray("\x00\x00\x00", 3));
+    Scripted::ExpectFileDialog(QString::fromUtf8(other));
+    frame->OnFileSaveAs();
+    EXPECT_EQ(readRaw(other), readRaw(raw));
+    EXPECT_NE(::access((folder + "lat1-\xEF\xBF\xBD.mrk").constData(), F_OK), 0);
+    EXPECT_NE(::access((folder + "zweit-\xEF\xBF\xBD.mrk").constData(), F_OK), 0);
+    ::unlink(raw.constData());
+    ::unlink(other.constData());
 }
 
 // Another program changed the file since it was read: Save asks before it writes over it.
