@@ -18,7 +18,8 @@ const DialogTemplate& CAverageDlg::Template() {
              "Durchschnitt der Teilnehmer, die nach der Mindeststudienzeit zum ersten Mal "
              "geschrieben haben (in Punkten, z.B. 230.45):",
              9, 8, 202, 26},
-            {IDC_AVERAGE, Ctl::Edit, "", 9, 38, 80, 14, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+            Named("Durchschnitt in Punkten",
+                  {IDC_AVERAGE, Ctl::Edit, "", 9, 38, 80, 14, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP}),
             {IDOK, Ctl::DefButton, "OK", 97, 64, 56, 16, WS_TABSTOP},
             {IDCANCEL, Ctl::Button, "Abbrechen", 157, 64, 56, 16, WS_TABSTOP},
         },

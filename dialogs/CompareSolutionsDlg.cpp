@@ -30,9 +30,9 @@ const DialogTemplate& CompareTemplate() {
         322,
         {
             {IDC_STATIC, Ctl::GroupBox, "1. Zweiten Schlüssel wählen", 7, 7, 386, 92},
-            {IDC_STATIC, Ctl::Static, "Datei:", 16, 23, 22, 8},
+            LabelFor(IDC_CMP_FILE, {IDC_STATIC, Ctl::Static, "Datei:", 16, 23, 22, 8}),
             {IDC_CMP_FILE, Ctl::Edit, "", 40, 21, 320, 12, kEdit},
-            {IDC_CMP_BROWSE, Ctl::Button, "...", 362, 20, 14, 14, WS_TABSTOP},
+            Named("Datei auswählen", {IDC_CMP_BROWSE, Ctl::Button, "...", 362, 20, 14, 14, WS_TABSTOP}),
             {IDC_CMP_HTML, Ctl::Radio, "HTML (Medi-Learn)", 40, 39, 80, 10, WS_GROUP | WS_TABSTOP},
             {IDC_CMP_TEXT, Ctl::Radio, "Text", 124, 39, 36, 10},
             {IDC_CMP_SHEET, Ctl::Radio, "MarkReckon-Bogen (.mrk)", 164, 39, 110, 10},
@@ -40,10 +40,10 @@ const DialogTemplate& CompareTemplate() {
             {IDC_CMP_GROUP_B, Ctl::Radio, "Gruppe B", 90, 55, 46, 10},
             {IDC_CMP_PRELIMINARY, Ctl::Check, "vorläufiges Ergebnis", 150, 55, 100, 10, WS_TABSTOP},
             {IDC_CMP_COLUMNWISE, Ctl::Check, "Daten spaltenweise einlesen", 40, 73, 128, 10, WS_TABSTOP},
-            {IDC_CMP_TABLE_ROWS, Ctl::Edit, "", 170, 71, 24, 12, kEdit},
-            {IDC_CMP_ROWS_LABEL, Ctl::Static, "Zeilen x", 198, 73, 32, 8},
-            {IDC_CMP_TABLE_COLUMNS, Ctl::Edit, "", 232, 71, 24, 12, kEdit},
-            {IDC_CMP_COLUMNS_LABEL, Ctl::Static, "Spalten", 260, 73, 32, 8},
+            Named("Zeilen der Tabelle", {IDC_CMP_TABLE_ROWS, Ctl::Edit, "", 170, 71, 24, 12, kEdit}),
+            LabelFor(IDC_CMP_TABLE_ROWS, {IDC_CMP_ROWS_LABEL, Ctl::Static, "Zeilen x", 198, 73, 32, 8}),
+            Named("Spalten der Tabelle", {IDC_CMP_TABLE_COLUMNS, Ctl::Edit, "", 232, 71, 24, 12, kEdit}),
+            LabelFor(IDC_CMP_TABLE_COLUMNS, {IDC_CMP_COLUMNS_LABEL, Ctl::Static, "Spalten", 260, 73, 32, 8}),
             {IDC_CMP_COMPARE, Ctl::DefButton, "Vergleichen", 316, 69, 60, 16, WS_TABSTOP},
             {IDC_STATIC, Ctl::GroupBox, "2. Unterschiede", 7, 106, 386, 186},
             {IDC_CMP_LENGTHS, Ctl::Static, "", 16, 120, 368, 10},
@@ -76,9 +76,10 @@ QString Cell(char c, bool present) {
 CCompareSolutionsDlg::CCompareSolutionsDlg(QWidget* pParent, CWin1252View strAnswers,
                                            CWin1252View strSolutions)
     : CDialog(CompareTemplate(), pParent), m_strAnswers(strAnswers), m_strSolutions(strSolutions) {
-    m_pTable = new QTableWidget(0, 6, Surface());
+    m_pTable = new QTableWidget(0, 6, ContainerAt(16, 134, 368, 106));
     m_pTable->setObjectName(QStringLiteral("differences"));
-    m_pTable->setGeometry(MapDialogRect(16, 134, 368, 106));
+    m_pTable->setAccessibleName(QStringLiteral("Unterschiede"));
+    PlaceInTemplate(m_pTable, 16, 134, 368, 106);
     m_pTable->setHorizontalHeaderLabels({QStringLiteral("Frage"), QStringLiteral("Antwort"),
                                          QStringLiteral("bisher"), QStringLiteral("neu"),
                                          QStringLiteral("Wertung bisher"), QStringLiteral("Wertung neu")});

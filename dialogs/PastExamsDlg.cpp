@@ -18,7 +18,7 @@ const DialogTemplate& CPastExamsDlg::Template() {
             {IDC_STATIC, Ctl::GroupBox, "1. Prüfung auswählen", 7, 34, 124, 56},
             {IDC_EXAM_PHYSIKUM, Ctl::Radio, "Physikum", 18, 49, 100, 12, WS_GROUP | WS_TABSTOP},
             {IDC_EXAM_HAMMEREXAMEN, Ctl::Radio, "Hammerexamen", 18, 67, 100, 12},
-            {IDC_STATIC, Ctl::GroupBox, "2. Jahr auswählen", 137, 34, 124, 56},
+            LabelFor(IDC_TERM, {IDC_STATIC, Ctl::GroupBox, "2. Jahr auswählen", 137, 34, 124, 56}),
             {IDC_TERM,
              Ctl::DropList,
              "",

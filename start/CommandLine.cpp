@@ -18,23 +18,37 @@ CCommandLineInfo Invalid(const QString& why) {
 }
 } // namespace
 
+namespace {
+// Qt's own options: those that take a value ("-style NAME" or "-style=NAME") and the flags.
+const QStringList& QtOptionsWithValue() {
+    static const QStringList names = {QStringLiteral("platform"),
+                                      QStringLiteral("platformpluginpath"),
+                                      QStringLiteral("platformtheme"),
+                                      QStringLiteral("plugin"),
+                                      QStringLiteral("qwindowgeometry"),
+                                      QStringLiteral("qwindowicon"),
+                                      QStringLiteral("qwindowtitle"),
+                                      QStringLiteral("display"),
+                                      QStringLiteral("geometry"),
+                                      QStringLiteral("style"),
+                                      QStringLiteral("stylesheet"),
+                                      QStringLiteral("session"),
+                                      QStringLiteral("name"),
+                                      QStringLiteral("title"),
+                                      QStringLiteral("visual"),
+                                      QStringLiteral("qwindowopengl")};
+    return names;
+}
+
+// "platform" for "-platform" and "--platform", else empty.
+QString OptionName(const QString& arg) {
+    return arg.startsWith(QLatin1String("--")) ? arg.mid(2)
+           : arg.startsWith(QLatin1Char('-'))  ? arg.mid(1)
+                                               : QString();
+}
+} // namespace
+
 QStringList WithoutQtOptions(const QStringList& arguments) {
-    static const QStringList withValue = {QStringLiteral("platform"),
-                                          QStringLiteral("platformpluginpath"),
-                                          QStringLiteral("platformtheme"),
-                                          QStringLiteral("plugin"),
-                                          QStringLiteral("qwindowgeometry"),
-                                          QStringLiteral("qwindowicon"),
-                                          QStringLiteral("qwindowtitle"),
-                                          QStringLiteral("display"),
-                                          QStringLiteral("geometry"),
-                                          QStringLiteral("style"),
-                                          QStringLiteral("stylesheet"),
-                                          QStringLiteral("session"),
-                                          QStringLiteral("name"),
-                                          QStringLiteral("title"),
-                                          QStringLiteral("visual"),
-                                          QStringLiteral("qwindowopengl")};
     static const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
                                       QStringLiteral("nograb"),  QStringLiteral("dograb"),
                                       QStringLiteral("sync"),    QStringLiteral("testability")};
@@ -45,16 +59,35 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
             out << arguments.mid(i);
             break;
         }
-        QString name = arg.startsWith(QLatin1String("--")) ? arg.mid(2)
-                       : arg.startsWith(QLatin1Char('-'))  ? arg.mid(1)
-                                                           : QString();
-        if (!name.isEmpty() && withValue.contains(name) && i + 1 < arguments.size()) {
+        const QString name = OptionName(arg);
+        if (!name.isEmpty() && QtOptionsWithValue().contains(name) && i + 1 < arguments.size()) {
             ++i;
             continue;
         }
+        if (!name.isEmpty() && QtOptionsWithValue().contains(name.section(QLatin1Char('='), 0, 0)) &&
+            name.contains(QLatin1Char('=')))
+            continue;
         if (!name.isEmpty() && (flags.contains(name) || name.startsWith(QLatin1String("qmljsdebugger="))))
             continue;
         out << arg;
+    }
+    return out;
+}
+
+std::vector<std::string> SplitQtOptionValues(int argc, char** argv) {
+    std::vector<std::string> out;
+    bool optionsEnded = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i] ? argv[i] : "";
+        const size_t eq = arg.find('=');
+        const QString name = OptionName(QString::fromLocal8Bit(arg.substr(0, eq)));
+        if (i > 0 && !optionsEnded && eq != std::string::npos && QtOptionsWithValue().contains(name)) {
+            out.push_back(arg.substr(0, eq));
+            out.push_back(arg.substr(eq + 1));
+        } else {
+            out.push_back(arg);
+        }
+        optionsEnded = optionsEnded || (i > 0 && arg == "--");
     }
     return out;
 }

@@ -3,6 +3,8 @@
 // that the processes without a window read it too.
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 // What the command line asks for. The print commands are carried out by the print run
 // (PrintRun.h), without a window.
@@ -28,7 +30,10 @@ struct CCommandLineInfo {
 
 // Arguments without the program name. "--" ends the options, so a file may start with '-'.
 CCommandLineInfo ParseCommandLine(const QStringList& arguments);
-// The arguments less those that Qt itself takes (-platform NAME, -style NAME, ...).
+// The arguments less those that Qt itself takes (-platform NAME, -style NAME or -style=NAME, ...).
 QStringList WithoutQtOptions(const QStringList& arguments);
+// The program's arguments (argv[0] first) with each of Qt's options that takes a value written as two
+// arguments, "-style=NAME" as "-style" "NAME": Qt reads some of them in the one form only.
+std::vector<std::string> SplitQtOptionValues(int argc, char** argv);
 QString CommandLineHelp();
 QString VersionText();

@@ -39,10 +39,11 @@ void SetUpApplication() {
     InstallGermanQtTranslations();
 }
 
-void WriteText(FILE* stream, const QString& text) {
+bool WriteText(FILE* stream, const QString& text) {
     QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    const size_t written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    const bool flushed = std::fflush(stream) == 0;
+    return written == static_cast<size_t>(bytes.size()) && flushed && !std::ferror(stream);
 }
 
 namespace {

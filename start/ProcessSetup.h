@@ -13,8 +13,8 @@ bool InstallGermanQtTranslations();
 void SetUpProcessLocale();
 // Once the application object exists: the program's names, version, locale and translations.
 void SetUpApplication();
-// Text on a terminal stream in the locale's encoding, flushed at once.
-void WriteText(FILE* stream, const QString& text);
+// Text on a terminal stream in the locale's encoding, flushed at once; false when it did not all arrive.
+bool WriteText(FILE* stream, const QString& text);
 // The caption of every error the program reports ("Fehler").
 QString ErrorCaption();
 // Wrong arguments: the reason on stderr; returns the exit status 2.

@@ -16,6 +16,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace {
 // A PDF from the command line needs QtGui only: no widget is built and failures go to stderr.
@@ -24,8 +26,9 @@ int RunPdfPrint(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     guard.End();
     SetUpApplication();
-    // Qt has taken out its own options; names keep their bytes (QCoreApplication::arguments would not).
-    CCommandLineInfo cmdInfo = ParseCommandLine(DecodeArguments(argc, argv));
+    // Qt has taken out its own options but those of the widgets (-style); names keep their bytes
+    // (QCoreApplication::arguments would not).
+    CCommandLineInfo cmdInfo = ParseCommandLine(WithoutQtOptions(DecodeArguments(argc, argv)));
     return RunPrintCommand(
         cmdInfo,
         [](const QString& text) {
@@ -34,6 +37,13 @@ int RunPdfPrint(int argc, char* argv[]) {
         nullptr, [](const QString& text) { WriteText(stderr, text + QLatin1Char('\n')); });
 }
 
+// Help or version on standard output; a write that fails (a full disk, a closed pipe) is no success.
+int Show(const QString& text, const QString& failure) {
+    if (WriteText(stdout, text))
+        return 0;
+    WriteText(stderr, failure + QLatin1Char('\n'));
+    return 1;
+}
 } // namespace
 
 namespace {
@@ -59,17 +69,22 @@ namespace {
 int RunMain(int argc, char* argv[]) {
     IgnoreFileSizeSignal();
     SetProgramInfo(MarkReckonProgramInfo());
+    // Qt's options in one form for Qt and for the program alike; the strings live as long as the process.
+    static std::vector<std::string> args = SplitQtOptionValues(argc, argv);
+    static std::vector<char*> argPointers;
+    for (std::string& arg : args)
+        argPointers.push_back(arg.data());
+    argPointers.push_back(nullptr);
+    argc = static_cast<int>(args.size());
+    argv = argPointers.data();
     // Help, version, the scoring commands and wrong arguments need no display.
     const QStringList raw = DecodeArguments(argc, argv);
     const CCommandLineInfo early = ParseCommandLine(WithoutQtOptions(raw));
-    if (early.m_nShellCommand == CCommandLineInfo::ShowHelp) {
-        WriteText(stdout, CommandLineHelp());
-        return 0;
-    }
-    if (early.m_nShellCommand == CCommandLineInfo::ShowVersion) {
-        WriteText(stdout, VersionText());
-        return 0;
-    }
+    if (early.m_nShellCommand == CCommandLineInfo::ShowHelp)
+        return Show(CommandLineHelp(),
+                    QStringLiteral("Die Hilfe konnte nicht vollständig ausgegeben werden."));
+    if (early.m_nShellCommand == CCommandLineInfo::ShowVersion)
+        return Show(VersionText(), QStringLiteral("Die Versionsnummer konnte nicht ausgegeben werden."));
     // The scoring commands work on files only and never show the window.
     if (IsScoringCommand(raw))
         return RunScoringCommand(argc, argv, raw, &SetUpProcessLocale);

@@ -243,6 +243,9 @@ CSpinButtonCtrl::CSpinButtonCtrl(DWORD style, QWidget* parent)
     : QWidget(parent), m_dwStyle(style), m_pUp(new QToolButton(this)), m_pDown(new QToolButton(this)) {
     m_pUp->setArrowType(Qt::UpArrow);
     m_pDown->setArrowType(Qt::DownArrow);
+    // Named by what they do: the arrows alone say nothing to a screen reader.
+    m_pUp->setAccessibleName(QStringLiteral("Erhöhen"));
+    m_pDown->setAccessibleName(QStringLiteral("Verringern"));
     for (QToolButton* b : {m_pUp, m_pDown}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRaise(false);

@@ -17,7 +17,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -229,30 +231,83 @@ QSize CWndHost::DialogBaseUnits(const QFont& font) {
 }
 
 QRect CWndHost::MapDialogRect(int x, int y, int cx, int cy) const {
-    auto mx = [this](int v) { return (v * m_baseUnits.width() + 2) / 4; };
+    auto mx = [this](int v) {
+        return static_cast<int>(std::floor(v * m_baseUnits.width() * m_dWiden / 4.0 + 0.5));
+    };
     auto my = [this](int v) { return (v * m_baseUnits.height() + 4) / 8; };
     return QRect(mx(x), my(y), mx(cx), my(cy));
 }
 
 // What building one control leaves for the next: the radio group being filled, the label whose
-// mnemonic waits for the next focusable control, the group boxes to put behind the rest.
+// mnemonic waits for the next focusable control.
 struct CWndHost::CBuildState {
     QButtonGroup* group = nullptr;
     bool previousWasRadio = false;
     QLabel* pendingBuddy = nullptr;
-    std::vector<QWidget*> groupBoxes;
 };
+
+namespace {
+// A label's text as a name: no access key, line breaks joined (a hyphen there ends), no final colon.
+QString NameFromText(const char* text) {
+    const QString t = QString::fromUtf8(text ? text : "");
+    QString name;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == QLatin1Char('&') && i + 1 < t.size() && t[i + 1] != QLatin1Char('&'))
+            continue;
+        if (t[i] == QLatin1Char('&'))
+            ++i;
+        name += t[i];
+    }
+    name.replace(QStringLiteral("-\n"), QString());
+    name = name.simplified();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name;
+}
+} // namespace
 
 void CWndHost::CreateControls(QWidget* surface, const DialogTemplate& tpl) {
     m_pSurface = surface;
     SetUpSurface(tpl);
+    // Group boxes first, outer before inner: each control is made inside the box around it, so
+    // screen readers hear the box with the controls it holds.
+    std::vector<size_t> boxes;
+    for (size_t i = 0; i < tpl.controls.size(); ++i)
+        if (tpl.controls[i].kind == Ctl::GroupBox)
+            boxes.push_back(i);
+    std::stable_sort(boxes.begin(), boxes.end(), [&tpl](size_t a, size_t b) {
+        const CtlSpec &p = tpl.controls[a], &q = tpl.controls[b];
+        return p.cx * p.cy > q.cx * q.cy;
+    });
+    std::map<size_t, QWidget*> madeBoxes;
+    for (size_t i : boxes) {
+        const CtlSpec& c = tpl.controls[i];
+        auto* box = new QGroupBox(QString::fromUtf8(c.text ? c.text : ""), ContainerAt(c.x, c.y, c.cx, c.cy));
+        box->setFocusPolicy(Qt::NoFocus);
+        // Its own title, not that of a box around it, which Qt would give a nameless one.
+        box->setAccessibleName(NameFromText(c.text));
+        PlaceControl(box, c);
+        m_groupBoxes.push_back({QRect(c.x, c.y, c.cx, c.cy), box});
+        madeBoxes[i] = box;
+    }
     CBuildState state;
-    for (const CtlSpec& c : tpl.controls) {
-        QWidget* w = CreateControl(c, state);
+    for (size_t i = 0; i < tpl.controls.size(); ++i) {
+        const CtlSpec& c = tpl.controls[i];
+        QWidget* w = nullptr;
+        if (c.kind == Ctl::GroupBox) {
+            w = madeBoxes[i];
+        } else {
+            QWidget* parent = ContainerAt(c.x, c.y, c.cx, c.cy);
+            // An up-down control sits at its buddy, so in the buddy's box.
+            if (c.kind == Ctl::UpDown && (c.style & UDS_AUTOBUDDY) && !m_controls.empty() &&
+                qobject_cast<CEdit*>(m_controls.back()))
+                parent = m_controls.back()->parentWidget();
+            w = CreateControl(c, parent, state);
+            PlaceControl(w, c);
+        }
         state.previousWasRadio = c.kind == Ctl::Radio;
         if (c.style & WS_DISABLED)
             w->setEnabled(false);
-        PlaceControl(w, c);
         if (c.id != IDC_STATIC && c.id != 0)
             m_byId[c.id] = w;
         if (state.pendingBuddy && state.pendingBuddy != w && w->focusPolicy() != Qt::NoFocus) {
@@ -262,9 +317,78 @@ void CWndHost::CreateControls(QWidget* surface, const DialogTemplate& tpl) {
         m_controls.push_back(w);
         ConnectNotifications(w, c.id);
     }
-    for (QWidget* box : state.groupBoxes)
-        box->lower();
-    NameControlsFromLabels(tpl);
+    for (const CGroupBoxPlace& box : m_groupBoxes)
+        box.box->lower();
+    NameControls(tpl);
+    // A face wider than the one the template was laid out in widens all of it alike.
+    if (const double widen = WidthToFitTexts(tpl); widen > 1.0) {
+        m_dWiden = widen;
+        QRect size = MapDialogRect(0, 0, tpl.cx, tpl.cy);
+        m_pSurface->setFixedSize(size.width(), size.height());
+        for (const CGroupBoxPlace& box : m_groupBoxes) // outer first, as they were made
+            PlaceInTemplate(box.box, box.rect.x(), box.rect.y(), box.rect.width(), box.rect.height());
+        for (size_t i = 0; i < tpl.controls.size(); ++i)
+            if (tpl.controls[i].kind != Ctl::GroupBox)
+                PlaceControl(m_controls[i], tpl.controls[i]);
+    }
+}
+
+// How much wider the dialog units must be for every text to fit its control: 1 where the template's
+// font is as wide as the one it was laid out in. Word-wrapped texts must fit their height.
+double CWndHost::WidthToFitTexts(const DialogTemplate& tpl) const {
+    double widen = 1.0;
+    const double unit = m_baseUnits.width() / 4.0;
+    for (size_t i = 0; i < tpl.controls.size(); ++i) {
+        const CtlSpec& c = tpl.controls[i];
+        QWidget* w = m_controls[i];
+        const QFontMetrics fm(w->font());
+        const double width = c.cx * unit;
+        double need = 0;
+        if (auto* label = qobject_cast<QLabel*>(w);
+            label && c.kind == Ctl::Static && !label->text().isEmpty()) {
+            const int height = (c.cy * m_baseUnits.height() + 4) / 8;
+            if (height >= 2 * fm.lineSpacing()) {
+                // Several lines: as wide as it takes for the wrapped text to fit the height.
+                for (double f = widen; f < 2.0; f += 0.02) {
+                    const QRect r(0, 0, static_cast<int>(width * f), 1 << 20);
+                    if (fm.boundingRect(r, Qt::TextWordWrap, label->text()).height() <= height)
+                        break;
+                    need = width * (f + 0.02);
+                }
+            } else {
+                need = fm.horizontalAdvance(label->text());
+            }
+        } else if (c.kind == Ctl::Check || c.kind == Ctl::Radio) {
+            need = w->sizeHint().width();
+        } else if (c.kind == Ctl::Button || c.kind == Ctl::DefButton || c.kind == Ctl::GroupBox) {
+            for (const QString& line : NameFromText(c.text).isEmpty()
+                                           ? QStringList()
+                                           : QString::fromUtf8(c.text).split(QLatin1Char('\n')))
+                need = std::max(need, fm.horizontalAdvance(QString(line).remove(QLatin1Char('&'))) + 4.0);
+        }
+        if (width > 0 && need > width)
+            widen = std::max(widen, need / width);
+    }
+    return std::min(widen, 2.0);
+}
+
+QWidget* CWndHost::ContainerAt(int x, int y, int cx, int cy) const {
+    QWidget* container = m_pSurface;
+    for (const CGroupBoxPlace& box : m_groupBoxes) // outer first: the last that holds it is the innermost
+        if (box.rect.contains(QRect(x, y, cx, cy)))
+            container = box.box;
+    return container;
+}
+
+QRect CWndHost::SurfaceRect(const QWidget* control) const {
+    return QRect(control->mapTo(m_pSurface, QPoint(0, 0)), control->size());
+}
+
+void CWndHost::PlaceInTemplate(QWidget* control, int x, int y, int cx, int cy) {
+    QRect r = MapDialogRect(x, y, cx, cy);
+    if (QWidget* parent = control->parentWidget(); parent && parent != m_pSurface)
+        r.translate(-parent->mapTo(m_pSurface, QPoint(0, 0)));
+    control->setGeometry(r);
 }
 
 // The template's font, the dialog units it gives, and the surface's size in them.
@@ -273,7 +397,7 @@ void CWndHost::SetUpSurface(const DialogTemplate& tpl) {
         QFont font = m_pSurface->font();
         font.setFamily(QString::fromUtf8(tpl.fontFace));
         if (tpl.fontPoints > 0)
-            font.setPointSize(tpl.fontPoints);
+            font.setPointSizeF(tpl.fontPoints);
         m_pSurface->setFont(font);
     }
     m_baseUnits = DialogBaseUnits(m_pSurface->font());
@@ -281,8 +405,7 @@ void CWndHost::SetUpSurface(const DialogTemplate& tpl) {
     m_pSurface->setFixedSize(size.width(), size.height());
 }
 
-QWidget* CWndHost::CreateControl(const CtlSpec& c, CBuildState& state) {
-    QWidget* surface = m_pSurface;
+QWidget* CWndHost::CreateControl(const CtlSpec& c, QWidget* surface, CBuildState& state) {
     QString text = QString::fromUtf8(c.text ? c.text : "");
     switch (c.kind) {
     case Ctl::Edit:
@@ -311,13 +434,8 @@ QWidget* CWndHost::CreateControl(const CtlSpec& c, CBuildState& state) {
         label->setObjectName(text);
         return label;
     }
-    case Ctl::GroupBox: {
-        auto* box = new QGroupBox(text, surface);
-        box->setAttribute(Qt::WA_TransparentForMouseEvents);
-        box->setFocusPolicy(Qt::NoFocus);
-        state.groupBoxes.push_back(box);
-        return box;
-    }
+    case Ctl::GroupBox: // made first, by CreateControls
+        break;
     case Ctl::Button:
     case Ctl::DefButton: {
         auto* button = new QPushButton(text, surface);
@@ -360,8 +478,8 @@ QWidget* CWndHost::CreateControl(const CtlSpec& c, CBuildState& state) {
 }
 
 void CWndHost::PlaceControl(QWidget* w, const CtlSpec& c) {
-    QRect r = MapDialogRect(c.x, c.y, c.cx, c.cy);
-    w->setGeometry(r);
+    PlaceInTemplate(w, c.x, c.y, c.cx, c.cy);
+    const QRect r = w->geometry();
     auto* spin = c.kind == Ctl::UpDown ? static_cast<CSpinButtonCtrl*>(w) : nullptr;
     if (spin && spin->GetBuddy() && (c.style & UDS_ALIGNRIGHT)) {
         // Like the Win32 control: sit at the buddy's right edge, the buddy giving up the room.
@@ -393,53 +511,33 @@ void CWndHost::ConnectNotifications(QWidget* w, int id) {
     }
 }
 
-// Screen readers name a field after its label: the label left of it on its line, else the one right
-// above it, else the group box around it.
-void CWndHost::NameControlsFromLabels(const DialogTemplate& tpl) {
-    auto clean = [](const char* text) {
-        QString t = QString::fromUtf8(text ? text : "");
-        t.remove(QLatin1Char('&'));
-        t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        return t.trimmed();
-    };
+// Screen readers' names come from the template: a control's own name, else the label paired with it;
+// a button, check box or radio button is named by its text.
+void CWndHost::NameControls(const DialogTemplate& tpl) {
     for (size_t i = 0; i < tpl.controls.size(); ++i) {
         const CtlSpec& c = tpl.controls[i];
-        if (c.kind != Ctl::Edit && c.kind != Ctl::AnswerEdit && c.kind != Ctl::DropList)
-            continue;
-        QWidget* w = m_controls[i];
-        const CtlSpec* best = nullptr;
-        int bestDistance = 1 << 30;
-        for (const CtlSpec& l : tpl.controls) {
-            if (l.kind != Ctl::Static || !l.text || !*l.text ||
-                QString::fromUtf8(l.text).startsWith(QLatin1Char('[')))
-                continue;
-            bool sameLine = l.y < c.y + c.cy && c.y < l.y + l.cy;
-            int gap = c.x - (l.x + l.cx);
-            if (sameLine && gap >= -2 && gap < 80 && gap < bestDistance) {
-                best = &l;
-                bestDistance = gap;
-            }
-        }
-        if (!best) {
-            for (const CtlSpec& l : tpl.controls) {
-                if (l.kind != Ctl::Static || !l.text || !*l.text)
-                    continue;
-                int gap = c.y - (l.y + l.cy);
-                bool overlaps = l.x < c.x + c.cx && c.x < l.x + l.cx;
-                if (overlaps && gap >= -2 && gap < 20 && gap < bestDistance) {
-                    best = &l;
-                    bestDistance = gap;
-                }
-            }
-        }
-        if (!best) {
-            for (const CtlSpec& g : tpl.controls) {
-                if (g.kind == Ctl::GroupBox && g.text && c.x >= g.x && c.y >= g.y &&
-                    c.x + c.cx <= g.x + g.cx && c.y + c.cy <= g.y + g.cy)
-                    best = &g;
-            }
-        }
-        if (best && w->accessibleName().isEmpty())
-            w->setAccessibleName(clean(best->text));
+        if (c.name)
+            m_controls[i]->setAccessibleName(QString::fromUtf8(c.name));
     }
+    for (size_t i = 0; i < tpl.controls.size(); ++i) {
+        const CtlSpec& c = tpl.controls[i];
+        QWidget* w = m_controls[i];
+        if (c.labelFor != 0) {
+            if (QWidget* target = GetDlgItem(c.labelFor)) {
+                if (target->accessibleName().isEmpty())
+                    target->setAccessibleName(NameFromText(c.text));
+                if (auto* label = qobject_cast<QLabel*>(w); label && !label->buddy())
+                    label->setBuddy(target);
+            }
+        }
+        const bool named =
+            c.kind == Ctl::Button || c.kind == Ctl::DefButton || c.kind == Ctl::Check || c.kind == Ctl::Radio;
+        if (named && w->accessibleName().isEmpty())
+            w->setAccessibleName(NameFromText(c.text));
+    }
+    // An up-down control steps its buddy's number and goes by its name.
+    for (QWidget* w : m_controls)
+        if (auto* spin = qobject_cast<CSpinButtonCtrl*>(w);
+            spin && spin->GetBuddy() && w->accessibleName().isEmpty())
+            w->setAccessibleName(spin->GetBuddy()->accessibleName());
 }

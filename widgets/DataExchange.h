@@ -82,6 +82,13 @@ public:
     // Dialog units in pixels, from the dialog font's average character width and height.
     static QSize DialogBaseUnits(const QFont& font);
     QRect MapDialogRect(int x, int y, int cx, int cy) const;
+    // A control's place on the surface, also inside a group box.
+    QRect SurfaceRect(const QWidget* control) const;
+    // The innermost group box of the template around a rectangle in dialog units, else the surface:
+    // the parent a control placed there by code takes, like the template's own.
+    QWidget* ContainerAt(int x, int y, int cx, int cy) const;
+    // Places a control made by code at a rectangle in dialog units, inside the group box there.
+    void PlaceInTemplate(QWidget* control, int x, int y, int cx, int cy);
 
 protected:
     void CreateControls(QWidget* surface, const DialogTemplate& tpl);
@@ -89,17 +96,24 @@ protected:
 private:
     struct CBuildState;
     void SetUpSurface(const DialogTemplate& tpl);
-    QWidget* CreateControl(const CtlSpec& c, CBuildState& state);
+    QWidget* CreateControl(const CtlSpec& c, QWidget* parent, CBuildState& state);
     void PlaceControl(QWidget* w, const CtlSpec& c);
     void ConnectNotifications(QWidget* w, int id);
-    void NameControlsFromLabels(const DialogTemplate& tpl);
+    void NameControls(const DialogTemplate& tpl);
+    double WidthToFitTexts(const DialogTemplate& tpl) const;
 
 private:
     friend class CDataExchange;
     QWidget* m_pSurface = nullptr;
     QSize m_baseUnits{6, 13};
+    double m_dWiden = 1.0; // horizontal dialog units widened so that every text fits
     std::vector<QWidget*> m_controls;
     std::map<int, QWidget*> m_byId;
     std::map<int, QButtonGroup*> m_radioGroups; // first id of a group -> group
+    struct CGroupBoxPlace {
+        QRect rect; // dialog units
+        QWidget* box;
+    };
+    std::vector<CGroupBoxPlace> m_groupBoxes; // outer ones first
     int m_nExchangeDepth = 0;
 };

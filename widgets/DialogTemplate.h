@@ -28,7 +28,23 @@ struct CtlSpec {
     int x, y, cx, cy;
     DWORD style = 0;
     std::vector<const char*> items = {}; // initial items of a drop-down list
+    // Screen readers' name of the control: the label that names it, or the name itself.
+    int labelFor = 0;           // a static or group box: the id of the control it labels
+    const char* name = nullptr; // the control's name, where no label gives it
 };
+
+// The template pairs a label with its control, as QLabel::setBuddy does: screen readers name the
+// control after the label's text (without access key, line breaks and final colon).
+inline CtlSpec LabelFor(int id, CtlSpec label) {
+    label.labelFor = id;
+    return label;
+}
+// The control's name given outright: where no label names it, or its text does not say what it does
+// (a button "...").
+inline CtlSpec Named(const char* name, CtlSpec control) {
+    control.name = name;
+    return control;
+}
 
 struct DialogTemplate {
     int id;
@@ -39,5 +55,5 @@ struct DialogTemplate {
     bool appWindow = false; // own taskbar button
     // The template's own font (family, points); without one the application font is used.
     const char* fontFace = nullptr;
-    int fontPoints = 0;
+    double fontPoints = 0;
 };

@@ -12,7 +12,7 @@ const DialogTemplate kAboutBox{
     250,
     178,
     {
-        {IDC_STATIC, Ctl::Icon, "IDR_MAINFRAME", 218, 10, 21, 20},
+        Named("MarkReckon", {IDC_STATIC, Ctl::Icon, "IDR_MAINFRAME", 218, 10, 21, 20}),
         {IDC_STATIC, Ctl::Static, "MarkReckon, Version 2.5", 10, 38, 230, 8, SS_CENTER},
         {IDC_STATIC, Ctl::Static,
          "Programm zum Ermitteln von erreichten Punktzahlen bei IMPP-Prüfungen und Klausuren\n"

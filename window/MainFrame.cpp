@@ -26,10 +26,13 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 namespace {
 QStringList LocalFiles(const QMimeData* mime) {
@@ -61,6 +64,16 @@ QString RecentFileMenuText(int index, const QString& path) {
     }
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return QLatin1Char('&') + QString::number(index + 1) + QLatin1Char(' ') + shown;
+}
+
+QString MenuEntryText(const QString& menuText, const QList<QKeySequence>& keys) {
+    // The menu draws the key of the entry's shortcut itself, so screen readers hear the name alone and
+    // get the key as the shortcut. Where Qt would spell the key otherwise (no German translation), the
+    // text keeps it, so the menu reads the same.
+    const qsizetype tab = menuText.indexOf(QLatin1Char('\t'));
+    if (tab < 0 || keys.isEmpty() || keys.first().toString(QKeySequence::NativeText) != menuText.mid(tab + 1))
+        return menuText;
+    return menuText.left(tab);
 }
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
@@ -135,7 +148,7 @@ void CMainFrame::CreateActions() {
         action->setObjectName(QStringLiteral("command_%1").arg(c.id));
         action->setData(c.id);
         if (c.menuText)
-            action->setText(QString::fromUtf8(c.menuText));
+            action->setText(MenuEntryText(QString::fromUtf8(c.menuText), KeysOf(c.id)));
         action->setStatusTip(CommandPrompt(c.id));
         QString tip = CommandToolTip(c.id);
         action->setToolTip(tip.isEmpty() ? CommandPrompt(c.id) : tip);
@@ -152,7 +165,7 @@ void CMainFrame::CreateActions() {
         if (c.id == ID_FILE_MRU_FILE1) {
             // Stands in the menu while the list is empty; the recent files take its place.
             action->setEnabled(false);
-            action->setStatusTip(QString());
+            action->setStatusTip(LoadQString(ID_FILE_MRU_FILE1, "Öffnet dieses Dokument."));
             m_pMruPlaceholder = action;
         } else {
             int id = c.id;
@@ -178,6 +191,7 @@ void CMainFrame::CreateMenus() {
                 RebuildRecentFiles();
             UpdateCommandUI();
         });
+        connect(menu, &QMenu::aboutToHide, this, [this] { ShowGreyedPrompt(nullptr); });
         if (!m_pFileMenu)
             m_pFileMenu = menu;
         m_menus.push_back(menu);
@@ -334,6 +348,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         if (watched == this)
             UpdateIndicators();
         break;
+    case QEvent::MouseMove:
+        if (auto* menu = qobject_cast<QMenu*>(watched);
+            menu && std::find(m_menus.begin(), m_menus.end(), menu) != m_menus.end())
+            ShowGreyedPrompt(menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
+        break;
     case QEvent::DragEnter:
     case QEvent::DragMove:
         taken = BelongsToThisWindow(watched) && AcceptFileDrag(static_cast<QDragMoveEvent*>(event));
@@ -356,6 +375,20 @@ bool CMainFrame::PasteKeyPressed(const QKeyEvent* key) {
         return false;
     OnCommand(ID_EDIT_PASTE);
     return true;
+}
+
+// Qt's menu shows no prompt for a greyed entry; the framework shows every command's prompt, as the
+// toolbar does. An enabled entry's prompt is Qt's own.
+void CMainFrame::ShowGreyedPrompt(QAction* action) {
+    const bool greyed = action && !action->isEnabled() && !action->isSeparator();
+    if (greyed) {
+        QStatusTipEvent tip(action->statusTip());
+        QApplication::sendEvent(this, &tip);
+    } else if (m_bGreyedPromptShown) {
+        QStatusTipEvent gone{QString()};
+        QApplication::sendEvent(this, &gone);
+    }
+    m_bGreyedPromptShown = greyed;
 }
 
 void CMainFrame::LockKeyReleased(const QKeyEvent* key) {

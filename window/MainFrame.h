@@ -90,6 +90,7 @@ private:
     // The window's share of the events of its widgets; true when the event was taken.
     bool PasteKeyPressed(const QKeyEvent* key);
     void LockKeyReleased(const QKeyEvent* key);
+    void ShowGreyedPrompt(QAction* action);
     bool AcceptFileDrag(QDragMoveEvent* drag);
     bool OpenDroppedFile(QDropEvent* drop);
 
@@ -106,7 +107,11 @@ private:
     std::vector<QAction*> m_mruActions;
     QStringList m_mruPaths;
     bool m_bInitialUpdateDone = false;
+    bool m_bGreyedPromptShown = false;
 };
+
+// A menu entry's text ("&Neu\tStrg+N") without the key that its first shortcut shows anyway.
+QString MenuEntryText(const QString& menuText, const QList<QKeySequence>& keys);
 
 // The shown form of a recent file: "&1 name", with the path shortened to fit.
 QString RecentFileMenuText(int index, const QString& path);

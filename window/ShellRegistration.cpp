@@ -187,8 +187,10 @@ void RemoveEmptyDesktopDatabase(const QString& applicationsDir, const QString& d
 }
 
 // Takes away what an earlier per-user registration of this program left under dataHome, unless the
-// per-user entry belongs to another copy that still exists or is not one this program wrote.
-bool RemoveEarlierRegistration(const QString& execPath, const QString& dataHome, bool runCacheTools) {
+// per-user entry is not one this program wrote or, without anyCopy, belongs to another copy that
+// still exists.
+bool RemoveEarlierRegistration(const QString& execPath, const QString& dataHome, bool anyCopy,
+                               bool runCacheTools) {
     QDir home(dataHome);
     const QString applications = home.filePath(QStringLiteral("applications"));
     const QString desktopPath = QDir(applications).filePath(QLatin1String(kDesktopFile));
@@ -204,7 +206,7 @@ bool RemoveEarlierRegistration(const QString& execPath, const QString& dataHome,
         QString resolved = ResolvedProgram(entry);
         const bool same = !resolved.isEmpty() && SamePathKey(resolved) == SamePathKey(execPath);
         const bool gone = resolved.isEmpty() || !QFileInfo(resolved).isExecutable();
-        if (!ours || !(same || gone))
+        if (!ours || !(anyCopy || same || gone))
             return false;
         QFile desktopFile(desktopPath);
         desktopRemoved = desktopFile.remove();
@@ -289,11 +291,11 @@ QString ExecProgram(const QString& execValue) {
     return program.replace(QStringLiteral("%%"), QStringLiteral("%"));
 }
 
-bool InstalledInSystem(const QString& execPath, const QStringList& systemDirs) {
-    if (execPath.isEmpty())
-        return false;
-    const QString self = SamePathKey(execPath);
-    bool entry = false;
+namespace {
+// The programs that the system folders' entries of the document type start, when one of them also
+// holds the MIME type; none without it.
+QStringList SystemPrograms(const QStringList& systemDirs) {
+    QStringList programs;
     bool mime = false;
     for (const QString& dir : systemDirs) {
         if (!QDir::isAbsolutePath(dir))
@@ -302,15 +304,32 @@ bool InstalledInSystem(const QString& execPath, const QStringList& systemDirs) {
         QByteArray desktop =
             ReadSmall(data.filePath(QStringLiteral("applications/") + QLatin1String(kDesktopFile)));
         QString program = desktop.isEmpty() ? QString() : ResolvedProgram(desktop);
-        if (!program.isEmpty() && SamePathKey(program) == self &&
-            DesktopEntryValue(desktop, QStringLiteral("MimeType"))
-                .split(QLatin1Char(';'))
-                .contains(QLatin1String(kMimeType)))
-            entry = true;
+        if (!program.isEmpty() && DesktopEntryValue(desktop, QStringLiteral("MimeType"))
+                                      .split(QLatin1Char(';'))
+                                      .contains(QLatin1String(kMimeType)))
+            programs << program;
         if (DefinesOurType(ReadSmall(data.filePath(QStringLiteral("mime/packages/markreckon.xml")))))
             mime = true;
     }
-    return entry && mime;
+    return mime ? programs : QStringList();
+}
+} // namespace
+
+bool InstalledInSystem(const QString& execPath, const QStringList& systemDirs) {
+    if (execPath.isEmpty())
+        return false;
+    const QString self = SamePathKey(execPath);
+    for (const QString& program : SystemPrograms(systemDirs))
+        if (SamePathKey(program) == self)
+            return true;
+    return false;
+}
+
+bool AnyInstalledInSystem(const QStringList& systemDirs) {
+    for (const QString& program : SystemPrograms(systemDirs))
+        if (QFileInfo(program).isExecutable())
+            return true;
+    return false;
 }
 
 QString DocumentIconName() {
@@ -380,11 +399,18 @@ Registration RegisterShellFileTypes(const QString& execPath, const QString& data
     for (const QString& dir : systemDirs)
         if (!dataHome.isEmpty() && QDir::cleanPath(dir) != QDir::cleanPath(dataHome))
             dirs << dir;
-    if (!InstalledInSystem(execPath, dirs))
-        return RegisterShellFileTypes(execPath, dataHome, runCacheTools);
     Registration r;
-    r.installed = true;
-    r.removed = RemoveEarlierRegistration(execPath, dataHome, runCacheTools);
+    if (InstalledInSystem(execPath, dirs)) {
+        // Any per-user entry of the program, also one of a build copy, would hide the system's.
+        r.installed = true;
+        r.removed = RemoveEarlierRegistration(execPath, dataHome, true, runCacheTools);
+    } else if (AnyInstalledInSystem(dirs)) {
+        // A copy beside an installed program leaves the document type to it.
+        r.otherInstalled = true;
+        r.removed = RemoveEarlierRegistration(execPath, dataHome, false, runCacheTools);
+    } else {
+        r = RegisterShellFileTypes(execPath, dataHome, runCacheTools);
+    }
     return r;
 }
 

@@ -22,9 +22,10 @@ struct Registration {
     bool mimeChanged = false;
     bool desktopChanged = false;
     bool iconsChanged = false;
-    bool installed = false; // the system folders already register this very program
-    bool removed = false;   // per-user files of an earlier run were taken away
-    bool failed = false;    // something could not be written; the program does not mention it
+    bool installed = false;      // the system folders already register this very program
+    bool otherInstalled = false; // ... or another copy of it, which keeps the document type
+    bool removed = false;        // per-user files of an earlier run were taken away
+    bool failed = false;         // something could not be written; the program does not mention it
 };
 
 // True when one of systemDirs (normally $XDG_DATA_DIRS) holds the program's desktop entry, whose Exec
@@ -34,8 +35,13 @@ bool InstalledInSystem(const QString& execPath, const QStringList& systemDirs);
 // Writes the files under dataHome (normally $XDG_DATA_HOME) that are missing or differ, and then
 // refreshes the desktop's caches for what changed when runCacheTools is set.
 Registration RegisterShellFileTypes(const QString& execPath, const QString& dataHome, bool runCacheTools);
-// Same, unless systemDirs register the program already: then nothing is written, and what an earlier
-// run of the same program wrote under dataHome is removed, so the system's entry is the one in use.
+// True when systemDirs register some copy of the program that exists, this one or another.
+bool AnyInstalledInSystem(const QStringList& systemDirs);
+
+// Same, unless systemDirs register a copy of the program already: then nothing is written. Where it is
+// this program, every per-user registration of the program under dataHome (also one of a build copy)
+// is removed; where it is another one, what this copy wrote earlier is; so the system's entry is the
+// one in use.
 Registration RegisterShellFileTypes(const QString& execPath, const QString& dataHome,
                                     const QStringList& systemDirs, bool runCacheTools);
 // Same for the running program, the user's data folder and the system's, on a thread of its own, so that

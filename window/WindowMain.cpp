@@ -39,7 +39,7 @@ int RunWindowProcess(int argc, char* argv[], void (*waitForFonts)()) {
     InitProgramResources();
 
     // Read again: Qt has taken out its own options, which the first reading could only guess at.
-    const CCommandLineInfo cmdInfo = ParseCommandLine(DecodeArguments(argc, argv));
+    const CCommandLineInfo cmdInfo = ParseCommandLine(WithoutQtOptions(DecodeArguments(argc, argv)));
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::Invalid)
         return ReportInvalidArguments(cmdInfo);
 

@@ -1,37 +1,59 @@
 #!/usr/bin/env bash
-# The bash completion offers what the command line takes: completion_test.sh COMPLETION_FILE
-set -euo pipefail
+# The bash completion offers what the command line takes, names with blanks kept whole:
+# completion_test.sh COMPLETION_FILE
+set -uo pipefail
+framework=/usr/share/bash-completion/bash_completion
+if [ ! -r "$framework" ]; then
+    echo "SKIP: $framework is missing (Debian package bash-completion)" >&2
+    exit 77
+fi
+. "$framework"
 . "$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work"
-mkdir pdf-ordner
-touch bogen.mrk loesungen.htm
+cd "$work" || exit 1
+mkdir pdf-ordner "neue bögen"
+touch bogen.mrk loesungen.htm "mein bogen.mrk" "alte 'lösung'.txt"
 failed=0
-# expect "WORDS..." "REPLY..."; the last word is the one being completed.
+# expect LINE REPLY...: completes the last word of LINE (a LINE ending in a blank starts a new word);
+# every reply is one argument, so a name with blanks must come back as one.
 expect() {
-    read -r -a COMP_WORDS <<<"$1"
-    [[ $1 == *" " ]] && COMP_WORDS+=("")
+    local line=$1
+    shift
+    COMP_LINE=$line
+    COMP_POINT=${#line}
+    read -r -a COMP_WORDS <<<"$line"
+    [[ $line == *" " ]] && COMP_WORDS+=("")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMPREPLY=()
-    _markreckon || true # compgen fails when nothing matches
-    local got="${COMPREPLY[*]}"
-    if [ "$got" != "$2" ]; then
-        echo "completing '$1': got '$got', want '$2'" >&2
+    _markreckon
+    local got want
+    got=$(printf '[%s]' "${COMPREPLY[@]}" | LC_ALL=C sort)
+    want=$(printf '[%s]' "$@" | LC_ALL=C sort)
+    [ $# -eq 0 ] && want=""
+    [ ${#COMPREPLY[@]} -eq 0 ] && got=""
+    if [ "$got" != "$want" ]; then
+        echo "completing '$line': got '$got', want '$want'" >&2
         failed=1
     fi
 }
 expect "markreckon --sc" "--score"
-expect "markreckon --set-" "--set-solutions --set-answers"
+expect "markreckon --set-" "--set-solutions" "--set-answers"
 expect "markreckon --score k.htm --gr" "--group"
-expect "markreckon --score k.htm --group " "A B"
+expect "markreckon --score k.htm --group " "A" "B"
 expect "markreckon --set-solutions k.htm b.mrk --t" "--table"
 expect "markreckon --score k.htm a.txt --l" "--limit"
-expect "markreckon --set-solutions k.htm b.mrk --l" ""
-expect "markreckon --evaluate --g" ""
+expect "markreckon --set-solutions k.htm b.mrk --l"
+expect "markreckon --evaluate --g"
 expect "markreckon --score k.htm --pdf-dir p" "pdf-ordner"
+expect "markreckon --score k.htm --pdf-dir n" "neue bögen"
 expect "markreckon --evaluate b" "bogen.mrk"
+expect "markreckon --evaluate m" "mein bogen.mrk"
 expect "markreckon --score l" "loesungen.htm"
-expect "markreckon -- --sc" ""
+expect "markreckon --score k.htm a" "alte 'lösung'.txt"
+expect "markreckon -- --sc"
 expect "markreckon --score k.htm --csv b" "bogen.mrk"
+expect "markreckon --score k.htm --csv m" "mein bogen.mrk"
+expect "markreckon --pdf m" "mein bogen.mrk"
+expect "markreckon --score k.htm --csv=m" "mein bogen.mrk"
 exit $failed

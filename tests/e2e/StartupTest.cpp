@@ -50,6 +50,53 @@ TEST_F(StartupTest, VersionAndHelp) {
     EXPECT_TRUE(h.Out().startsWith("Aufruf: markreckon [DATEI]")) << h.Out().toStdString();
 }
 
+// Help or version that cannot be written is no success, as for the scoring commands' output.
+TEST_F(StartupTest, HelpAndVersionThatCannotBeWrittenFail) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full to write into";
+    struct Case {
+        const char* option;
+        const char* message;
+    };
+    for (const Case& c : {Case{"--help", "Die Hilfe konnte nicht vollständig ausgegeben werden.\n"},
+                          Case{"-h", "Die Hilfe konnte nicht vollständig ausgegeben werden.\n"},
+                          Case{"--version", "Die Versionsnummer konnte nicht ausgegeben werden.\n"}}) {
+        ProgramRun r = RunProgram(program, {QString::fromLatin1(c.option)},
+                                  RunSetup()
+                                      .Env(OffscreenEnvironment(dir.path()))
+                                      .StdoutFile(QStringLiteral("/dev/full"))
+                                      .TimeoutMs(60000));
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 1) << c.option;
+        EXPECT_EQ(r.Err(), QString::fromUtf8(c.message)) << c.option;
+    }
+}
+
+// Qt's own options work in both forms, for the window and for a PDF.
+TEST_F(StartupTest, QtOptionsAreTakenInBothForms) {
+    for (const QStringList& style :
+         {QStringList{"-style", "Fusion"}, QStringList{"-style=Fusion"}, QStringList{"--style=Fusion"}}) {
+        ProgramRun r = Start(style);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << style.join(' ').toStdString() << ": " << r.Err().toStdString();
+        EXPECT_EQ(r.Out(), "Unbenannt - MarkReckon\n") << style.join(' ').toStdString();
+    }
+    const QString sheet = Write("bogen.mrk", QByteArray("\x03"
+                                                        "ABC"
+                                                        "\x03"
+                                                        "ABD"
+                                                        "\x00",
+                                                        9));
+    for (const QString& style : {QStringLiteral("-style=Windows"), QStringLiteral("-platform=offscreen")}) {
+        const QString pdf = dir.filePath(QStringLiteral("bogen.pdf"));
+        QFile::remove(pdf);
+        ProgramRun r = Start({style, "--pdf", pdf, sheet}, false);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << style.toStdString() << ": " << r.Err().toStdString();
+        EXPECT_TRUE(QFileInfo(pdf).size() > 0) << style.toStdString();
+    }
+}
+
 TEST_F(StartupTest, WrongArgumentsAreExplained) {
     ProgramRun r = Start({"--gibt-es-nicht"}, false);
     EXPECT_EQ(r.exitCode, 2);
@@ -259,6 +306,8 @@ TEST_F(StartupTest, PdfToStandardOutput) {
 }
 
 TEST_F(StartupTest, RegistersTheDocumentTypeForTheUser) {
+    // Where no copy is installed; one installed on this machine would keep the type.
+    qputenv("XDG_DATA_DIRS", dir.filePath("keine-systemordner").toUtf8());
     ProgramRun r = Start({});
     ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
     QByteArray desktop = Read("data/applications/markreckon.desktop");
@@ -277,6 +326,35 @@ TEST_F(StartupTest, RegistersTheDocumentTypeForTheUser) {
     QDateTime stamp = before.lastModified();
     ASSERT_EQ(Start({}).exitCode, 0);
     EXPECT_EQ(QFileInfo(dir.filePath("data/applications/markreckon.desktop")).lastModified(), stamp);
+    qunsetenv("XDG_DATA_DIRS");
+}
+
+// After the package is installed, the build folder's copy no longer owns the document type: the
+// installed program takes away its entry, and the build copy registers nothing beside it.
+TEST_F(StartupTest, TheInstalledProgramTakesTheTypeFromABuildCopy) {
+    Install();
+    QProcessEnvironment env = OffscreenEnvironment(dir.path());
+    env.insert("MARKRECKON_EXIT_AFTER_START", "1");
+    // The package's entry starts the program by name, as from /usr/bin.
+    env.insert("PATH", dir.filePath("prefix/bin") + ":" + env.value("PATH"));
+    const QString entry = dir.filePath("data/applications/markreckon.desktop");
+    auto run = [&](const QString& exe, const QString& systemDirs) {
+        env.insert("XDG_DATA_DIRS", systemDirs);
+        ProgramRun r = RunProgram(exe, {}, RunSetup().Env(env).TimeoutMs(60000));
+        EXPECT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << exe.toStdString() << ": " << r.Err().toStdString();
+    };
+    // Before the package: the build copy registers itself.
+    run(program, dir.filePath("keine-systemordner"));
+    ASSERT_TRUE(Read("data/applications/markreckon.desktop").contains("\nExec=" + program.toUtf8()));
+    // The installed program starts: the entry that pointed at the build copy is gone.
+    const QString system = dir.filePath("prefix/share");
+    run(dir.filePath("prefix/bin/markreckon"), system);
+    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("data/mime/packages/markreckon.xml")));
+    // The build copy again: it leaves the type to the installed one.
+    run(program, system);
+    EXPECT_FALSE(QFileInfo::exists(entry));
 }
 
 TEST_F(StartupTest, InstallPutsTheDesktopFilesInPlace) {

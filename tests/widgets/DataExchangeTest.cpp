@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,26 +182,55 @@ TEST(DialogUnits, FollowTheFont) {
 } // namespace
 
 namespace {
-// Fields carry the name of their label for screen readers; a label's access key focuses its field.
-TEST(DialogTemplate, FieldsNamedAfterTheirLabels) {
-    const DialogTemplate tpl{501,
-                             "Namen",
-                             200,
-                             100,
-                             {
-                                 {IDC_STATIC, Ctl::Static, "&Datei:", 10, 12, 30, 8},
-                                 {20, Ctl::Edit, "", 45, 10, 100, 12, WS_TABSTOP},
-                                 {IDC_STATIC, Ctl::Static, "Zeilen", 10, 30, 40, 8},
-                                 {21, Ctl::Edit, "", 10, 40, 40, 12, WS_TABSTOP},
-                                 {22, Ctl::Edit, "", 70, 70, 40, 12, WS_TABSTOP},
-                                 {IDC_STATIC, Ctl::GroupBox, "Gruppe", 60, 60, 100, 30},
-                             }};
+// Screen readers hear the name the template gives: the paired label's text (no access key, line
+// break or final colon), a name given outright, a button's text; controls sit in their group box, and
+// a label's access key focuses its field.
+TEST(DialogTemplate, ControlsNamedByTheirPairedLabels) {
+    const DialogTemplate tpl{
+        501,
+        "Namen",
+        200,
+        120,
+        {
+            LabelFor(20, {IDC_STATIC, Ctl::Static, "&Datei:", 10, 12, 30, 8}),
+            {20, Ctl::Edit, "", 45, 10, 100, 12, WS_TABSTOP},
+            {21, Ctl::Edit, "", 10, 40, 40, 12, WS_TABSTOP},
+            // Beside the field, but paired with the other one.
+            LabelFor(22, {IDC_STATIC, Ctl::Static, "Bestehens-\ngrenze:", 55, 40, 40, 16}),
+            {22, Ctl::Edit, "", 70, 70, 40, 12, WS_TABSTOP},
+            {23, Ctl::UpDown, "", 0, 0, 10, 12, UDS_AUTOBUDDY | UDS_ALIGNRIGHT},
+            LabelFor(22, {IDC_STATIC, Ctl::GroupBox, "Gruppe", 60, 60, 100, 50}),
+            Named("Datei auswählen", {24, Ctl::Button, "...", 150, 10, 14, 12, WS_TABSTOP}),
+            {25, Ctl::Button, "Grenze aus\nDurchschnitt...", 65, 85, 60, 20, WS_TABSTOP},
+            {IDC_STATIC, Ctl::GroupBox, "Innen", 62, 80, 90, 28},
+        }};
     CDialog d(tpl);
-    EXPECT_EQ(d.GetDlgItem(20)->accessibleName(), "Datei:");
-    EXPECT_EQ(d.GetDlgItem(21)->accessibleName(), "Zeilen");
-    EXPECT_EQ(d.GetDlgItem(22)->accessibleName(), "Gruppe");
+    EXPECT_EQ(d.GetDlgItem(20)->accessibleName(), "Datei");
+    EXPECT_EQ(d.GetDlgItem(21)->accessibleName(), "") << "no label is guessed";
+    EXPECT_EQ(d.GetDlgItem(22)->accessibleName(), "Bestehensgrenze");
+    EXPECT_EQ(d.GetDlgItem(24)->accessibleName(), "Datei auswählen");
+    EXPECT_EQ(d.GetDlgItem(25)->accessibleName(), "Grenze aus Durchschnitt...");
     auto* label = qobject_cast<QLabel*>(d.Controls()[0]);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->buddy(), d.GetDlgItem(20));
+    EXPECT_EQ(qobject_cast<QLabel*>(d.Controls()[3])->buddy(), d.GetDlgItem(22));
+    // The boxes hold what lies inside them, the inner box its own; an up-down control its buddy's.
+    QWidget* outer = d.Controls()[6];
+    QWidget* inner = d.Controls()[9];
+    EXPECT_EQ(d.GetDlgItem(22)->parentWidget(), outer);
+    EXPECT_EQ(d.GetDlgItem(23)->parentWidget(), outer);
+    EXPECT_EQ(inner->parentWidget(), outer);
+    EXPECT_EQ(d.GetDlgItem(25)->parentWidget(), inner);
+    EXPECT_EQ(d.GetDlgItem(20)->parentWidget(), d.Surface());
+    // ... at the same place on the surface as without the boxes, and clickable there.
+    EXPECT_EQ(d.SurfaceRect(d.GetDlgItem(22)).topLeft(), d.MapDialogRect(70, 70, 40, 12).topLeft());
+    EXPECT_EQ(d.SurfaceRect(d.GetDlgItem(25)), d.MapDialogRect(65, 85, 60, 20));
+    EXPECT_FALSE(outer->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // The tab order is the template's, boxes or not.
+    std::vector<int> order;
+    for (QWidget* w = d.GetDlgItem(20); order.size() < 5; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            order.push_back(d.GetDlgCtrlID(w));
+    EXPECT_EQ(order, (std::vector<int>{20, 21, 22, 24, 25}));
 }
 } // namespace

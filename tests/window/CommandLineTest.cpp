@@ -65,9 +65,37 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(CommandLine, QtOwnOptionsAreNoFiles) {
-    QStringList args = {"-platform", "offscreen", "-style", "fusion", "-reverse", "bogen.mrk"};
-    EXPECT_EQ(WithoutQtOptions(args), QStringList{"bogen.mrk"});
-    EXPECT_EQ(ParseCommandLine(WithoutQtOptions(args)).m_nShellCommand, C::FileOpen);
+    for (const QStringList& args :
+         {QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse", "bogen.mrk"},
+          QStringList{"-style=Windows", "--platform=offscreen", "bogen.mrk", "--stylesheet=a.qss"}}) {
+        EXPECT_EQ(WithoutQtOptions(args), QStringList{"bogen.mrk"}) << args.join(' ').toStdString();
+        EXPECT_EQ(ParseCommandLine(WithoutQtOptions(args)).m_nShellCommand, C::FileOpen);
+    }
+    // After "--" and for names Qt does not know, "=" is part of the argument.
+    EXPECT_EQ(WithoutQtOptions({"--", "-style=x"}), (QStringList{"--", "-style=x"}));
+    EXPECT_EQ(WithoutQtOptions({"--farbe=rot"}), QStringList{"--farbe=rot"});
+}
+
+// Qt reads some of its options only as two arguments; the program hands them all to it that way.
+TEST(CommandLine, QtOptionValuesBecomeArgumentsOfTheirOwn) {
+    struct Case {
+        std::vector<std::string> in, out;
+    };
+    for (const Case& c : {
+             Case{{"markreckon", "-style=Windows", "a.mrk"}, {"markreckon", "-style", "Windows", "a.mrk"}},
+             Case{{"markreckon", "--platform=offscreen"}, {"markreckon", "--platform", "offscreen"}},
+             Case{{"markreckon", "-style", "Fusion"}, {"markreckon", "-style", "Fusion"}},
+             Case{{"markreckon", "-title=a=b"}, {"markreckon", "-title", "a=b"}},
+             Case{{"markreckon", "--pdf=x.pdf", "a.mrk"}, {"markreckon", "--pdf=x.pdf", "a.mrk"}},
+             Case{{"markreckon", "--", "-style=x.mrk"}, {"markreckon", "--", "-style=x.mrk"}},
+             Case{{"-style=x"}, {"-style=x"}}, // the program's own name is never an option
+         }) {
+        std::vector<char*> argv;
+        std::vector<std::string> in = c.in;
+        for (std::string& a : in)
+            argv.push_back(a.data());
+        EXPECT_EQ(SplitQtOptionValues(static_cast<int>(argv.size()), argv.data()), c.out) << c.in[1];
+    }
 }
 
 TEST(CommandLine, HelpAndVersionReadGerman) {

@@ -14,11 +14,17 @@
 #include <QToolButton>
 
 namespace {
+// What the menu shows: the text, and the key of the first shortcut where the text names none.
 QStringList Entries(QMenu* menu) {
     QStringList out;
-    for (QAction* a : menu->actions())
-        if (a->isVisible())
-            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    for (QAction* a : menu->actions()) {
+        if (!a->isVisible())
+            continue;
+        QString shown = a->text();
+        if (!a->shortcut().isEmpty() && !shown.contains(QLatin1Char('\t')))
+            shown += QLatin1Char('\t') + a->shortcut().toString(QKeySequence::NativeText);
+        out << (a->isSeparator() ? QStringLiteral("-") : shown);
+    }
     return out;
 }
 
@@ -274,5 +280,48 @@ TEST_F(FrameTest, AboutBoxShowsNameVersionAndIcon) {
     EXPECT_TRUE(iconShown);
     CAboutDlg probe;
     EXPECT_EQ(size, probe.MapDialogRect(0, 0, 250, 178).size());
+}
+} // namespace
+
+namespace {
+// The prompt of the entry under the pointer, greyed entries included, as the toolbar shows it.
+TEST_F(FrameTest, MenuEntriesShowTheirPromptAlsoWhenGreyed) {
+    struct Case {
+        int menu;
+        int id;
+        bool enabled;
+        const char* prompt;
+    };
+    View()->setFocus();
+    for (const Case& c : {Case{0, ID_FILE_NEW, true, "Erstellt ein neues Dokument."},
+                          Case{0, ID_FILE_SAVE, false, "Speichert das aktive Dokument."},
+                          Case{0, ID_FILE_PRINT, false, "Druckt eine ausführliche Auswertung."},
+                          Case{0, ID_FILE_PRINT_PREVIEW, false, "Zeigt eine ausführliche Auswertung an."},
+                          Case{0, ID_FILE_MRU_FILE1, false, "Öffnet dieses Dokument."},
+                          Case{1, ID_EDIT_PASTE, false, "Fügt Text aus der Zwischenablage ein."},
+                          Case{1, ID_TOOLS_GRADE, true, "Berechnet die erzielte schriftliche Note."}}) {
+        QMenu* menu = frame->GetMenu(c.menu);
+        menu->popup(frame->mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QAction* action = Action(c.id);
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->isEnabled(), c.enabled) << c.id;
+        const QPoint at = menu->actionGeometry(action).center();
+        QTest::mouseMove(menu, at - QPoint(0, 1));
+        QTest::mouseMove(menu, at);
+        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), c.prompt) << c.id;
+        // Closing the menu brings "Bereit" back.
+        menu->hide();
+        EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty()) << c.id;
+        EXPECT_TRUE(frame->IdlePane()->isVisible()) << c.id;
+    }
+    // From a greyed entry to an enabled one: that one's prompt.
+    QMenu* file = frame->GetMenu(0);
+    file->popup(frame->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    QTest::mouseMove(file, file->actionGeometry(Action(ID_FILE_SAVE)).center());
+    QTest::mouseMove(file, file->actionGeometry(Action(ID_FILE_NEW)).center());
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), "Erstellt ein neues Dokument.");
+    file->hide();
 }
 } // namespace

@@ -239,14 +239,26 @@ TEST_F(InstalledTest, AnInstalledProgramWritesNothingForItsUser) {
     EXPECT_FALSE(QFileInfo::exists(home));
 }
 
-TEST_F(InstalledTest, ACopyFromABuildFolderStillRegistersForItsUser) {
-    InstallSystem();
-    Shell::Registration r = Shell::RegisterShellFileTypes(build, home, System(), false);
-    EXPECT_FALSE(r.installed);
-    EXPECT_TRUE(r.desktopChanged && r.mimeChanged && r.iconsChanged);
+// A copy from a build folder registers only where no copy is installed, and gives way to one that is.
+TEST_F(InstalledTest, ABuildCopyRegistersOnlyWhereNothingIsInstalled) {
+    Shell::Registration alone = Shell::RegisterShellFileTypes(build, home, System(), false);
+    EXPECT_FALSE(alone.installed || alone.otherInstalled);
+    EXPECT_TRUE(alone.desktopChanged && alone.mimeChanged && alone.iconsChanged);
     EXPECT_TRUE(
         ReadAll(home + "/applications/markreckon.desktop").contains(("\nExec=" + build + " %f\n").toUtf8()));
+    // The package comes: the build copy writes nothing and takes away what it wrote.
+    InstallSystem();
+    Shell::Registration beside = Shell::RegisterShellFileTypes(build, home, System(), false);
+    EXPECT_TRUE(beside.otherInstalled && beside.removed);
+    EXPECT_FALSE(beside.installed || beside.desktopChanged || beside.mimeChanged || beside.iconsChanged);
+    EXPECT_EQ(FilesUnder(home), QStringList());
+    EXPECT_FALSE(Shell::RegisterShellFileTypes(build, home, System(), false).removed);
+    EXPECT_EQ(FilesUnder(home), QStringList());
+    // A system entry whose program is gone is no installation.
+    QFile::remove(installed);
+    EXPECT_TRUE(Shell::RegisterShellFileTypes(build, home, System(), false).desktopChanged);
     // The user's own folder among the system's does not count as an installation.
+    Program("bin/markreckon");
     QDir(home).removeRecursively();
     Shell::Registration own = Shell::RegisterShellFileTypes(installed, home, {home}, false);
     EXPECT_TRUE(own.desktopChanged);
@@ -304,7 +316,8 @@ std::ostream& operator<<(std::ostream& os, const EarlierEntry& c) {
 
 class EarlierEntryTest : public InstalledTest, public ::testing::WithParamInterface<EarlierEntry> {};
 
-TEST_P(EarlierEntryTest, RemovesOnlyEntriesOfThisProgramOrOfACopyThatIsGone) {
+// The installed program takes away every per-user entry that the program wrote, wherever it points.
+TEST_P(EarlierEntryTest, RemovesEveryEntryThatTheProgramWrote) {
     const EarlierEntry& c = GetParam();
     const QString target = c.buildCopy ? build : installed;
     Shell::RegisterShellFileTypes(target, home, false);
@@ -334,7 +347,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EarlierEntry{"SameProgram", false, false, false, false, true},
                       EarlierEntry{"SameProgramUnmarked", false, false, true, false, true},
                       EarlierEntry{"EditedByTheUser", false, false, false, true, false},
-                      EarlierEntry{"BuildCopy", true, false, false, false, false},
+                      EarlierEntry{"BuildCopy", true, false, false, false, true},
+                      EarlierEntry{"BuildCopyUnmarked", true, false, true, false, true},
+                      EarlierEntry{"BuildCopyEditedByTheUser", true, false, false, true, false},
                       EarlierEntry{"BuildCopyGone", true, true, false, false, true}),
     [](const ::testing::TestParamInfo<EarlierEntry>& c) { return std::string(c.param.name); });
 } // namespace

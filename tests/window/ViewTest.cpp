@@ -12,8 +12,10 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
 #include <clocale>
@@ -462,14 +464,14 @@ TEST_F(ViewTest, TabOrderIsTemplateOrder) {
 TEST_F(ViewTest, ControlsFitTheFormAndSpinsSitAtTheirBuddies) {
     const QSize form = view.widget()->size();
     for (QWidget* w : view.Controls())
-        EXPECT_TRUE(QRect(QPoint(0, 0), form).contains(w->geometry())) << view.GetDlgCtrlID(w);
+        EXPECT_TRUE(QRect(QPoint(0, 0), form).contains(view.SurfaceRect(w))) << view.GetDlgCtrlID(w);
     for (auto [edit, spin] : {std::pair{IDC_COLUMNS, IDC_COLUMNS_SPIN}, std::pair{IDC_ROWS, IDC_ROWS_SPIN}}) {
-        QRect e = view.GetDlgItem(edit)->geometry(), s = view.GetDlgItem(spin)->geometry();
+        QRect e = view.SurfaceRect(view.GetDlgItem(edit)), s = view.SurfaceRect(view.GetDlgItem(spin));
         EXPECT_EQ(e.right() + 1, s.left());
         EXPECT_EQ(e.top(), s.top());
         EXPECT_EQ(e.height(), s.height());
     }
-    EXPECT_EQ(view.GetDlgItem(IDC_ANSWERS)->geometry(), view.MapDialogRect(49, 32, 399, 12));
+    EXPECT_EQ(view.SurfaceRect(view.GetDlgItem(IDC_ANSWERS)), view.MapDialogRect(49, 32, 399, 12));
 }
 
 TEST_F(ViewTest, SmallWindowScrollsTheForm) {
@@ -770,6 +772,78 @@ TEST(WindowFace, TheFormFaceReplacesOnlyQtsStandIn) {
         UseFormFaceWhereTheDesktopNamesNone();
         EXPECT_EQ(QApplication::font().family(), QString::fromLatin1(c.after)) << c.family;
         EXPECT_EQ(QApplication::font().pointSize(), c.points) << c.family;
+    }
+    QApplication::setFont(before);
+}
+} // namespace
+
+namespace {
+// The form's font follows a face the desktop names, in its size; where it names none, the form keeps
+// the face and size it was laid out in.
+TEST(FormFont, FollowsTheFaceTheDesktopNames) {
+    struct Case {
+        const char* family;
+        double points;
+        const char* face;
+        double formPoints;
+    };
+    for (const Case& c :
+         {Case{"Sans Serif", 9, "Liberation Sans", 9}, Case{"Sans Serif", 14, "Liberation Sans", 9},
+          Case{"DejaVu Sans", 14, "DejaVu Sans", 14}, Case{"Cantarell", 10.5, "Cantarell", 10.5}}) {
+        QFont desktop(QString::fromLatin1(c.family));
+        desktop.setPointSizeF(c.points);
+        const QFont form = FormFontFor(desktop);
+        EXPECT_EQ(form.family().toStdString(), c.face) << c.family << " " << c.points;
+        EXPECT_DOUBLE_EQ(form.pointSizeF(), c.formPoints) << c.family << " " << c.points;
+    }
+}
+
+// At 9, 12 and 16 points of a desktop face the form grows with the font, its dialog units from it,
+// and every text fits its control; without a face of the desktop it is as it always was.
+TEST(FormFont, TheFormGrowsWithTheDesktopFontAndNothingClips) {
+    const QFont before = QApplication::font();
+    struct Case {
+        const char* family;
+        int points;
+    };
+    QSize previous;
+    for (const Case& c :
+         {Case{"Sans Serif", 9}, Case{"DejaVu Sans", 9}, Case{"DejaVu Sans", 12}, Case{"DejaVu Sans", 16}}) {
+        QApplication::setFont(QFont(QString::fromLatin1(c.family), c.points));
+        CMarkReckonView view;
+        QWidget* surface = view.widget();
+        const bool ownFace = std::string(c.family) == "Sans Serif";
+        EXPECT_EQ(surface->font().family().toStdString(), ownFace ? "Liberation Sans" : c.family);
+        EXPECT_EQ(surface->font().pointSize(), ownFace ? 9 : c.points);
+        const QSize units = CWndHost::DialogBaseUnits(surface->font());
+        if (ownFace) {
+            // Laid out in this font: not one unit wider than it gives.
+            EXPECT_EQ(surface->size(), QSize((475 * units.width() + 2) / 4, (250 * units.height() + 4) / 8));
+        } else {
+            EXPECT_GE(surface->width(), (475 * units.width() + 2) / 4) << c.points;
+            EXPECT_EQ(surface->height(), (250 * units.height() + 4) / 8) << c.points;
+            if (previous.isValid()) {
+                EXPECT_GT(surface->width(), previous.width()) << c.points;
+                EXPECT_GT(surface->height(), previous.height()) << c.points;
+            }
+            previous = surface->size();
+        }
+        for (QWidget* w : view.Controls()) {
+            const QFontMetrics fm(w->font());
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
+                const QRect fits =
+                    fm.boundingRect(QRect(0, 0, w->width(), 1 << 20), Qt::TextWordWrap, label->text());
+                EXPECT_LE(fits.height(), w->height()) << label->text().toStdString() << " at " << c.points;
+                if (w->height() < 2 * fm.lineSpacing()) {
+                    EXPECT_LE(fm.horizontalAdvance(label->text()), w->width())
+                        << label->text().toStdString() << " at " << c.points;
+                }
+            } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+                EXPECT_LE(box->sizeHint().width(), w->width()) << c.points;
+            } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+                EXPECT_LE(fm.horizontalAdvance(button->text()), w->width()) << c.points;
+            }
+        }
     }
     QApplication::setFont(before);
 }
