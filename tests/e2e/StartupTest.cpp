@@ -334,7 +334,8 @@ TEST_F(StartupTest, RegistersTheDocumentTypeForTheUser) {
 TEST_F(StartupTest, TheInstalledProgramTakesTheTypeFromABuildCopy) {
     Install();
     QProcessEnvironment env = OffscreenEnvironment(dir.path());
-    env.insert("MARKRECKON_EXIT_AFTER_START", "1");
+    env.insert("QT_PLUGIN_PATH", QStringLiteral(MARKRECKON_TEST_PLUGINS));
+    env.insert("QT_QPA_GENERIC_PLUGINS", "markreckonstarted");
     // The package's entry starts the program by name, as from /usr/bin.
     env.insert("PATH", dir.filePath("prefix/bin") + ":" + env.value("PATH"));
     const QString entry = dir.filePath("data/applications/markreckon.desktop");

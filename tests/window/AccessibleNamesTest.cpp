@@ -282,7 +282,7 @@ TEST(AccessibleNames, PastExamsAverageAndAbout) {
     for (const auto& [iface, relation] : term->relations(QAccessible::Label))
         labels << iface->text(QAccessible::Name);
     EXPECT_TRUE(labels.contains("2. Jahr auswählen")) << labels.join('|').toStdString();
-    CAverageDlg average;
+    CAverageDlg average(320);
     ExpectNames(average,
                 {
                     {IDC_AVERAGE, "Durchschnitt in Punkten", ""},
