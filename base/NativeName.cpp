@@ -49,9 +49,10 @@ bool IsStray(QChar c) {
     return c.unicode() >= kStrayBase + 0x80 && c.unicode() <= kStrayBase + 0xFF;
 }
 
+// In UTC: it is only compared, and local time would read the time zone for every file.
 QDateTime ModifiedOf(const struct stat& st) {
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(st.st_mtim.tv_sec) * 1000 +
-                                          st.st_mtim.tv_nsec / 1000000);
+    return QDateTime::fromMSecsSinceEpoch(
+        static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, Qt::UTC);
 }
 #endif
 } // namespace

@@ -173,7 +173,10 @@ AnswerReading SheetAnswers(CMarkReckonDoc& doc) {
     return answers;
 }
 
-std::optional<AnswerReading> ReadAnswers(const QString& path, QString& why, CConsole& console) {
+// bJudgeText: also note whether the file held other bytes or no text at all, which only a store of
+// the answers asks; scoring thousands of files skips those passes.
+std::optional<AnswerReading> ReadAnswers(const QString& path, QString& why, CConsole& console,
+                                         bool bJudgeText = false) {
     AnswerReading answers;
     if (IsSheetName(path)) {
         CMarkReckonDoc doc;
@@ -186,16 +189,23 @@ std::optional<AnswerReading> ReadAnswers(const QString& path, QString& why, CCon
         why = FromAnsi(CannotOpen(path));
         return std::nullopt;
     }
-    if (CouldBeOwnSheet(*head, NativeFileInfo(path).nSize)) {
+    // A head shorter than it could be is the whole file.
+    const qint64 nSize =
+        head->size() < kAnswerFileBytes ? static_cast<qint64>(head->size()) : NativeFileInfo(path).nSize;
+    if (CouldBeOwnSheet(*head, nSize)) {
         CMarkReckonDoc doc;
         QString notASheet;
         if (doc.OnOpenDocument(path, &notASheet) && doc.GetForeignReason() == CMarkReckonDoc::foreignNone)
             return SheetAnswers(doc);
     }
     answers.letters = CollectAnswerLetters(*head);
-    answers.nFound = CountAnswerLetters(*head);
-    answers.bOther = HoldsOtherThanAnswers(*head);
-    answers.bBinary = LooksBinary(*head);
+    // Only a full field can have been cut.
+    answers.nFound =
+        answers.letters.size() < kMaxAnswers ? answers.letters.size() : CountAnswerLetters(*head);
+    if (bJudgeText) {
+        answers.bOther = HoldsOtherThanAnswers(*head);
+        answers.bBinary = LooksBinary(*head);
+    }
     return answers;
 }
 
@@ -320,7 +330,7 @@ int SetSolutionsCommand(const CScoringArgs& args, CConsole& console) {
 int SetAnswersCommand(const CScoringArgs& args, CConsole& console) {
     QString why;
     const QString& path = args.m_astrFiles[0];
-    std::optional<AnswerReading> answers = ReadAnswers(path, why, console);
+    std::optional<AnswerReading> answers = ReadAnswers(path, why, console, true);
     if (!answers) {
         console.Error(why);
         return 1;
