@@ -131,6 +131,21 @@ CScoringArgs ParseScoringArgs(const QStringList& arguments) {
                                            "Zahl von 0 bis 32000."));
             args.m_nPassLimit = *limit;
             scoreOptions << name;
+        } else if (name == QLatin1String("--extra-columns")) {
+            if (eq >= 0)
+                return Fail(QStringLiteral("„%1“ nimmt keinen Wert.").arg(name));
+            args.m_bExtraColumns = true;
+            scoreOptions << name;
+        } else if (name == QLatin1String("--stats") || name == QLatin1String("--consensus-key") ||
+                   name == QLatin1String("--stats-pdf")) {
+            auto v = value();
+            if (!v || v->isEmpty())
+                return Fail(
+                    QStringLiteral("„%1“ braucht den Namen der Datei, in die geschrieben wird.").arg(name));
+            (name == QLatin1String("--stats")           ? args.m_strStatsPath
+             : name == QLatin1String("--consensus-key") ? args.m_strConsensusPath
+                                                        : args.m_strStatsPdfPath) = *v;
+            scoreOptions << name;
         } else if (name == QLatin1String("--csv") || name == QLatin1String("--pdf-dir")) {
             auto v = value();
             if (!v || v->isEmpty())
@@ -198,7 +213,8 @@ QString ScoringHelp() {
         "                      liest die Antworten wie „Antworten importieren“ (F3) und speichert\n"
         "                      sie im Bogen; eine Datei ohne Antwort oder ohne Text wird abgelehnt\n"
         "  --score LÖSUNG ANTWORTEN... [Lösungsoptionen] [--limit P] [--csv AUSGABE.csv]\n"
-        "          [--pdf-dir ORDNER]\n"
+        "          [--pdf-dir ORDNER] [--extra-columns] [--stats FRAGEN.csv]\n"
+        "          [--consensus-key SCHLÜSSEL.txt] [--stats-pdf GRUPPE.pdf]\n"
         "                      wertet jede Antwortdatei gegen LÖSUNG aus und schreibt eine\n"
         "                      CSV-Tabelle: Datei,Antworten,Fragen,Gewertet,Richtig,Prozent,Note\n"
         "\n"
@@ -220,10 +236,25 @@ QString ScoringHelp() {
         "  --csv AUSGABE.csv   die Tabelle in diese Datei statt auf die Standardausgabe („-“)\n"
         "  --pdf-dir ORDNER    dazu jede Auswertung als ORDNER/NAME.pdf (NAME wie die\n"
         "                      Antwortdatei, bei gleichen Namen mit -2, -3, …)\n"
+        "  --extra-columns     dazu die Spalten Falsch, Leer (je unter den gewerteten Fragen)\n"
+        "                      und Perzentil: der Anteil der Dateien mit weniger Richtigen\n"
+        "                      plus die Hälfte derer mit gleich vielen, in Prozent\n"
+        "  --stats FRAGEN.csv  eine Zeile je Frage: Frage,Lösung,A,B,C,D,E,Leer,Andere,\n"
+        "                      Anteil richtig,Trennschärfe,Häufigste,Anteil häufigste; darunter\n"
+        "                      Anzahl, Mittelwert, Standardabweichung, Median, Minimum, Maximum\n"
+        "                      und Bestandene\n"
+        "  --consensus-key SCHLÜSSEL.txt\n"
+        "                      ein Schlüssel aus der häufigsten Antwort je Frage; wo sie nicht\n"
+        "                      mehr als die Hälfte aller Dateien gaben, steht „*“ (die\n"
+        "                      Standardfehlerausgabe nennt diese Fragen)\n"
+        "  --stats-pdf GRUPPE.pdf\n"
+        "                      die Gruppenauswertung als PDF: Verteilung der Punkte und Anteil\n"
+        "                      richtig je Frage\n"
         "\n"
         "Beispiele:\n"
         "  markreckon --evaluate bogen.mrk\n"
         "  markreckon --set-solutions loesungen.htm bogen.mrk --group B\n"
         "  markreckon --set-answers antworten.txt bogen.mrk\n"
-        "  markreckon --score loesungen.htm antworten/*.txt --csv noten.csv --pdf-dir pdf\n");
+        "  markreckon --score loesungen.htm antworten/*.txt --csv noten.csv --pdf-dir pdf\n"
+        "  markreckon --score loesungen.htm antworten/*.txt --stats fragen.csv --stats-pdf gruppe.pdf\n");
 }

@@ -14,6 +14,10 @@ struct CScoringArgs {
     std::optional<int> m_nPassLimit; // --limit; else 60 % of the scored questions
     QString m_strCsvPath;            // --csv; else standard output
     QString m_strPdfDir;             // --pdf-dir
+    QString m_strStatsPath;          // --stats: the table per question
+    QString m_strConsensusPath;      // --consensus-key
+    QString m_strStatsPdfPath;       // --stats-pdf: the group report
+    bool m_bExtraColumns = false;    // --extra-columns: Falsch, Leer, Perzentil in the score table
     QString m_strError;              // German; set when the arguments are wrong
 
     bool IsValid() const { return m_strError.isEmpty(); }

@@ -9,12 +9,16 @@
 #include "cli/ProgressLine.h"
 #include "cli/ScoreTable.h"
 #include "cli/ScoringArgs.h"
+#include "cli/StatsTable.h"
 #include "core/Evaluate.h"
 #include "core/MarkReckonDoc.h"
 #include "core/SheetBytes.h"
+#include "grademath/GradeMath.h"
+#include "grademath/GroupStats.h"
 #include "readers/AnswerLetters.h"
 #include "readers/ImportResource.h"
 #include "readers/KeyReader.h"
+#include "report/GroupReport.h"
 #include "report/SheetPrint.h"
 
 #include <QCoreApplication>
@@ -404,19 +408,90 @@ private:
     QString m_strTable;
 };
 
-int ScoreCommand(const CScoringArgs& args, CConsole& console) {
-    const QStringList answerFiles = args.m_astrFiles.mid(1);
-    // The table must not take the place of a file that is being read.
-    if (!args.m_strCsvPath.isEmpty() && NativeFileInfo(args.m_strCsvPath).bExists) {
-        const QString out = NativeCanonicalPath(args.m_strCsvPath);
-        for (const QString& input : args.m_astrFiles)
-            if (NativeCanonicalPath(input) == out) {
-                console.Error(QStringLiteral("„--csv %1“ ist eine der Dateien, die gelesen werden; sie "
-                                             "würde überschrieben.")
-                                  .arg(args.m_strCsvPath));
-                return 1;
+// A whole file written at once as every output is: the old one stays until the new one is complete.
+bool WriteWholeFile(const QString& path, std::string_view bytes, const QString& what, CConsole& console) {
+    COutputFile file(path);
+    if (file.Open()) {
+        file.Device()->write(bytes.data(), static_cast<qint64>(bytes.size()));
+        if (file.Commit())
+            return true;
+    }
+    console.Error(QStringLiteral("%1 „%2“ kann nicht geschrieben werden.\n%3")
+                      .arg(what, QDir::toNativeSeparators(path), file.ErrorText()));
+    return false;
+}
+
+// The files the run writes, each with its option; none may be one that is read or another output.
+struct OutputName {
+    const char* option;
+    QString path;
+};
+
+bool OutputsAreFree(const CScoringArgs& args, CConsole& console) {
+    const OutputName outputs[] = {{"--csv", args.m_strCsvPath},
+                                  {"--stats", args.m_strStatsPath},
+                                  {"--consensus-key", args.m_strConsensusPath},
+                                  {"--stats-pdf", args.m_strStatsPdfPath}};
+    for (size_t i = 0; i < std::size(outputs); ++i) {
+        const OutputName& out = outputs[i];
+        if (out.path.isEmpty())
+            continue;
+        const QString canonical = NativeCanonicalPath(out.path);
+        if (!canonical.isEmpty() && NativeFileInfo(out.path).bExists)
+            for (const QString& input : args.m_astrFiles)
+                if (NativeCanonicalPath(input) == canonical) {
+                    console.Error(QStringLiteral("„%1 %2“ ist eine der Dateien, die gelesen werden; sie "
+                                                 "würde überschrieben.")
+                                      .arg(QLatin1String(out.option), out.path));
+                    return false;
+                }
+        const QString absolute = QFileInfo(out.path).absoluteFilePath();
+        for (size_t j = 0; j < i; ++j)
+            if (!outputs[j].path.isEmpty() && QFileInfo(outputs[j].path).absoluteFilePath() == absolute) {
+                console.Error(
+                    QStringLiteral("„%1“ und „%2“ nennen dieselbe Datei „%3“; eine würde die "
+                                   "andere ersetzen.")
+                        .arg(QLatin1String(outputs[j].option), QLatin1String(out.option), out.path));
+                return false;
             }
     }
+    return true;
+}
+
+// What the group's outputs say besides their files: questions without a discrimination, a key
+// letter that no majority chose.
+void SayWhatTheStatsLack(const CGroupStats& stats, CConsole& console) {
+    if (stats.Files() == 1) {
+        console.Error(QStringLiteral("Nur eine Datei: Standardabweichung und Trennschärfe lassen sich nicht "
+                                     "berechnen."));
+        return;
+    }
+    if (stats.Files() > 1 && stats.Lowest() == stats.Highest() && stats.ScoredQuestions() > 0)
+        console.Error(QStringLiteral("Alle %1 Dateien haben dieselbe Punktzahl (%2): die Trennschärfe lässt "
+                                     "sich für keine Frage berechnen.")
+                          .arg(stats.Files())
+                          .arg(*stats.Lowest()));
+}
+
+bool WriteConsensusKey(const CGroupStats& stats, const QString& path, CConsole& console) {
+    std::vector<size_t> unclear;
+    const std::string key = ConsensusKey(stats, unclear);
+    if (!unclear.empty()) {
+        QStringList numbers;
+        for (size_t q : unclear)
+            numbers << QString::number(q);
+        console.Error(QStringLiteral("Ohne klare Mehrheit (mehr als die Hälfte der Dateien für eine "
+                                     "Antwort A–E), im Schlüssel „*“: Frage %1.")
+                          .arg(numbers.join(QStringLiteral(", "))));
+    }
+    return WriteWholeFile(path, key, QStringLiteral("Der Schlüssel"), console);
+}
+
+int ScoreCommand(const CScoringArgs& args, CConsole& console) {
+    const QStringList answerFiles = args.m_astrFiles.mid(1);
+    // No output may take the place of a file that is being read, or of another output.
+    if (!OutputsAreFree(args, console))
+        return 1;
     std::optional<CWin1252String> key = ReadKey(args, console);
     if (!key)
         return 1;
@@ -438,7 +513,20 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
         console.Error(why);
         return 1;
     }
-    table.Add(CsvHeader());
+    const bool bGroup = args.m_bExtraColumns || !args.m_strStatsPath.isEmpty() ||
+                        !args.m_strConsensusPath.isEmpty() || !args.m_strStatsPdfPath.isEmpty();
+    std::optional<CGroupStats> stats;
+    if (bGroup)
+        stats.emplace(*key);
+    // The rank needs every score, so with the extra columns the rows wait for the last file: one
+    // line each, not the files' answers.
+    struct WaitingRow {
+        std::string strRow;
+        int nScored, nCorrect, nEmpty;
+    };
+    std::vector<WaitingRow> waiting;
+    table.Add(args.m_bExtraColumns ? CsvHeader().insert(CsvHeader().size() - 2, CsvHeaderExtraColumns())
+                                   : CsvHeader());
     int status = 0;
     qsizetype done = 0;
     for (const QString& file : answerFiles) {
@@ -450,7 +538,17 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
         } else {
             SayWhenCut(file, *answers, console);
             const EvaluationResult result = Evaluate(answers->letters, *key);
-            table.Add(CsvRow(file.toStdString(), ScoreRow(answers->letters, result, args.m_nPassLimit)));
+            if (stats)
+                stats->Add(answers->letters);
+            std::string row =
+                CsvRow(file.toStdString(), ScoreRow(answers->letters, result, args.m_nPassLimit));
+            if (args.m_bExtraColumns) {
+                row.resize(row.size() - 2);
+                waiting.push_back(
+                    {std::move(row), result.nScored, result.nCorrect, EmptyScored(answers->letters, *key)});
+            } else {
+                table.Add(row);
+            }
             if (pdfNames) {
                 ReportInput sheet;
                 sheet.astrEvaluation = result.astrLines;
@@ -466,6 +564,34 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
         console.Progress(++done, answerFiles.size());
     }
     console.ClearProgress();
+    for (WaitingRow& row : waiting) {
+        row.strRow += CsvExtraFields(row.nScored, row.nCorrect, row.nEmpty, *stats);
+        row.strRow += "\r\n";
+        table.Add(row.strRow);
+        std::string().swap(row.strRow);
+    }
+    if (stats) {
+        const int nLimit =
+            args.m_nPassLimit ? *args.m_nPassLimit : GradeCalcPassLimit60(stats->ScoredQuestions());
+        if (!args.m_strStatsPath.isEmpty() || !args.m_strStatsPdfPath.isEmpty())
+            SayWhatTheStatsLack(*stats, console);
+        if (!args.m_strStatsPath.isEmpty() && !WriteWholeFile(args.m_strStatsPath, StatsCsv(*stats, nLimit),
+                                                              QStringLiteral("Die CSV-Datei"), console))
+            status = 1;
+        if (!args.m_strConsensusPath.isEmpty() &&
+            !WriteConsensusKey(*stats, args.m_strConsensusPath, console))
+            status = 1;
+        if (!args.m_strStatsPdfPath.isEmpty()) {
+            GroupReportInput report;
+            report.strTitle = QFileInfo(args.m_astrFiles[0]).fileName();
+            report.nPassLimit = nLimit;
+            PrintOutcome outcome = PrintGroupReportToPdf(*stats, report, args.m_strStatsPdfPath);
+            if (!outcome.bOk) {
+                console.Error(outcome.strError);
+                status = 1;
+            }
+        }
+    }
     if (!table.Finish(why)) {
         console.Error(why);
         return 1;
@@ -522,7 +648,7 @@ int RunScoringCommand(int& argc, char** argv, const QStringList& arguments, void
     }
     // Only PDF output needs fonts, and so the GUI application object; never a display.
     std::unique_ptr<QCoreApplication> app;
-    if (!args.m_strPdfDir.isEmpty()) {
+    if (!args.m_strPdfDir.isEmpty() || !args.m_strStatsPdfPath.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
