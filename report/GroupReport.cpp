@@ -173,9 +173,9 @@ void QuestionsPage(CDC& dc, const CGroupStats& stats, const GroupReportInput& in
         const int h = tm.tmHeight - tm.tmInternalLeading;
         const int top = y - tm.tmInternalLeading;
         dc.SelectObject(&bar);
-        if (!share) {
+        if (!stats.IsScored(q)) {
             FillBox(dc, x + kBarOffset, top, kBarWidth, h, kYellow);
-        } else {
+        } else if (share) { // without files there is no share to draw
             const int wRight = static_cast<int>(std::lround(*share * kBarWidth));
             const int step = dc.GetTextExtent(" ").cx;
             if (wRight >= step / 2)

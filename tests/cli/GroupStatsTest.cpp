@@ -5,6 +5,7 @@
 #include "support/ProgramRun.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
@@ -144,6 +145,24 @@ INSTANTIATE_TEST_SUITE_P(Cohorts, GroupStats, ::testing::ValuesIn(Cohorts()),
                          [](const auto& test) { return std::string(test.param.name); });
 
 class GroupOutputs : public GroupStats {};
+
+// The group report as PDF: the scores on page 1, 90 questions a page after it, read back as text.
+TEST_F(GroupOutputs, ReportReadsBackFromThePdf) {
+    const Cohort c = Generated("", kKey40 + kKey40 + kKey40, 30, 3); // 120 questions: pages 2 and 3
+    const QStringList files = WriteCohort(c);
+    const ProgramRun run =
+        Cli(QStringList{"--score", "key.txt"} + files + QStringList{"--stats-pdf", "g.pdf"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const ToolRun info = Tool(QStringLiteral("pdfinfo"), {Path("g.pdf")});
+    ASSERT_TRUE(info.bOk);
+    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))))
+        << info.out.toStdString();
+    const QString text = PdfText(Path("g.pdf"));
+    for (const char* want : {"Gruppenauswertung mit der Lösung 'key.txt': 31 Dateien, 114 gewertete Fragen",
+                             "Verteilung der Punkte", "Bestehensgrenze 69", "Anteil richtig je Frage", "11 *",
+                             "120 E", "Seite 3"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+}
 
 // The sample key and answers that come with the program, with the answers given twice more.
 TEST_F(GroupOutputs, SamplesEqualAnIndependentReckoning) {
