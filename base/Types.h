@@ -28,6 +28,7 @@ constexpr UINT MB_ICONMASK = 0xF0;
 // File dialog flags.
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x0002;
 constexpr DWORD OFN_HIDEREADONLY = 0x0004;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x0200;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x1000;
 
 // Scroll codes of WM_VSCROLL.

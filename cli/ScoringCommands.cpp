@@ -6,6 +6,7 @@
 #include "base/SaveLock.h"
 #include "base/StringTable.h"
 #include "base/Text.h"
+#include "cli/GroupRun.h"
 #include "cli/ProgressLine.h"
 #include "cli/ScoreTable.h"
 #include "cli/ScoringArgs.h"
@@ -51,7 +52,14 @@ void Write(FILE* stream, std::string_view bytes) {
 // Messages and the progress counter share stderr; a message first clears the counter's line.
 class CConsole {
 public:
+    CConsole() = default;
+    // Messages collected instead of written, for a caller that shows them itself.
+    explicit CConsole(QStringList* pMessages) : m_pMessages(pMessages) {}
     void Error(const QString& text) {
+        if (m_pMessages) {
+            *m_pMessages << text;
+            return;
+        }
         ClearProgress();
         Write(stderr, (text + QLatin1Char('\n')).toStdString());
         std::fflush(stderr);
@@ -59,6 +67,8 @@ public:
     void ErrorAnsi(CWin1252View text) { Error(FromAnsi(text)); }
 
     void Progress(qsizetype nDone, qsizetype nTotal) {
+        if (m_pMessages)
+            return;
         Write(stderr, m_progress.Update(nDone, nTotal, CProgressLine::Clock::now()));
         std::fflush(stderr);
     }
@@ -68,6 +78,7 @@ public:
     }
 
 private:
+    QStringList* m_pMessages = nullptr;
     CProgressLine m_progress{MARKRECKON_ISATTY(2) != 0, CProgressLine::Clock::now()};
 };
 
@@ -599,6 +610,24 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
     return status;
 }
 
+} // namespace
+
+QStringList AddAnswerFiles(CGroupStats& stats, const QStringList& files) {
+    QStringList messages;
+    CConsole console(&messages);
+    for (const QString& file : files) {
+        QString cannot;
+        if (std::optional<AnswerReading> answers = ReadAnswers(file, cannot, console)) {
+            SayWhenCut(file, *answers, console);
+            stats.Add(answers->letters);
+        } else {
+            messages << cannot;
+        }
+    }
+    return messages;
+}
+
+namespace {
 void PrintArgumentError(const QString& why) {
     Write(stderr, (QStringLiteral("markreckon: ") + why +
                    QStringLiteral("\nWeitere Informationen mit „markreckon --help“.\n"))

@@ -34,6 +34,8 @@ const StringResource kStrings[] = {
     {32774, "Berechnet die erzielte schriftliche Note.\nNote berechnen"},
     {32775, "Vergleicht die Lösungen mit einem zweiten Schlüssel und zeigt, was sich für dein Ergebnis "
             "ändert.\nLösungen vergleichen"},
+    {32776, "Wertet viele Antwortdateien gegen einen Schlüssel aus und zeigt die Gruppenauswertung.\n"
+            "Gruppenauswertung"},
     {57344, "MarkReckon"},
     {57345, "Bereit"},
     {57600, "Erstellt ein neues Dokument.\nNeu"},

@@ -11,12 +11,14 @@ FileDialogHandler& Handler() {
     return handler;
 }
 
-std::optional<QString> ShowReal(const FileDialogRequest& r) {
+std::optional<QStringList> ShowReal(const FileDialogRequest& r) {
     QFileDialog dialog(r.parent);
     dialog.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(r.open ? QFileDialog::AnyFile : QFileDialog::AnyFile);
     if (r.open && (r.flags & OFN_FILEMUSTEXIST))
         dialog.setFileMode(QFileDialog::ExistingFile);
+    if (r.open && (r.flags & OFN_ALLOWMULTISELECT))
+        dialog.setFileMode(QFileDialog::ExistingFiles);
     QStringList filters = CFileDialog::ParseFilter(r.filter);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
@@ -32,7 +34,7 @@ std::optional<QString> ShowReal(const FileDialogRequest& r) {
     dialog.setWindowTitle(r.title);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().first();
+    return dialog.selectedFiles();
 }
 } // namespace
 
@@ -48,13 +50,23 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const QString& defExt, const QStr
                 bOpenFileDialog ? QStringLiteral("Öffnen") : QStringLiteral("Speichern unter")} {}
 
 int CFileDialog::DoModal() {
-    std::optional<QString> chosen = Handler() ? Handler()(m_request) : ShowReal(m_request);
-    if (!chosen || chosen->isEmpty()) {
-        m_strPath.clear();
-        return IDCANCEL;
+    std::optional<QStringList> chosen;
+    if (Handler()) {
+        if (std::optional<QString> answer = Handler()(m_request))
+            chosen = m_request.flags & OFN_ALLOWMULTISELECT
+                         ? answer->split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                         : QStringList{*answer};
+    } else {
+        chosen = ShowReal(m_request);
     }
+    m_strPath.clear();
+    m_astrPaths.clear();
+    if (!chosen || chosen->isEmpty() || chosen->first().isEmpty())
+        return IDCANCEL;
     // Qt shows a name whose bytes are no UTF-8 with U+FFFD; the file is the one it stands for.
-    m_strPath = FindNativeName(QFileInfo(*chosen).absoluteFilePath());
+    for (const QString& path : *chosen)
+        m_astrPaths << FindNativeName(QFileInfo(path).absoluteFilePath());
+    m_strPath = m_astrPaths.first();
     return IDOK;
 }
 

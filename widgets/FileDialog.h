@@ -2,6 +2,7 @@
 #include "base/Types.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ public:
     // The folder the dialog starts in, when it still exists.
     void SetInitialDir(const QString& dir);
     QString GetPathName() const { return m_strPath; }
+    // With OFN_ALLOWMULTISELECT: every chosen file, in the dialog's order.
+    QStringList GetPathNames() const { return m_astrPaths; }
     QString GetFileExt() const; // without the dot
 
     // The Qt name filters of a "name|pattern|...||" filter.
@@ -40,8 +43,9 @@ public:
 private:
     FileDialogRequest m_request;
     QString m_strPath;
+    QStringList m_astrPaths;
 };
 
-// Returns the chosen path, or nothing for cancel.
+// Returns the chosen path, or nothing for cancel; for OFN_ALLOWMULTISELECT the paths one a line.
 using FileDialogHandler = std::function<std::optional<QString>(const FileDialogRequest&)>;
 void SetFileDialogHandler(FileDialogHandler handler);

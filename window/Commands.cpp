@@ -25,6 +25,7 @@ const std::vector<CommandInfo>& CommandTable() {
         {ID_TOOLS_COMPARE_SOLUTIONS, "Lösungen &vergleichen...", "tools-compare-solutions", CmdTarget::View,
          &V::OnCompareSolutions},
         {ID_TOOLS_GRADE, "&Note berechnen...\tF5", "tools-grade", CmdTarget::View, &V::OnGradeCalc},
+        {ID_TOOLS_GROUP_REPORT, "G&ruppenauswertung...", nullptr, CmdTarget::View, &V::OnGroupReport},
         {ID_EDIT_PASTE, "Text ein&fügen\tStrg+V", nullptr, CmdTarget::View, &V::OnEditPaste},
         {ID_VIEW_TOOLBAR, "&Symbolleiste", nullptr, CmdTarget::Frame},
         {ID_VIEW_STATUS_BAR, "S&tatusleiste", nullptr, CmdTarget::Frame},
@@ -103,7 +104,7 @@ const std::vector<MenuSpec>& MenuLayout() {
           ID_FILE_PRINT_SETUP, 0, ID_FILE_MRU_FILE1, 0, ID_APP_EXIT}},
         {"&Tools",
          {ID_TOOLS_TOTALSCORE, ID_TOOLS_IMPORT_ANSWERS, ID_TOOLS_IMPORT_SOLUTIONS, ID_TOOLS_COMPARE_SOLUTIONS,
-          ID_TOOLS_GRADE, 0, ID_EDIT_PASTE}},
+          ID_TOOLS_GRADE, ID_TOOLS_GROUP_REPORT, 0, ID_EDIT_PASTE}},
         {"&Ansicht", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}},
         {"&?", {ID_APP_ABOUT}},
     };

@@ -2,16 +2,22 @@
 
 #include "base/StringTable.h"
 #include "base/Text.h"
+#include "cli/GroupRun.h"
 #include "core/Evaluate.h"
 #include "dialogs/AnswerImport.h"
 #include "dialogs/CompareSolutionsDlg.h"
 #include "dialogs/GradeCalcDlg.h"
 #include "dialogs/ImportSolutionsDlg.h"
 #include "dialogs/TotalScoreDlg.h"
+#include "grademath/GradeMath.h"
+#include "grademath/GroupStats.h"
 #include "print/DC.h"
+#include "report/GroupReport.h"
 #include "report/Report.h"
 #include "report/SheetPrint.h"
+#include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
+#include "widgets/PrintDialogs.h"
 #include "window/FormTemplate.h"
 #include "window/Paste.h"
 #include "window/Resource.h"
@@ -19,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
@@ -139,6 +146,9 @@ void CMarkReckonView::OnCommand(int id) {
         break;
     case ID_TOOLS_GRADE:
         OnGradeCalc();
+        break;
+    case ID_TOOLS_GROUP_REPORT:
+        OnGroupReport();
         break;
     case ID_EDIT_PASTE:
         OnEditPaste();
@@ -281,6 +291,34 @@ void CMarkReckonView::OnCompareSolutions() {
 void CMarkReckonView::OnGradeCalc() {
     CGradeCalcDlg dlg(nullptr, m_nPoints, m_nScoredQuestions, m_nPassLimit);
     dlg.DoModal();
+}
+
+void CMarkReckonView::OnGroupReport() {
+    CImportSolutionsDlg keyDlg;
+    keyDlg.setWindowTitle(QStringLiteral("Gruppenauswertung: Lösungen"));
+    if (keyDlg.DoModal() != IDOK)
+        return;
+    CFileDialog filesDlg(
+        TRUE, QStringLiteral("txt"), QStringLiteral("*.txt"),
+        OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
+        QStringLiteral("Antwortdateien (*.txt *.csv *.mrk)|*.txt;*.csv;*.mrk|Alle Dateien (*.*)|*.*||"),
+        window());
+    filesDlg.SetTitle(QStringLiteral("Gruppenauswertung: Antwortdateien wählen"));
+    if (filesDlg.DoModal() != IDOK)
+        return;
+    CGroupStats stats(keyDlg.m_strImported);
+    const QStringList problems = AddAnswerFiles(stats, filesDlg.GetPathNames());
+    if (!problems.isEmpty())
+        MessageBox(ToAnsi(problems.join(QLatin1Char('\n'))), "Gruppenauswertung"_w1252,
+                   MB_ICONEXCLAMATION | MB_OK, window());
+    GroupReportInput in;
+    in.strTitle = QFileInfo(FromAnsi(keyDlg.m_strFile)).fileName();
+    in.nPassLimit = GradeCalcPassLimit60(stats.ScoredQuestions());
+    CGroupReportPrintHost host(stats, in);
+    const PrintOutcome outcome = PrintPreview(host, window(), QStringLiteral("Gruppenauswertung"), {},
+                                              QStringLiteral("Gruppenauswertung"));
+    if (!outcome.bOk && !outcome.bCancelled)
+        MessageBox(ToAnsi(outcome.strError), "Gruppenauswertung"_w1252, MB_ICONSTOP | MB_OK, window());
 }
 
 void CMarkReckonView::EvaluateSilently() {

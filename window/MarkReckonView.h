@@ -28,6 +28,9 @@ public:
     void OnImportSolutions();
     void OnCompareSolutions();
     void OnGradeCalc();
+    // "Gruppenauswertung...": a key as "Lösungen importieren" reads it, then answer files, then the
+    // group report in the preview, which prints it as the sheet is printed.
+    void OnGroupReport();
     void OnEditPaste();
     // Update handlers: whether the command is enabled now.
     bool OnUpdateEditPaste() const;

@@ -12,6 +12,7 @@ constexpr int ID_TOOLS_IMPORT_ANSWERS = 32772;
 constexpr int ID_TOOLS_IMPORT_SOLUTIONS = 32773;
 constexpr int ID_TOOLS_GRADE = 32774;
 constexpr int ID_TOOLS_COMPARE_SOLUTIONS = 32775;
+constexpr int ID_TOOLS_GROUP_REPORT = 32776;
 constexpr int ID_FILE_NEW = 57600;
 constexpr int ID_FILE_OPEN = 57601;
 constexpr int ID_FILE_SAVE = 57603;

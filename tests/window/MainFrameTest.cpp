@@ -37,10 +37,11 @@ TEST_F(FrameTest, MenusReadAsTheResource) {
               (QStringList{"&Neu\tStrg+N", "Ö&ffnen...\tStrg+O", "S&peichern\tStrg+S", "Speichern &unter...",
                            "-", "&Drucken...\tStrg+P", "&Auswertung ansehen", "Drucker&einrichtung...", "-",
                            "Letzte Datei", "-", "&Beenden"}));
-    EXPECT_EQ(Entries(frame->GetMenu(1)),
-              (QStringList{"&Gesamtpunkte berechnen\tF2", "&Antworten importieren...\tF3",
-                           "&Lösungen importieren...\tF4", "Lösungen &vergleichen...",
-                           "&Note berechnen...\tF5", "-", "Text ein&fügen\tStrg+V"}));
+    EXPECT_EQ(
+        Entries(frame->GetMenu(1)),
+        (QStringList{"&Gesamtpunkte berechnen\tF2", "&Antworten importieren...\tF3",
+                     "&Lösungen importieren...\tF4", "Lösungen &vergleichen...", "&Note berechnen...\tF5",
+                     "G&ruppenauswertung...", "-", "Text ein&fügen\tStrg+V"}));
     EXPECT_EQ(Entries(frame->GetMenu(2)), (QStringList{"&Symbolleiste", "S&tatusleiste"}));
     EXPECT_EQ(Entries(frame->GetMenu(3)), (QStringList{"Inf&o über MarkReckon..."}));
 }

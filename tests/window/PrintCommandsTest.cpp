@@ -1,7 +1,9 @@
 // Print, preview and printer set-up from the main window reach the print drivers with the sheet.
+#include "readers/ImportResource.h"
 #include "support/CupsServer.h"
 #include "support/ProgramRun.h"
 #include "support/Scripted.h"
+#include "widgets/Dialog.h"
 #include "widgets/PrintDialogs.h"
 #include "window/MainFrame.h"
 #include "window/MarkReckonApp.h"
@@ -11,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -60,6 +64,53 @@ TEST_F(PrintCommands, PreviewShowsTheEvaluatedSheetUnderTheDocumentTitle) {
     preview->trigger();
     EXPECT_EQ(title, "Unbenannt - MarkReckon");
     EXPECT_EQ(pages, 1);
+}
+
+// "Gruppenauswertung...": a key through the import dialog, answer files from one file dialog (a file
+// that cannot be read is named), the report in the preview; the sheet itself stays as it was.
+TEST_F(PrintCommands, GroupReportShowsTheChosenFilesInThePreview) {
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString key = write("key.txt", "ABCDE*ABCD\n");
+    const QStringList answers{write("a.txt", "ABCDEAABCD"), write("b.txt", "ABC"), dir.filePath("fehlt.txt")};
+    PushModalHook([&](CDialog* dlg) {
+        qobject_cast<QLineEdit*>(dlg->GetDlgItem(IDC_IMPORT_FILE))->setText(key);
+        dlg->ClickButton(IDC_IMPORT);
+        Scripted::ExpectBox(IDYES); // "Es wurden 10 Fragen importiert ..."
+        dlg->ClickButton(IDC_ACCEPT);
+        Scripted::ExpectFileDialog(answers.join(QLatin1Char('\n')));
+        Scripted::ExpectBox(IDOK); // the file that is missing
+    });
+    QString title;
+    int pages = -1;
+    PrintHooks hooks;
+    hooks.dialog = [&](PrintDialogRequest& request) {
+        EXPECT_EQ(request.kind, PrintDialogRequest::Preview);
+        request.pDialog->show();
+        QApplication::processEvents();
+        title = request.pDialog->windowTitle();
+        if (auto* widget = request.pDialog->findChild<QPrintPreviewWidget*>())
+            pages = widget->pageCount();
+        request.pDialog->close();
+        return IDCANCEL;
+    };
+    SetPrintHooks(hooks);
+    QAction* group = frame->GetAction(ID_TOOLS_GROUP_REPORT);
+    ASSERT_TRUE(group && group->isEnabled());
+    group->trigger();
+    EXPECT_EQ(title, "Gruppenauswertung");
+    EXPECT_EQ(pages, 2);
+    ASSERT_FALSE(Scripted::FileDialogs().empty());
+    EXPECT_TRUE(Scripted::FileDialogs().back().flags & OFN_ALLOWMULTISELECT);
+    const std::vector<Scripted::Box> boxes = Scripted::TakeBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].text.find("fehlt.txt"), std::string::npos) << boxes[1].text;
+    EXPECT_EQ(frame->GetActiveDocument()->m_data.m_strSolutions.Bytes(), "ABC*A");
 }
 
 TEST_F(PrintCommands, CancelledPrintDialogPrintsNothingAndSaysNothing) {
