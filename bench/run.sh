@@ -225,6 +225,16 @@ group_score() {
     ratio "--score of 10,000 answer files ÷ cat of the same files (goal ≤ 3×)" score cat
     memory "--score, peak memory of 10,000 files over 1,000 (goal: no growth beyond the file names)" score \
         score-1000
+    # The group's outputs beside the table: counts per question, no file kept.
+    local key=$src/examples/loesungen.htm
+    cmd stats "" "$app" --score "$key" "${files[@]}" --stats "$d/s.csv" --consensus-key "$d/k.txt" \
+        --stats-pdf "$d/s.pdf"
+    cmd stats-1000 "" "$app" --score "$key" "${files[@]:0:1000}" --stats "$d/s1.csv" --consensus-key "$d/k1.txt" \
+        --stats-pdf "$d/s1.pdf"
+    ratio "--score with --stats, --consensus-key and --stats-pdf ÷ --score alone, 10,000 files (goal ≤ 1.5×)" \
+        stats score
+    memory "--stats and --stats-pdf, peak memory of 10,000 files over 1,000 (goal: no growth beyond the file names)" \
+        stats stats-1000
     run_group 90
 }
 
