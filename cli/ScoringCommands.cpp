@@ -443,19 +443,17 @@ bool OutputsAreFree(const CScoringArgs& args, CConsole& console) {
                                   {"--stats", args.m_strStatsPath},
                                   {"--consensus-key", args.m_strConsensusPath},
                                   {"--stats-pdf", args.m_strStatsPdfPath}};
+    // Only an output that exists can be an input; it is looked for among the inputs in one pass.
+    struct Existing {
+        const OutputName* out;
+        QString canonical;
+        QString name;
+    };
+    std::vector<Existing> existing;
     for (size_t i = 0; i < std::size(outputs); ++i) {
         const OutputName& out = outputs[i];
         if (out.path.isEmpty())
             continue;
-        const QString canonical = NativeCanonicalPath(out.path);
-        if (!canonical.isEmpty() && NativeFileInfo(out.path).bExists)
-            for (const QString& input : args.m_astrFiles)
-                if (NativeCanonicalPath(input) == canonical) {
-                    console.Error(QStringLiteral("„%1 %2“ ist eine der Dateien, die gelesen werden; sie "
-                                                 "würde überschrieben.")
-                                      .arg(QLatin1String(out.option), out.path));
-                    return false;
-                }
         const QString absolute = QFileInfo(out.path).absoluteFilePath();
         for (size_t j = 0; j < i; ++j)
             if (!outputs[j].path.isEmpty() && QFileInfo(outputs[j].path).absoluteFilePath() == absolute) {
@@ -463,6 +461,30 @@ bool OutputsAreFree(const CScoringArgs& args, CConsole& console) {
                     QStringLiteral("„%1“ und „%2“ nennen dieselbe Datei „%3“; eine würde die "
                                    "andere ersetzen.")
                         .arg(QLatin1String(outputs[j].option), QLatin1String(out.option), out.path));
+                return false;
+            }
+        if (NativeFileInfo(out.path).bExists) {
+            const QString canonical = NativeCanonicalPath(out.path);
+            if (!canonical.isEmpty())
+                existing.push_back({&out, canonical, QFileInfo(canonical).fileName()});
+        }
+    }
+    if (existing.empty())
+        return true;
+    for (const QString& input : args.m_astrFiles) {
+        // Resolving every input's path costs a look-up per folder; only an input of an output's name,
+        // or a link, can resolve to an output.
+        const QString name = QFileInfo(input).fileName();
+        const bool bNamed =
+            std::any_of(existing.begin(), existing.end(), [&](const Existing& e) { return e.name == name; });
+        if (!bNamed && !NativeFileInfo(input).bSymLink)
+            continue;
+        const QString canonical = NativeCanonicalPath(input);
+        for (const Existing& e : existing)
+            if (canonical == e.canonical) {
+                console.Error(QStringLiteral("„%1 %2“ ist eine der Dateien, die gelesen werden; sie "
+                                             "würde überschrieben.")
+                                  .arg(QLatin1String(e.out->option), e.out->path));
                 return false;
             }
     }

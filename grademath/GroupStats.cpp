@@ -22,15 +22,25 @@ CGroupStats::CGroupStats(CWin1252View key) : m_strKey(key), m_aQuestions(key.siz
     m_anFilesWithScore.assign(static_cast<size_t>(m_nScored) + 1, 0);
 }
 
-int CGroupStats::Add(CWin1252View answers) {
+int CGroupStats::Add(CWin1252View full) {
+    // A sheet from elsewhere may hold millions of answers; past the key only an answer field's worth
+    // is counted, so one such file cannot take the memory.
+    const CWin1252View answers = full.substr(0, std::max(m_strKey.size(), kCountedPastTheKey));
     if (answers.size() > m_aQuestions.size())
         m_aQuestions.resize(answers.size());
     m_abRight.assign(m_strKey.size(), 0);
     int nRight = 0;
+    static const auto kinds = [] {
+        std::array<unsigned char, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[static_cast<size_t>(c)] = static_cast<unsigned char>(AnswerKindOf(static_cast<char>(c)));
+        return table;
+    }();
+    const size_t nKey = m_strKey.size();
     for (size_t q = 0; q < answers.size(); ++q) {
         const char a = answers[q];
-        ++m_aQuestions[q].anKind[AnswerKindOf(a)];
-        if (IsScored(q) && a == m_strKey[q]) {
+        ++m_aQuestions[q].anKind[kinds[static_cast<unsigned char>(a)]];
+        if (q < nKey && a == m_strKey[q] && a != '*') {
             m_abRight[q] = 1;
             ++nRight;
         }

@@ -19,7 +19,9 @@ public:
     // One file's answers (as the evaluation takes them); returns its number right.
     int Add(CWin1252View answers);
 
-    // The key's questions, and beyond them as far as the longest answers reach.
+    // Answers are counted as far as the key reaches, or the 255 of an answer field when it is shorter.
+    static constexpr size_t kCountedPastTheKey = 255;
+    // The key's questions, and beyond them as far as the longest answers reach (see above).
     size_t Questions() const { return m_aQuestions.size(); }
     const CWin1252String& Key() const { return m_strKey; }
     bool IsScored(size_t q) const { return q < m_strKey.size() && m_strKey[q] != '*'; }

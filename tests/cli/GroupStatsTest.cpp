@@ -254,6 +254,15 @@ TEST_F(GroupOutputs, OutputsNeverReplaceInputsOrEachOther) {
         EXPECT_EQ(ReadAll(Path("key.txt")), "ABCDE\n");
         EXPECT_FALSE(QFile::exists(Path("same.csv")));
     }
+    // An input that is a link to an existing output is found too, whatever its name.
+    WriteAll(Path("old.csv"), "alt");
+    ASSERT_TRUE(QFile::link(Path("old.csv"), Path("link.txt")));
+    const ProgramRun linked = Cli({"--score", "key.txt", "link.txt", "--stats", "old.csv"});
+    EXPECT_EQ(linked.exitCode, 1);
+    EXPECT_TRUE(linked.Err().contains(QString::fromUtf8("„--stats old.csv“ ist eine der Dateien")))
+        << linked.err.toStdString();
+    EXPECT_EQ(ReadAll(Path("old.csv")), "alt");
+
     const ProgramRun run = Cli(QStringList{"--score", "key.txt"} + files +
                                QStringList{"--stats", "no/such/folder/s.csv", "--consensus-key", "k.txt"});
     EXPECT_EQ(run.exitCode, 1);

@@ -34,6 +34,16 @@ TEST(ScoringArgs, TakesFilesAndOptionsInAnyOrder) {
     EXPECT_EQ(a.m_nPassLimit, 17);
     EXPECT_EQ(a.m_strCsvPath, "out.csv");
     EXPECT_EQ(a.m_strPdfDir, "pdf");
+    EXPECT_FALSE(a.m_bExtraColumns);
+
+    CScoringArgs g = ParseScoringArgs(Args({"--stats=s.csv", "--score", "k.htm", "a.txt", "--extra-columns",
+                                            "--consensus-key", "k.txt", "--stats-pdf", "g.pdf"}));
+    ASSERT_TRUE(g.IsValid()) << g.m_strError.toStdString();
+    EXPECT_EQ(g.m_astrFiles, Args({"k.htm", "a.txt"}));
+    EXPECT_EQ(g.m_strStatsPath, "s.csv");
+    EXPECT_EQ(g.m_strConsensusPath, "k.txt");
+    EXPECT_EQ(g.m_strStatsPdfPath, "g.pdf");
+    EXPECT_TRUE(g.m_bExtraColumns);
 
     // The defaults are the dialog's: group A, column-wise, 18 x 6, not preliminary.
     CScoringArgs d = ParseScoringArgs(Args({"--set-solutions", "k.htm", "s.mrk"}));
@@ -81,6 +91,13 @@ TEST(ScoringArgs, WrongArgumentsAreNamed) {
          "„--score“ und „--evaluate“ können nicht zusammen angegeben werden."},
         {{"--score", "k.htm", "a.txt", "--pdf", "x.pdf"}, "Unbekannte Option „--pdf“."},
         {{"--score", "", "a.txt"}, "Ein leerer Dateiname ist nicht möglich."},
+        {{"--score", "k.htm", "a.txt", "--stats"},
+         "„--stats“ braucht den Namen der Datei, in die geschrieben wird."},
+        {{"--score", "k.htm", "a.txt", "--consensus-key="},
+         "„--consensus-key“ braucht den Namen der Datei, in die geschrieben wird."},
+        {{"--score", "k.htm", "a.txt", "--extra-columns=ja"}, "„--extra-columns“ nimmt keinen Wert."},
+        {{"--set-solutions", "k.htm", "s.mrk", "--stats-pdf", "g.pdf"},
+         "„--stats-pdf“ gilt nur für --score, nicht für --set-solutions."},
     };
     for (const Case& c : cases) {
         CScoringArgs a = ParseScoringArgs(Args(c.args));
