@@ -71,6 +71,8 @@ protected:
 
     ProgramRun Cli(const QStringList& args) {
         QProcessEnvironment env = OffscreenEnvironment(Path("home"));
+        // Under a German locale every share still has its point (test.sh makes the locale).
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
         return RunProgram(QStringLiteral(MARKRECKON_BINARY), args, RunSetup().Env(env).WorkDir(dir.path()));
     }
 
