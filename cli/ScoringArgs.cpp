@@ -131,6 +131,14 @@ CScoringArgs ParseScoringArgs(const QStringList& arguments) {
                                            "Zahl von 0 bis 32000."));
             args.m_nPassLimit = *limit;
             scoreOptions << name;
+        } else if (name == QLatin1String("--mark-below")) {
+            auto v = value();
+            auto percent = v ? ParseCount(*v, 0, 100) : std::nullopt;
+            if (!percent)
+                return Fail(QStringLiteral("„--mark-below“ braucht den Anteil richtig in Prozent, unter dem "
+                                           "eine Frage markiert wird, eine ganze Zahl von 0 bis 100."));
+            args.m_nMarkBelow = *percent;
+            scoreOptions << name;
         } else if (name == QLatin1String("--extra-columns")) {
             if (eq >= 0)
                 return Fail(QStringLiteral("„%1“ nimmt keinen Wert.").arg(name));
@@ -214,7 +222,7 @@ QString ScoringHelp() {
         "                      sie im Bogen; eine Datei ohne Antwort oder ohne Text wird abgelehnt\n"
         "  --score LÖSUNG ANTWORTEN... [Lösungsoptionen] [--limit P] [--csv AUSGABE.csv]\n"
         "          [--pdf-dir ORDNER] [--extra-columns] [--stats FRAGEN.csv]\n"
-        "          [--consensus-key SCHLÜSSEL.txt] [--stats-pdf GRUPPE.pdf]\n"
+        "          [--consensus-key SCHLÜSSEL.txt] [--stats-pdf GRUPPE.pdf] [--mark-below P]\n"
         "                      wertet jede Antwortdatei gegen LÖSUNG aus und schreibt eine\n"
         "                      CSV-Tabelle: Datei,Antworten,Fragen,Gewertet,Richtig,Prozent,Note\n"
         "\n"
@@ -250,6 +258,7 @@ QString ScoringHelp() {
         "  --stats-pdf GRUPPE.pdf\n"
         "                      die Gruppenauswertung als PDF: Verteilung der Punkte und Anteil\n"
         "                      richtig je Frage\n"
+        "  --mark-below P      markiert dort die Fragen mit weniger als P % richtig (Standard: 50)\n"
         "\n"
         "Beispiele:\n"
         "  markreckon --evaluate bogen.mrk\n"

@@ -18,6 +18,7 @@ struct CScoringArgs {
     QString m_strConsensusPath;      // --consensus-key
     QString m_strStatsPdfPath;       // --stats-pdf: the group report
     bool m_bExtraColumns = false;    // --extra-columns: Falsch, Leer, Perzentil in the score table
+    int m_nMarkBelow = 50;           // --mark-below: the report marks questions under this share right, in %
     QString m_strError;              // German; set when the arguments are wrong
 
     bool IsValid() const { return m_strError.isEmpty(); }

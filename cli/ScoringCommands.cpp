@@ -618,6 +618,7 @@ int ScoreCommand(const CScoringArgs& args, CConsole& console) {
             GroupReportInput report;
             report.strTitle = QFileInfo(args.m_astrFiles[0]).fileName();
             report.nPassLimit = nLimit;
+            report.nMarkPercent = args.m_nMarkBelow;
             PrintOutcome outcome = PrintGroupReportToPdf(*stats, report, args.m_strStatsPdfPath);
             if (!outcome.bOk) {
                 console.Error(outcome.strError);

@@ -152,8 +152,8 @@ class GroupOutputs : public GroupStats {};
 TEST_F(GroupOutputs, ReportReadsBackFromThePdf) {
     const Cohort c = Generated("", kKey40 + kKey40 + kKey40, 30, 3); // 120 questions: pages 2 and 3
     const QStringList files = WriteCohort(c);
-    const ProgramRun run =
-        Cli(QStringList{"--score", "key.txt"} + files + QStringList{"--stats-pdf", "g.pdf"});
+    const ProgramRun run = Cli(QStringList{"--score", "key.txt"} + files +
+                               QStringList{"--stats-pdf", "g.pdf", "--mark-below", "70"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const ToolRun info = Tool(QStringLiteral("pdfinfo"), {Path("g.pdf")});
     ASSERT_TRUE(info.bOk);
@@ -161,8 +161,8 @@ TEST_F(GroupOutputs, ReportReadsBackFromThePdf) {
         << info.out.toStdString();
     const QString text = PdfText(Path("g.pdf"));
     for (const char* want : {"Gruppenauswertung mit der Lösung 'key.txt': 31 Dateien, 114 gewertete Fragen",
-                             "Verteilung der Punkte", "Bestehensgrenze 69", "Anteil richtig je Frage", "11 *",
-                             "120 E", "Seite 3"})
+                             "Verteilung der Punkte", "Bestehensgrenze 69", "Anteil richtig je Frage",
+                             "<< unter 70 %)", "11 *", "120 E", "Seite 3"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
 }
 

@@ -36,14 +36,17 @@ TEST(ScoringArgs, TakesFilesAndOptionsInAnyOrder) {
     EXPECT_EQ(a.m_strPdfDir, "pdf");
     EXPECT_FALSE(a.m_bExtraColumns);
 
-    CScoringArgs g = ParseScoringArgs(Args({"--stats=s.csv", "--score", "k.htm", "a.txt", "--extra-columns",
-                                            "--consensus-key", "k.txt", "--stats-pdf", "g.pdf"}));
+    CScoringArgs g =
+        ParseScoringArgs(Args({"--stats=s.csv", "--score", "k.htm", "a.txt", "--extra-columns",
+                               "--consensus-key", "k.txt", "--stats-pdf", "g.pdf", "--mark-below=70"}));
     ASSERT_TRUE(g.IsValid()) << g.m_strError.toStdString();
     EXPECT_EQ(g.m_astrFiles, Args({"k.htm", "a.txt"}));
     EXPECT_EQ(g.m_strStatsPath, "s.csv");
     EXPECT_EQ(g.m_strConsensusPath, "k.txt");
     EXPECT_EQ(g.m_strStatsPdfPath, "g.pdf");
     EXPECT_TRUE(g.m_bExtraColumns);
+    EXPECT_EQ(g.m_nMarkBelow, 70);
+    EXPECT_EQ(a.m_nMarkBelow, 50);
 
     // The defaults are the dialog's: group A, column-wise, 18 x 6, not preliminary.
     CScoringArgs d = ParseScoringArgs(Args({"--set-solutions", "k.htm", "s.mrk"}));
@@ -96,6 +99,10 @@ TEST(ScoringArgs, WrongArgumentsAreNamed) {
         {{"--score", "k.htm", "a.txt", "--consensus-key="},
          "„--consensus-key“ braucht den Namen der Datei, in die geschrieben wird."},
         {{"--score", "k.htm", "a.txt", "--extra-columns=ja"}, "„--extra-columns“ nimmt keinen Wert."},
+        {{"--score", "k.htm", "a.txt", "--mark-below", "101"},
+         "„--mark-below“ braucht den Anteil richtig in Prozent"},
+        {{"--score", "k.htm", "a.txt", "--mark-below=4.5"},
+         "„--mark-below“ braucht den Anteil richtig in Prozent"},
         {{"--set-solutions", "k.htm", "s.mrk", "--stats-pdf", "g.pdf"},
          "„--stats-pdf“ gilt nur für --score, nicht für --set-solutions."},
     };
