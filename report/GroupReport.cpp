@@ -20,8 +20,8 @@ constexpr int kLeft = 720;
 constexpr int kHeaderY = -360;
 constexpr int kChartLeft = 1200;
 constexpr int kChartWidth = 9000;
-constexpr int kChartTop = -2600;
-constexpr int kChartBottom = -9000;
+constexpr int kChartTop = -3000;
+constexpr int kChartBottom = -9400;
 constexpr int kQuestionsTop = -1000;
 constexpr int kQuestionColumns = 2;
 constexpr int kQuestionColumnPitch = 5200;
@@ -44,8 +44,13 @@ void FillBox(CDC& dc, int x, int y, int w, int h, COLORREF colour) {
     const size_t nChars = static_cast<size_t>(std::max(1, (w + space.cx / 2) / space.cx));
     const CWin1252String run(nChars, ' ');
     const COLORREF old = dc.SetBkColor(colour);
-    for (int top = y; top - space.cy > y - h - space.cy / 2; top -= space.cy)
+    // Rows overlap a little, so that no device rounds a hairline gap between them.
+    const int step = std::max(1, space.cy - space.cy / 8);
+    for (int top = y;; top -= step) {
         dc.TextOut(x, std::max(top, y - h + space.cy), run);
+        if (top - space.cy <= y - h)
+            break;
+    }
     dc.SetBkColor(old);
 }
 
@@ -104,7 +109,10 @@ void ScoresPage(CDC& dc, const CGroupStats& stats, const GroupReportInput& in) {
         const int binWidth = kChartWidth / nBins;
         const int nHeight = kChartTop - kChartBottom;
         dc.SelectObject(&small);
-        dc.TextOut(kLeft - 200, kChartTop + 200, DecimalText(nMost));
+        dc.TextOut(
+            kLeft, -2250,
+            Sprintf("Der höchste Balken steht für %s %s."_w1252,
+                    {DecimalText(nMost), nMost == 1 ? CWin1252View("Datei") : CWin1252View("Dateien")}));
         const int nLabelEvery = std::max(1, (nBins + 14) / 15);
         for (int b = 0; b < nBins; ++b) {
             const int lo = std::max(0, b * k - shift);
@@ -133,9 +141,9 @@ void ScoresPage(CDC& dc, const CGroupStats& stats, const GroupReportInput& in) {
         // The pass limit as a line at the start of its bin.
         const int nLimitBin = std::min((std::max(in.nPassLimit, 0) + shift) / k, nBins);
         const int xLimit = kChartLeft + nLimitBin * binWidth;
-        FillBox(dc, xLimit, kChartTop + 300, 30, nHeight + 300, kBlack);
+        FillBox(dc, xLimit, kChartTop + 550, 30, nHeight + 550, kBlack);
         dc.SelectObject(&small);
-        dc.TextOut(xLimit + 80, kChartTop + 300, Sprintf("Bestehensgrenze %d"_w1252, {in.nPassLimit}));
+        dc.TextOut(xLimit + 80, kChartTop + 550, Sprintf("Bestehensgrenze %d"_w1252, {in.nPassLimit}));
         dc.TextOut(kChartLeft + kChartWidth / 2 - 600, kChartBottom - 400,
                    k == 1 ? CWin1252String("Richtige"_w1252)
                           : Sprintf("Richtige (je %d Punkte zusammen)"_w1252, {k}));
