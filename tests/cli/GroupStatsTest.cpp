@@ -19,6 +19,7 @@ struct Cohort {
     const char* name;
     std::string key;
     std::vector<std::string> answers; // written as text files f00.txt, f01.txt, …
+    bool bSheets = false;             // as sheets f00.mrk, …, whose answers may hold spaces and more
 };
 
 // People who know a share of the questions and guess the rest; seeded, so every run is the same.
@@ -50,6 +51,8 @@ std::vector<Cohort> Cohorts() {
         {"SingleFile", "ABCDE", {"ABCAA"}},
         {"AllEqual", "ABC*E", {"ABCDD", "ABCDD", "ABCDD"}},
         {"AllRightButOne", "ABCDE", {"ABCDE", "ABCDE", "ABCDA", "ABCDE"}},
+        // Spaces are empty answers, other characters (a digit, an x) other ones; lower case counts upper.
+        {"Sheets", "ABCDE*", {"AB DE", "abcde ", "A1xDE*", "", "  C", "ABCDEABCDE"}, true},
     };
 }
 
@@ -62,8 +65,12 @@ protected:
         WriteAll(Path("key.txt"), QByteArray::fromStdString(c.key + "\n"));
         QStringList files;
         for (size_t i = 0; i < c.answers.size(); ++i) {
-            const QString name = QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0'));
-            WriteAll(Path(name), QByteArray::fromStdString(c.answers[i]));
+            const QString name =
+                QStringLiteral("f%1.%2").arg(i, 2, 10, QLatin1Char('0')).arg(c.bSheets ? "mrk" : "txt");
+            QByteArray bytes = QByteArray::fromStdString(c.answers[i]);
+            if (c.bSheets) // answers, no solutions, no comment
+                bytes = static_cast<char>(bytes.size()) + bytes + QByteArray(2, '\0');
+            WriteAll(Path(name), bytes);
             files << name;
         }
         return files;

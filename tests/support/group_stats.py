@@ -3,7 +3,7 @@
 
 Usage: group_stats.py KEY LIMIT OUTDIR ANSWERFILE...
 Reads a text key and text answer files (the letters A-E and *, as an answer file is read: the first
-1024 bytes, at most 255 letters) and writes OUTDIR/stats.csv, OUTDIR/consensus.txt and
+1024 bytes, at most 255 letters) or sheets (.mrk with strings shorter than 255, ASCII answers) and writes OUTDIR/stats.csv, OUTDIR/consensus.txt and
 OUTDIR/extra.csv (file,Falsch,Leer,Perzentil). LIMIT is the pass limit in points, or "60" for
 60 % of the scored questions. Straight from the definitions: two-pass means, sorted lists.
 """
@@ -15,6 +15,9 @@ import sys
 
 def letters(path, limit_bytes=None):
     data = open(path, 'rb').read()
+    if path.endswith('.mrk'):
+        # A sheet of short strings: its answers whole, upper-cased as the form takes them (ASCII here).
+        return data[1:1 + data[0]].decode('ascii').upper()
     if limit_bytes is not None:
         data = data[:limit_bytes]
     out = [chr(b) for b in data if chr(b) in 'ABCDE*']
