@@ -150,6 +150,10 @@ CScoringArgs ParseScoringArgs(const QStringList& arguments) {
             if (!v || v->isEmpty())
                 return Fail(
                     QStringLiteral("„%1“ braucht den Namen der Datei, in die geschrieben wird.").arg(name));
+            if (*v == QLatin1String("-"))
+                return Fail(QStringLiteral("„%1 -“ geht nicht: die Standardausgabe trägt die Tabelle der "
+                                           "Punkte. Gib einen Dateinamen an.")
+                                .arg(name));
             (name == QLatin1String("--stats")           ? args.m_strStatsPath
              : name == QLatin1String("--consensus-key") ? args.m_strConsensusPath
                                                         : args.m_strStatsPdfPath) = *v;

@@ -99,6 +99,8 @@ TEST(ScoringArgs, WrongArgumentsAreNamed) {
         {{"--score", "k.htm", "a.txt", "--consensus-key="},
          "„--consensus-key“ braucht den Namen der Datei, in die geschrieben wird."},
         {{"--score", "k.htm", "a.txt", "--extra-columns=ja"}, "„--extra-columns“ nimmt keinen Wert."},
+        {{"--score", "k.htm", "a.txt", "--stats-pdf", "-"},
+         "„--stats-pdf -“ geht nicht: die Standardausgabe"},
         {{"--score", "k.htm", "a.txt", "--mark-below", "101"},
          "„--mark-below“ braucht den Anteil richtig in Prozent"},
         {{"--score", "k.htm", "a.txt", "--mark-below=4.5"},
