@@ -181,6 +181,9 @@ struct CPdfOutput::Font {
     FontFacts facts;             // of the whole font, read once
     std::vector<double> widths;  // by glyph, as written in the font's widths; NaN until used
     std::vector<char16_t> chars; // by glyph, the character it stands for; 0 when none known
+    // The font of the file that holds this face: itself, or an earlier one of the same face at another
+    // size or stretch, whose number, widths and characters this one writes with (one subset a face).
+    Font* pOwner = this;
 };
 
 CPdfOutput::CPdfOutput(QIODevice& device, const QString& title, const QString& creator,
@@ -333,6 +336,15 @@ CPdfOutput::Font& CPdfOutput::FontOf(const QRawFont& raw) {
                       font->facts.nGlyphs > 0;
     if (font->bEmbedded) {
         font->dStretch = SynthesizedStretch(raw, font->facts);
+        const QByteArray head = raw.fontTable("head");
+        for (const auto& other : m_fonts)
+            if (other->pOwner == other.get() && other->bEmbedded &&
+                other->raw.familyName() == raw.familyName() && other->raw.styleName() == raw.styleName() &&
+                other->raw.weight() == raw.weight() && other->raw.style() == raw.style() &&
+                other->raw.fontTable("head") == head) {
+                font->pOwner = other.get();
+                break;
+            }
     } else {
         // Drawn as shapes, the text would be lost to every reader of the file; the file fails instead.
         if (raw.isValid() && !raw.styleName().isEmpty())
@@ -381,9 +393,10 @@ void CPdfOutput::Run(Font& font, const quint32* glyphs, const QPointF* positions
         m_page += "BT\n";
         m_bInText = true;
     }
+    Font& owner = *font.pOwner;
     if (m_pTextFont != &font) {
         m_page += "/F";
-        AppendInt(m_page, font.nNumber);
+        AppendInt(m_page, owner.nNumber);
         m_page += ' ';
         AppendNumber(m_page, font.dSize, 4);
         m_page += " Tf\n";
@@ -410,12 +423,12 @@ void CPdfOutput::Run(Font& font, const quint32* glyphs, const QPointF* positions
     for (int i = 0; i < nCount; ++i) {
         const quint32 g = glyphs[i];
         const QPointF& at = positions[i];
-        if (font.widths.size() <= g) {
+        if (owner.widths.size() <= g) {
             if (g > 0xFFFF)
                 continue; // not a glyph of a TrueType font
-            font.widths.resize(g + 1, std::nan(""));
+            owner.widths.resize(g + 1, std::nan(""));
         }
-        double& dWidth = font.widths[g];
+        double& dWidth = owner.widths[g];
         if (std::isnan(dWidth)) {
             // The font's own width in thousandths of the size, whole as readers of the text expect
             // it; the pen below follows what a reader computes from it.
@@ -492,10 +505,11 @@ void CPdfOutput::LaidOutText(const QRectF& cell, COLORREF background, const QFon
             if (c.isSurrogate() || !pdfFont.raw.glyphIndexesForChars(&c, 1, &g, &n) || n != 1 || g == 0 ||
                 g > 0xFFFF)
                 continue;
-            if (pdfFont.chars.size() <= g)
-                pdfFont.chars.resize(g + 1, 0);
-            if (pdfFont.chars[g] == 0)
-                pdfFont.chars[g] = c.unicode();
+            std::vector<char16_t>& chars = pdfFont.pOwner->chars;
+            if (chars.size() <= g)
+                chars.resize(g + 1, 0);
+            if (chars[g] == 0)
+                chars[g] = c.unicode();
         }
         if (pdfFont.bEmbedded)
             Run(pdfFont, glyphs.constData(), positions.constData(), static_cast<int>(glyphs.size()));
@@ -701,7 +715,7 @@ bool CPdfOutput::Finish() {
     for (const auto& font : m_fonts) {
         const bool bUsed =
             std::any_of(font->widths.begin(), font->widths.end(), [](double d) { return !std::isnan(d); });
-        fontIds.push_back(font->bEmbedded && bUsed ? NewObject() : 0);
+        fontIds.push_back(font->bEmbedded && bUsed && font->pOwner == font.get() ? NewObject() : 0);
     }
     std::string resources = "<< /ProcSet [/PDF /Text] /Font <<";
     for (size_t i = 0; i < m_fonts.size(); ++i) {

@@ -177,7 +177,9 @@ TEST_P(SheetFaces, EveryFaceKeepsItsTextOrIsNamed) {
     const ToolRun check = Tool("qpdf", {"--check", pdf}, setup);
     EXPECT_TRUE(check.bOk) << "qpdf --check: " << check.out.toStdString();
     const QList<QByteArray> fonts = EmbeddedFonts(pdf, setup);
-    EXPECT_EQ(fonts.size(), 2) << "the cell font and the header's";
+    // One face may serve the cell font and the header's (this set-up has no aliases): one subset then.
+    EXPECT_GE(fonts.size(), 1);
+    EXPECT_LE(fonts.size(), 2);
     for (qsizetype i = 0; i < fonts.size(); ++i) {
         const QString file = dir.filePath(QStringLiteral("font%1.otf").arg(i));
         QFile out(file);
