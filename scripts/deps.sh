@@ -31,7 +31,8 @@ DEPS_BUILD=(g++ cmake ninja-build pkg-config qt6-base-dev zlib1g-dev libharfbuzz
 # Extra packages for the test command.
 DEPS_TEST=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils locales desktop-file-utils appstream dpkg-dev file
            lintian shared-mime-info clang-format cups-daemon cups-client bash-completion
-           qpdf opentype-sanitizer fonts-dejavu-core fonts-cantarell fonts-urw-base35 fonts-wqy-microhei)
+           qpdf opentype-sanitizer fonts-dejavu-core fonts-cantarell fonts-urw-base35 fonts-wqy-microhei
+           fonts-inter-variable)
 
 # The tests prove that numbers keep their point under a German locale.
 deps_german_locale() {

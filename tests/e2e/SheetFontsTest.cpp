@@ -222,6 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 ""},
         FaceSet{"Collection", {kFonts + "truetype/wqy/wqy-microhei.ttc"}, "fonts-wqy-microhei", 0, ""},
+        FaceSet{
+            "Variable", {kFonts + "truetype/inter-vf/Inter-roman.var.ttf"}, "fonts-inter-variable", 0, ""},
         FaceSet{"UrwType1",
                 {kFonts + "type1/urw-base35/NimbusSans-Regular.t1",
                  kFonts + "type1/urw-base35/NimbusMonoPS-Regular.t1"},

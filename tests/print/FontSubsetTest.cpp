@@ -14,8 +14,9 @@
 namespace {
 using TableMap = std::map<QByteArray, QByteArray>;
 
-constexpr const char* kTags[] = {"head", "hhea", "maxp", "hmtx", "cmap", "OS/2", "post", "name", "loca",
-                                 "glyf", "cvt ", "fpgm", "prep", "CFF ", "CFF2", "GSUB", "GPOS"};
+constexpr const char* kTags[] = {"head", "hhea", "maxp", "hmtx", "cmap", "OS/2", "post", "name",
+                                 "loca", "glyf", "cvt ", "fpgm", "prep", "CFF ", "CFF2", "GSUB",
+                                 "GPOS", "fvar", "avar", "gvar", "HVAR", "MVAR", "STAT"};
 
 FontTableReader ReaderOf(TableMap tables) {
     return [tables = std::move(tables)](const char* tag) {
@@ -153,6 +154,49 @@ INSTANTIATE_TEST_SUITE_P(
                       FaceCase{"WenQuanYiCollection", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
                                "fonts-wqy-microhei", FontOutlines::TrueType, false}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A variable face drawn at another weight than its default: the subset is pinned to the instance Qt
+// draws, with its outlines and advances, not the default's.
+TEST(FontSubset, AVariableFaceIsPinnedToTheInstanceDrawn) {
+    const QString file = QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
+    if (!QFile::exists(file))
+        GTEST_SKIP() << "Inter's variable face is not installed (package fonts-inter-variable)";
+    QFont font(QStringLiteral("Inter"));
+    font.setWeight(QFont::Bold);
+    font.setPixelSize(256);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    const QRawFont bold = QRawFont::fromFont(font);
+    ASSERT_TRUE(bold.isValid());
+    if (bold.familyName() != QLatin1String("Inter") || bold.fontTable("fvar").isEmpty())
+        GTEST_SKIP() << "Qt did not take Inter's variable face for Inter Bold";
+    const QRawFont regular(file, 256, QFont::PreferNoHinting);
+    ASSERT_TRUE(regular.isValid());
+
+    const QString text = QStringLiteral("Hamburg");
+    const QList<quint32> drawn = bold.glyphIndexesForString(text);
+    std::vector<quint32> glyphs(drawn.begin(), drawn.end());
+    std::vector<char32_t> chars;
+    for (QChar c : text)
+        chars.push_back(c.unicode());
+    const QByteArray subset =
+        SubsetFont(ReaderOf(TablesOf(bold)), glyphs, chars, bold.styleName(), bold.weight());
+    ASSERT_FALSE(subset.isEmpty());
+    EXPECT_EQ(Sanitizer(subset), QString());
+    const QRawFont sub(subset, 256, QFont::PreferNoHinting);
+    ASSERT_TRUE(sub.isValid());
+    EXPECT_TRUE(sub.fontTable("fvar").isEmpty()) << "pinned: no axes left";
+    int nWiderThanRegular = 0;
+    for (quint32 g : glyphs) {
+        const QRectF want = bold.pathForGlyph(g).boundingRect(), got = sub.pathForGlyph(g).boundingRect();
+        EXPECT_NEAR(got.left(), want.left(), 0.5) << g;
+        EXPECT_NEAR(got.right(), want.right(), 0.5) << g;
+        EXPECT_NEAR(got.top(), want.top(), 0.5) << g;
+        EXPECT_NEAR(got.bottom(), want.bottom(), 0.5) << g;
+        EXPECT_NEAR(Advance(sub, g), Advance(bold, g), 1.0 / 64) << g;
+        nWiderThanRegular += Advance(bold, g) > Advance(regular, g) + 1;
+    }
+    EXPECT_GT(nWiderThanRegular, 0) << "the bold instance differs from the default";
+}
 
 TEST(FontSubset, ItalicAngleInWholeDegrees) {
     const QRawFont italic(QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Italic.ttf"),
