@@ -87,6 +87,12 @@ std::optional<QString> TextValue(const QSettings& store, const QString& key) {
 QString Key(CWin1252View section, CWin1252View key) {
     return FromAnsi(section) + QLatin1Char('/') + FromAnsi(key);
 }
+
+// Qt rewrites and syncs the whole file for any value set, even the one it holds already.
+void SetIfChanged(QSettings& store, const QString& key, const QVariant& value) {
+    if (store.value(key) != value)
+        store.setValue(key, value);
+}
 } // namespace
 
 CWin1252String GetProfileString(CWin1252View section, CWin1252View key, CWin1252View deflt) {
@@ -99,7 +105,7 @@ CWin1252String GetProfileString(CWin1252View section, CWin1252View key, CWin1252
 
 void WriteProfileString(CWin1252View section, CWin1252View key, CWin1252View value) {
     if (std::unique_ptr<QSettings> store = Open())
-        store->setValue(Key(section, key), FromAnsi(value));
+        SetIfChanged(*store, Key(section, key), FromAnsi(value));
 }
 
 int RecentFileCount() {
@@ -114,7 +120,7 @@ QString GetProfilePath(CWin1252View section, CWin1252View key) {
 
 void WriteProfilePath(CWin1252View section, CWin1252View key, const QString& path) {
     if (std::unique_ptr<QSettings> store = Open())
-        store->setValue(Key(section, key), path);
+        SetIfChanged(*store, Key(section, key), path);
 }
 
 QStringList GetRecentFiles() {
@@ -139,7 +145,10 @@ QStringList GetRecentFiles() {
 }
 
 namespace {
-void StoreRecent(const QStringList& list) {
+// before: the list as GetRecentFiles read it, so that a list that reads the same is not written again.
+void StoreRecent(const QStringList& before, const QStringList& list) {
+    if (list == before)
+        return;
     if (std::unique_ptr<QSettings> store = Open())
         store->setValue(QStringLiteral("Recent File List/Files"), list);
 }
@@ -147,18 +156,20 @@ void StoreRecent(const QStringList& list) {
 
 void AddRecentFile(const QString& path) {
     QString full = QFileInfo(path).absoluteFilePath();
-    QStringList list = GetRecentFiles();
+    const QStringList before = GetRecentFiles();
+    QStringList list = before;
     list.removeAll(full);
     list.prepend(full);
     while (list.size() > RecentFileCount())
         list.removeLast();
-    StoreRecent(list);
+    StoreRecent(before, list);
 }
 
 void RemoveRecentFile(const QString& path) {
-    QStringList list = GetRecentFiles();
+    const QStringList before = GetRecentFiles();
+    QStringList list = before;
     list.removeAll(QFileInfo(path).absoluteFilePath());
-    StoreRecent(list);
+    StoreRecent(before, list);
 }
 
 void SetSettingsFileForTests(const QString& iniPath) {

@@ -33,12 +33,13 @@ done
 groups=(pdf startup scanner memory score)
 
 . "$src/scripts/deps.sh"
-deps_install "${DEPS_BUILD[@]}" libbenchmark-dev xvfb grep coreutils
+deps_install "${DEPS_BUILD[@]}" libbenchmark-dev libcairo2-dev xvfb grep coreutils fonts-cantarell fonts-wqy-microhei
 
 [ -f "$build/build.ninja" ] || cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_TESTING=OFF >/dev/null
 if ! cmake --build "$build" -j 6 --target markreckon markreckon_started_probe bench_runner bench_ref_window bench_expose_exit \
-    bench_report_pdf_floor bench_report_sheet_pdf bench_scanner bench_scan >"$build/bench-build.log" 2>&1; then
+    bench_report_pdf_floor bench_report_cairo_page bench_report_sheet_pdf bench_scanner bench_scan \
+    >"$build/bench-build.log" 2>&1; then
     tail -n 40 "$build/bench-build.log" >&2
     exit 1
 fi
@@ -133,9 +134,26 @@ group_pdf() {
     cmd floor "" "${qt[@]}" "$build/bench/report/bench_report_pdf_floor" "$d/floor.pdf"
     cmd pdf-255 "" "${qt[@]}" "$app" --pdf "$d/out255.pdf" "$d/sheet255.mrk"
     cmd pdf-$big "" "${qt[@]}" "$app" --pdf "$d/out$big.pdf" "$d/sheet$big.mrk"
+    cmd cairo "" "$build/bench/report/bench_report_cairo_page" "$d/cairo.pdf"
+    # The same sheet where the system offers only a CFF face, or only a collection.
+    local face file
+    for face in cff:/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf \
+        ttc:/usr/share/fonts/truetype/wqy/wqy-microhei.ttc; do
+        file=${face#*:} face=${face%%:*}
+        mkdir -p "$d/$face/fonts"
+        ln -sf "$file" "$d/$face/fonts/"
+        printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+            "$d/$face/fonts" "$d/$face/cache" >"$d/$face/fonts.conf"
+        FONTCONFIG_FILE="$d/$face/fonts.conf" fc-cache "$d/$face/fonts" >/dev/null 2>&1 || true
+        cmd pdf-255-$face "" "${qt[@]}" FONTCONFIG_FILE="$d/$face/fonts.conf" "$app" --pdf "$d/$face.pdf" \
+            "$d/sheet255.mrk"
+    done
     ratio "--pdf, 255 questions ÷ PDF floor (goal ≤ 1.35×, stretch 1.2×)" pdf-255 floor
-    ratio "--pdf, $big answers ÷ PDF floor (goal ≤ 8×)" pdf-$big floor
+    ratio "--pdf, 255 questions ÷ one-page cairo program (goal ≤ 1.2×)" pdf-255 cairo
+    ratio "--pdf, $big answers ÷ PDF floor (goal ≤ 4×)" pdf-$big floor
     delta "--pdf, $big answers over the floor (goal ≤ 5 µs)" pdf-$big floor $big question
+    ratio "--pdf, 255 questions, only a CFF face (Cantarell) ÷ Liberation (goal ≤ 1.3×)" pdf-255-cff pdf-255
+    ratio "--pdf, 255 questions, only a collection (WenQuanYi .ttc) ÷ Liberation (goal ≤ 1.3×)" pdf-255-ttc pdf-255
     if [ -n "$before" ]; then
         cmd before-255 "" "${qt[@]}" "$before" --pdf "$d/before255.pdf" "$d/sheet255.mrk"
         cmd before-$big "" "${qt[@]}" "$before" --pdf "$d/before$big.pdf" "$d/sheet$big.mrk"

@@ -281,10 +281,12 @@ void CPainterDC::Realize(const FontSpec& spec) {
     face->dDescent = face->metrics.descent();
     // The font as the painter would resolve it for the target: the same face at the same size.
     face->raw = QRawFont::fromFont(QFont(face->font, &m_target));
-    // Underline, strike-out and a stretched face are drawn by Qt's layout only.
+    // Underline and strike-out are drawn by Qt's layout only, a stretched face too where the output
+    // cannot stretch glyphs. Drawn glyph by glyph, a text keeps one glyph per character: no ligature
+    // hides its letters from a reader of the text.
     const int nStretch = face->font.stretch();
     if (face->raw.isValid() && !spec.bUnderline && !spec.bStrikeOut &&
-        (nStretch == 0 || nStretch == QFont::Unstretched)) {
+        (nStretch == 0 || nStretch == QFont::Unstretched || m_out.DrawsStretchedGlyphs())) {
         const QString& chars = AnsiCharacters();
         int nGlyphs = 256;
         if (face->raw.glyphIndexesForChars(chars.constData(), 256, face->glyph.data(), &nGlyphs) &&

@@ -29,6 +29,9 @@ public:
     // A text that needs Qt's own layout, on an opaque cell of the background colour.
     virtual void LaidOutText(const QRectF& cell, COLORREF background, const QFont& font,
                              const QPointF& baseline, const QString& text) = 0;
+    // Whether Glyphs draws a face that Qt stretches at its stretch. A painter draws a raw font's
+    // outlines unstretched, so such a face goes through Qt's layout there.
+    virtual bool DrawsStretchedGlyphs() const { return false; }
 };
 
 // The surface of printers, preview pages and PDF files. Metrics and twips are taken from the

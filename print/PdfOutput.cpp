@@ -10,7 +10,6 @@
 #include <QGlyphRun>
 #include <QIODevice>
 #include <QPageLayout>
-#include <QPainterPath>
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
@@ -117,15 +116,14 @@ std::string NameOf(const QString& family, const QString& style) {
 
 // How much wider than its own outlines Qt draws a font: a face asked for at another width than
 // any file offers is stretched by the engine, and its advances include that, its outlines not.
-double SynthesizedStretch(const QRawFont& raw, const TrueTypeFacts& facts) {
+double SynthesizedStretch(const QRawFont& raw, const FontFacts& facts) {
     if (facts.nUnitsPerEm <= 0)
         return 1;
     for (QChar c : QStringLiteral("Mn0a")) {
         const QList<quint32> glyphs = raw.glyphIndexesForString(QString(c));
         if (glyphs.size() != 1 || glyphs[0] == 0)
             continue;
-        const int nAdvance =
-            TrueTypeAdvance([&raw](const char* tag) { return raw.fontTable(tag); }, glyphs[0]);
+        const int nAdvance = FontAdvance([&raw](const char* tag) { return raw.fontTable(tag); }, glyphs[0]);
         if (nAdvance <= 0)
             continue;
         const QList<QPointF> advance = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
@@ -176,14 +174,16 @@ int CPdfMetricsDevice::metric(PaintDeviceMetric metric) const {
 // One font of the file: a raw font at its size, with what the pages used of it.
 struct CPdfOutput::Font {
     QRawFont raw;
-    double dSize = 0;                  // pixels of the raw font, the Tf of its texts
-    double dStretch = 1;               // of its outlines, by the engine
-    int nNumber = 0;                   // its resource name is /F<number>
-    bool bEmbedded = false;            // a TrueType font, embedded; else its glyphs are drawn as outlines
-    TrueTypeFacts facts;               // of the whole font, read once
-    std::vector<double> widths;        // by glyph, as written in the font's widths; NaN until used
-    std::vector<char16_t> chars;       // by glyph, the character it stands for; 0 when none known
-    std::vector<std::string> outlines; // by glyph, for a font that is not embedded
+    double dSize = 0;            // pixels of the raw font, the Tf of its texts
+    double dStretch = 1;         // of its outlines, by the engine
+    int nNumber = 0;             // its resource name is /F<number>
+    bool bEmbedded = false;      // TrueType or CFF outlines, embedded; else the file fails
+    FontFacts facts;             // of the whole font, read once
+    std::vector<double> widths;  // by glyph, as written in the font's widths; NaN until used
+    std::vector<char16_t> chars; // by glyph, the character it stands for; 0 when none known
+    // The font of the file that holds this face: itself, or an earlier one of the same face at another
+    // size or stretch, whose number, widths and characters this one writes with (one subset a face).
+    Font* pOwner = this;
 };
 
 CPdfOutput::CPdfOutput(QIODevice& device, const QString& title, const QString& creator,
@@ -198,6 +198,33 @@ CPdfOutput::CPdfOutput(QIODevice& device, const QString& title, const QString& c
 }
 
 CPdfOutput::~CPdfOutput() = default;
+
+void CPdfOutput::Fail(const QString& why) {
+    if (m_strFontError.isEmpty())
+        m_strFontError = why;
+}
+
+QString CPdfOutput::NoFontText() {
+    return QStringLiteral("Es ist keine Schrift verfügbar, mit der die Auswertung gedruckt werden könnte; "
+                          "statt der Buchstaben stünden nur Kästchen auf dem Blatt.\n"
+                          "Installiere eine Schrift (zum Beispiel „fonts-liberation“).");
+}
+
+QString CPdfOutput::CannotEmbedText(const QRawFont& raw) {
+    // Qt's stand-in of boxes has neither tables nor a style, and no family to ask for: Qt 6.4
+    // dereferences its empty list of families.
+    if (!raw.isValid() || (raw.fontTable("head").isEmpty() && raw.styleName().isEmpty()) ||
+        raw.familyName().isEmpty())
+        return NoFontText();
+    QString face = raw.familyName();
+    if (!raw.styleName().isEmpty())
+        face += QLatin1Char(' ') + raw.styleName();
+    return QStringLiteral(
+               "Die Schrift „%1“ kann nicht in die PDF-Datei eingebettet werden: sie ist keine "
+               "TrueType- oder OpenType-Schrift (etwa eine Type-1-Schrift) oder beschädigt.\n"
+               "Installiere eine TrueType- oder OpenType-Schrift (zum Beispiel „fonts-liberation“).")
+        .arg(face);
+}
 
 int CPdfOutput::NewObject() {
     m_offsets.push_back(0);
@@ -304,14 +331,27 @@ CPdfOutput::Font& CPdfOutput::FontOf(const QRawFont& raw) {
     // As written in the pages, so that the pen of a run follows what a reader computes.
     font->dSize = raw.pixelSize() > 0 ? std::round(raw.pixelSize() * 10000.0) / 10000.0 : 1;
     font->nNumber = static_cast<int>(m_fonts.size()) + 1;
-    font->bEmbedded =
-        ReadTrueTypeFacts([&raw](const char* tag) { return raw.fontTable(tag); }, font->facts) &&
-        font->facts.nGlyphs > 0;
-    if (font->bEmbedded)
+    font->bEmbedded = raw.isValid() &&
+                      ReadFontFacts([&raw](const char* tag) { return raw.fontTable(tag); }, font->facts) &&
+                      font->facts.nGlyphs > 0;
+    if (font->bEmbedded) {
         font->dStretch = SynthesizedStretch(raw, font->facts);
-    else
-        qCInfo(lcFonts, "font \"%s %s\" has no TrueType glyph tables; its glyphs are drawn as outlines",
-               qUtf8Printable(raw.familyName()), qUtf8Printable(raw.styleName()));
+        const QByteArray head = raw.fontTable("head");
+        for (const auto& other : m_fonts)
+            if (other->pOwner == other.get() && other->bEmbedded &&
+                other->raw.familyName() == raw.familyName() && other->raw.styleName() == raw.styleName() &&
+                other->raw.weight() == raw.weight() && other->raw.style() == raw.style() &&
+                other->raw.fontTable("head") == head) {
+                font->pOwner = other.get();
+                break;
+            }
+    } else {
+        // Drawn as shapes, the text would be lost to every reader of the file; the file fails instead.
+        if (raw.isValid() && !raw.styleName().isEmpty())
+            qCInfo(lcFonts, "font \"%s %s\" has neither TrueType nor CFF outlines; it cannot be embedded",
+                   qUtf8Printable(raw.familyName()), qUtf8Printable(raw.styleName()));
+        Fail(CannotEmbedText(raw));
+    }
     // The characters of Windows-1252, the sheet's texts, stand for their glyphs; a character drawn
     // through Qt's layout adds its own.
     const QString& chars = AnsiCharacters();
@@ -342,8 +382,6 @@ void CPdfOutput::Glyphs(const QRawFont& raw, const quint32* glyphs, const QPoint
     Font& font = FontOf(raw);
     if (font.bEmbedded)
         Run(font, glyphs, positions, nCount);
-    else
-        Outlines(font, glyphs, positions, nCount);
 }
 
 void CPdfOutput::Run(Font& font, const quint32* glyphs, const QPointF* positions, int nCount) {
@@ -355,9 +393,10 @@ void CPdfOutput::Run(Font& font, const quint32* glyphs, const QPointF* positions
         m_page += "BT\n";
         m_bInText = true;
     }
+    Font& owner = *font.pOwner;
     if (m_pTextFont != &font) {
         m_page += "/F";
-        AppendInt(m_page, font.nNumber);
+        AppendInt(m_page, owner.nNumber);
         m_page += ' ';
         AppendNumber(m_page, font.dSize, 4);
         m_page += " Tf\n";
@@ -384,12 +423,12 @@ void CPdfOutput::Run(Font& font, const quint32* glyphs, const QPointF* positions
     for (int i = 0; i < nCount; ++i) {
         const quint32 g = glyphs[i];
         const QPointF& at = positions[i];
-        if (font.widths.size() <= g) {
+        if (owner.widths.size() <= g) {
             if (g > 0xFFFF)
                 continue; // not a glyph of a TrueType font
-            font.widths.resize(g + 1, std::nan(""));
+            owner.widths.resize(g + 1, std::nan(""));
         }
-        double& dWidth = font.widths[g];
+        double& dWidth = owner.widths[g];
         if (std::isnan(dWidth)) {
             // The font's own width in thousandths of the size, whole as readers of the text expect
             // it; the pen below follows what a reader computes from it.
@@ -429,52 +468,6 @@ void CPdfOutput::Run(Font& font, const quint32* glyphs, const QPointF* positions
     endLine();
 }
 
-void CPdfOutput::Outlines(Font& font, const quint32* glyphs, const QPointF* positions, int nCount) {
-    EndText();
-    SetFill(RGB(0, 0, 0));
-    for (int i = 0; i < nCount; ++i) {
-        const quint32 g = glyphs[i];
-        if (g > 0xFFFF)
-            continue;
-        if (font.outlines.size() <= g)
-            font.outlines.resize(g + 1);
-        std::string& ops = font.outlines[g];
-        if (ops.empty()) {
-            const QPainterPath path = font.raw.pathForGlyph(g);
-            for (int e = 0; e < path.elementCount(); ++e) {
-                const QPainterPath::Element el = path.elementAt(e);
-                if (el.isCurveTo() && e + 2 < path.elementCount()) {
-                    for (int k = 0; k < 3; ++k) {
-                        const QPainterPath::Element c = path.elementAt(e + k);
-                        AppendNumber(ops, c.x);
-                        ops += ' ';
-                        AppendNumber(ops, c.y);
-                        ops += ' ';
-                    }
-                    ops += "c\n";
-                    e += 2;
-                    continue;
-                }
-                AppendNumber(ops, el.x);
-                ops += ' ';
-                AppendNumber(ops, el.y);
-                ops += el.isMoveTo() ? " m\n" : " l\n";
-            }
-            if (ops.empty())
-                ops = " "; // a blank: measured, nothing to draw
-        }
-        if (ops == " ")
-            continue;
-        m_page += "q 1 0 0 1 ";
-        AppendNumber(m_page, positions[i].x());
-        m_page += ' ';
-        AppendNumber(m_page, positions[i].y());
-        m_page += " cm\n";
-        m_page += ops;
-        m_page += "f Q\n";
-    }
-}
-
 void CPdfOutput::LaidOutText(const QRectF& cell, COLORREF background, const QFont& font,
                              const QPointF& baseline, const QString& text) {
     FillColour(background);
@@ -493,7 +486,11 @@ void CPdfOutput::LaidOutText(const QRectF& cell, COLORREF background, const QFon
     line.setLineWidth(1e9);
     layout.endLayout();
     const QPointF origin(baseline.x(), baseline.y() - line.ascent());
-    for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    // Without a face of its own Qt draws boxes, from no font a file could hold.
+    if (runs.isEmpty() && !text.trimmed().isEmpty())
+        Fail(NoFontText());
+    for (const QGlyphRun& run : runs) {
         const QList<quint32> glyphs = run.glyphIndexes();
         QList<QPointF> positions = run.positions();
         if (glyphs.isEmpty())
@@ -508,15 +505,14 @@ void CPdfOutput::LaidOutText(const QRectF& cell, COLORREF background, const QFon
             if (c.isSurrogate() || !pdfFont.raw.glyphIndexesForChars(&c, 1, &g, &n) || n != 1 || g == 0 ||
                 g > 0xFFFF)
                 continue;
-            if (pdfFont.chars.size() <= g)
-                pdfFont.chars.resize(g + 1, 0);
-            if (pdfFont.chars[g] == 0)
-                pdfFont.chars[g] = c.unicode();
+            std::vector<char16_t>& chars = pdfFont.pOwner->chars;
+            if (chars.size() <= g)
+                chars.resize(g + 1, 0);
+            if (chars[g] == 0)
+                chars[g] = c.unicode();
         }
         if (pdfFont.bEmbedded)
             Run(pdfFont, glyphs.constData(), positions.constData(), static_cast<int>(glyphs.size()));
-        else
-            Outlines(pdfFont, glyphs.constData(), positions.constData(), static_cast<int>(glyphs.size()));
     }
     // Lines that Qt draws with such a font.
     if (font.underline() || font.strikeOut()) {
@@ -580,8 +576,13 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
         if (!std::isnan(font.widths[g]))
             used.push_back(static_cast<quint32>(g));
     const auto table = [&font](const char* tag) { return font.raw.fontTable(tag); };
-    TrueTypeFacts facts = font.facts;
-    const QByteArray subset = SubsetTrueType(table, used);
+    FontFacts facts = font.facts;
+    std::vector<char32_t> chars;
+    for (quint32 g : used)
+        if (g < font.chars.size() && font.chars[g] != 0)
+            chars.push_back(font.chars[g]);
+    const QByteArray subset = SubsetFont(table, used, chars, font.raw.styleName(), font.raw.weight());
+    const bool bCff = facts.outlines == FontOutlines::Cff;
     // The box of the glyphs the file holds, as the subset's head gives it (xMin at 36, then yMin,
     // xMax, yMax, each a signed 16-bit number).
     if (const QByteArray head = subset.isEmpty() ? QByteArray() : TablesOfFile(subset)("head");
@@ -614,10 +615,11 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
     BeginObject(nType0);
     Out(s);
 
-    s = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
-        " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
+    // The codes are glyph numbers: CFF outlines are found by them as they stand, TrueType through the map.
+    s = "<< /Type /Font /Subtype /" + std::string(bCff ? "CIDFontType0" : "CIDFontType2") + " /BaseFont /" +
+        name + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
     AppendInt(s, nDescriptor);
-    s += " 0 R /CIDToGIDMap /Identity /W [";
+    s += bCff ? " 0 R /W [" : " 0 R /CIDToGIDMap /Identity /W [";
     for (size_t i = 0; i < used.size();) {
         size_t j = i;
         AppendInt(s, used[i]);
@@ -650,15 +652,16 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
     s += " /CapHeight ";
     AppendNumber(s, facts.nCapHeight * dUnits, 3);
     s += " /StemV 80";
-    // A font whose glyphs cannot all be read is named, not embedded: a reader shows the text in a
-    // face of its own rather than a damaged one.
+    // A font that HarfBuzz cannot subset is damaged; the file fails rather than show other letters.
     if (subset.isEmpty()) {
-        qCInfo(lcFonts, "glyphs of font \"%s %s\" cannot all be read; it is named, not embedded",
-               qUtf8Printable(font.raw.familyName()), qUtf8Printable(font.raw.styleName()));
+        qCInfo(lcFonts, "font \"%s %s\" cannot be subset", qUtf8Printable(font.raw.familyName()),
+               qUtf8Printable(font.raw.styleName()));
+        Fail(CannotEmbedText(font.raw));
     } else {
-        s += " /FontFile2 ";
+        s += bCff ? " /FontFile3 " : " /FontFile2 ";
         AppendInt(s, nFile);
         s += " 0 R";
+        m_bOpenType = m_bOpenType || bCff;
     }
     s += " >>\nendobj\n";
     BeginObject(nDescriptor);
@@ -668,7 +671,7 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
         std::string file(subset.constData(), static_cast<size_t>(subset.size()));
         std::string length = " /Length1 ";
         AppendInt(length, static_cast<std::int64_t>(file.size()));
-        WriteStream(nFile, length, file, true);
+        WriteStream(nFile, bCff ? std::string(" /Subtype /OpenType") : length, file, true);
     } else {
         BeginObject(nFile);
         Out("null\nendobj\n");
@@ -712,7 +715,7 @@ bool CPdfOutput::Finish() {
     for (const auto& font : m_fonts) {
         const bool bUsed =
             std::any_of(font->widths.begin(), font->widths.end(), [](double d) { return !std::isnan(d); });
-        fontIds.push_back(font->bEmbedded && bUsed ? NewObject() : 0);
+        fontIds.push_back(font->bEmbedded && bUsed && font->pOwner == font.get() ? NewObject() : 0);
     }
     std::string resources = "<< /ProcSet [/PDF /Text] /Font <<";
     for (size_t i = 0; i < m_fonts.size(); ++i) {
@@ -746,7 +749,9 @@ bool CPdfOutput::Finish() {
     BeginObject(kPages);
     Out(pages);
     BeginObject(kCatalog);
-    Out("<< /Type /Catalog /Pages 3 0 R >>\nendobj\n");
+    // An OpenType font file needs PDF 1.6; the header, written first, says 1.4.
+    Out(m_bOpenType ? "<< /Type /Catalog /Version /1.6 /Pages 3 0 R >>\nendobj\n"
+                    : "<< /Type /Catalog /Pages 3 0 R >>\nendobj\n");
 
     std::string info = "<< /Title " + TextString(m_strTitle) + " /Creator " + TextString(m_strCreator) +
                        " /Producer " + TextString(m_strCreator);

@@ -50,6 +50,11 @@ public:
     [[nodiscard]] bool NewPage();
     // False when the device refused a write, now or before.
     [[nodiscard]] bool Finish();
+    // Why the file must not be kept although every write went through: a font it cannot embed (a Type 1
+    // face, a damaged one) or none at all. Empty when the file is whole; complete after Finish.
+    const QString& FontError() const { return m_strFontError; }
+    // The PDF places every glyph itself, so a face Qt stretches is drawn glyph by glyph here too.
+    bool DrawsStretchedGlyphs() const override { return true; }
 
     void BeginFills() override;
     void FillColour(COLORREF color) override;
@@ -64,7 +69,9 @@ private:
 
     Font& FontOf(const QRawFont& raw);
     void Run(Font& font, const quint32* glyphs, const QPointF* positions, int nCount);
-    void Outlines(Font& font, const quint32* glyphs, const QPointF* positions, int nCount);
+    void Fail(const QString& why);
+    static QString NoFontText();
+    static QString CannotEmbedText(const QRawFont& raw);
     void EndText();
     void SetFill(COLORREF color);
     void EndPage();
@@ -82,6 +89,8 @@ private:
     QString m_strCreator;
     bool m_bOk = true;
     bool m_bFinished = false;
+    bool m_bOpenType = false; // a CFF font is embedded as OpenType
+    QString m_strFontError;
     std::string m_buf; // what has not reached the device yet
     std::int64_t m_nWritten = 0;
     std::vector<std::int64_t> m_offsets; // by object number; 0 when not written yet

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -34,7 +35,9 @@ QString NoUsableFontText() {
     bool bUsable = !QFontDatabase::families().isEmpty();
     if (bUsable) {
         // The sheet's own sans serif, which the pages load anyway, rather than a face of its own.
-        const QRawFont raw = QRawFont::fromFont(QFont(CPainterDC::ResolveFace("Arial")));
+        const QFont font(CPainterDC::ResolveFace("Arial"));
+        // Without any face Qt draws boxes from a stand-in that names no family.
+        const QRawFont raw = QFontInfo(font).family().isEmpty() ? QRawFont() : QRawFont::fromFont(font);
         const QList<quint32> glyphs =
             raw.isValid() ? raw.glyphIndexesForString(QStringLiteral("A")) : QList<quint32>();
         bUsable = !glyphs.isEmpty() && glyphs.first() != 0;
@@ -132,6 +135,7 @@ PrintOutcome PrintPagesToPdf(CPrintHost& host, CPrintInfo& info, const QString& 
     if (!file.Open(inputPath))
         return fail(file.ErrorText());
     bool bOk = true;
+    QString fontError;
     {
         CPdfOutput pdf(*file.Device(), title, GetProgramInfo().strPdfCreator, layout);
         {
@@ -139,6 +143,7 @@ PrintOutcome PrintPagesToPdf(CPrintHost& host, CPrintInfo& info, const QString& 
             bOk = DrawPages(host, info, dc, [&pdf] { return pdf.NewPage(); });
         }
         bOk = pdf.Finish() && bOk;
+        fontError = pdf.FontError();
     }
     if (!bOk) {
         // Only a refused write stops the pages; the file knows its cause and, asked to commit,
@@ -147,6 +152,9 @@ PrintOutcome PrintPagesToPdf(CPrintHost& host, CPrintInfo& info, const QString& 
             return fail(file.ErrorText());
         return fail(QStringLiteral("Beim Erzeugen der Seiten ist ein Fehler aufgetreten."));
     }
+    // Not committed: an old file stays as it was, a new one is not made.
+    if (!fontError.isEmpty())
+        return fail(fontError);
     if (!file.Commit())
         return fail(file.ErrorText());
     return {};

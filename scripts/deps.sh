@@ -27,10 +27,12 @@ deps_install() {
 }
 
 # Packages the program needs to build and run.
-DEPS_BUILD=(g++ cmake ninja-build pkg-config qt6-base-dev zlib1g-dev libqt6svg6 libxcb1-dev qt6-translations-l10n fonts-liberation)
+DEPS_BUILD=(g++ cmake ninja-build pkg-config qt6-base-dev zlib1g-dev libharfbuzz-dev libqt6svg6 libxcb1-dev qt6-translations-l10n fonts-liberation)
 # Extra packages for the test command.
 DEPS_TEST=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils locales desktop-file-utils appstream dpkg-dev file
-           lintian shared-mime-info clang-format cups-daemon cups-client bash-completion python3)
+           lintian shared-mime-info clang-format cups-daemon cups-client bash-completion python3
+           qpdf opentype-sanitizer fonts-dejavu-core fonts-cantarell fonts-urw-base35 fonts-wqy-microhei
+           fonts-inter-variable)
 
 # The tests prove that numbers keep their point under a German locale.
 deps_german_locale() {

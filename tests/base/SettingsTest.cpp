@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -152,4 +153,54 @@ TEST_F(SettingsFile, APipeAsTheStoreGivesTheDefaults) {
     struct stat st {};
     ASSERT_EQ(stat(native.constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "still the pipe";
+}
+
+namespace {
+// The file's identity and contents: Qt writes a new file and renames it over the old one.
+struct StoreState {
+    ino_t inode = 0;
+    QByteArray bytes;
+    bool operator==(const StoreState&) const = default;
+};
+StoreState StateOf(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return {st.st_ino, file.readAll()};
+}
+} // namespace
+
+// A value the store already holds is not written again (Qt would rewrite and sync the file); a
+// changed one is.
+TEST_F(SettingsFile, OnlyAChangedValueIsWritten) {
+    const QString path = Write("[Recent%20File%20List]\nFiles=/a/eins.mrk, /b/zwei.mrk\n"
+                               "[Zuletzt]\nOrdnerBoegen=/a\n[Suchschema]\nGruppeA=abc\n");
+    const StoreState before = StateOf(path);
+    AddRecentFile(QStringLiteral("/a/eins.mrk"));
+    WriteProfilePath("Zuletzt", "OrdnerBoegen", QStringLiteral("/a"));
+    WriteProfileString("Suchschema", "GruppeA", "abc");
+    EXPECT_EQ(StateOf(path), before);
+
+    const struct {
+        std::function<void()> change;
+        std::function<bool()> holds;
+    } kChanges[] = {
+        {[] { AddRecentFile(QStringLiteral("/b/zwei.mrk")); },
+         [] {
+             return GetRecentFiles() == QStringList{"/b/zwei.mrk", "/a/eins.mrk"};
+         }},
+        {[] { RemoveRecentFile(QStringLiteral("/a/eins.mrk")); },
+         [] { return GetRecentFiles() == QStringList{"/b/zwei.mrk"}; }},
+        {[] { WriteProfilePath("Zuletzt", "OrdnerBoegen", QStringLiteral("/c")); },
+         [] { return GetProfilePath("Zuletzt", "OrdnerBoegen") == "/c"; }},
+        {[] { WriteProfileString("Suchschema", "GruppeA", "xyz"); },
+         [] { return GetProfileString("Suchschema", "GruppeA", "").Bytes() == "xyz"; }},
+    };
+    for (size_t i = 0; i < std::size(kChanges); ++i) {
+        const StoreState earlier = StateOf(path);
+        kChanges[i].change();
+        EXPECT_NE(StateOf(path), earlier) << "change " << i;
+        EXPECT_TRUE(kChanges[i].holds()) << "change " << i;
+    }
 }

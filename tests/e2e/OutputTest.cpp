@@ -130,3 +130,40 @@ TEST_F(OutputTest, ASheetOfMorePagesThanARunCanNumberIsRefused) {
     EXPECT_FALSE(QFile::exists(out));
 }
 } // namespace
+
+// A print run of a sheet that is already the most recent one writes its PDF and leaves the
+// settings file as it was: not rewritten, not synced again.
+TEST_F(OutputTest, APrintRunOfTheRecentSheetLeavesTheSettingsAlone) {
+    const QString store = dir.filePath("config/Nolvex/MarkReckon.conf");
+    const auto identity = [&store] {
+        struct stat st {};
+        const bool bThere = stat(QFile::encodeName(store).constData(), &st) == 0;
+        return std::make_pair(bThere ? st.st_ino : ino_t(0), bThere ? st.st_mtim.tv_nsec : 0L);
+    };
+    ProgramRun first = Pdf(dir.filePath("eins.pdf"), m_strSheet);
+    ASSERT_TRUE(first.finished);
+    ASSERT_EQ(first.exitCode, 0) << first.Err().toStdString();
+    const auto before = identity();
+    ASSERT_NE(before.first, ino_t(0)) << "the first run noted the sheet as recent";
+    const QByteArray contents = Read(store);
+    EXPECT_TRUE(contents.contains("bogen.mrk")) << contents.toStdString();
+
+    ProgramRun second = Pdf(dir.filePath("zwei.pdf"), m_strSheet);
+    ASSERT_TRUE(second.finished);
+    ASSERT_EQ(second.exitCode, 0) << second.Err().toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath("zwei.pdf")).size() > 0);
+    EXPECT_EQ(identity(), before);
+    EXPECT_EQ(Read(store), contents);
+
+    // Another sheet changes the list, and the file.
+    const QString other = Write("anderer.mrk", QByteArray("\x01"
+                                                          "A"
+                                                          "\x01"
+                                                          "A"
+                                                          "\x00",
+                                                          5));
+    ProgramRun third = Pdf(dir.filePath("drei.pdf"), other);
+    ASSERT_TRUE(third.finished);
+    ASSERT_EQ(third.exitCode, 0) << third.Err().toStdString();
+    EXPECT_NE(identity(), before);
+}

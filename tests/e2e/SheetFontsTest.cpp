@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -93,4 +94,142 @@ TEST(SheetFonts, AReplacedFaceIsLoggedOnlyWhenAskedFor) {
         "system's sans-serif face \""))
         << logged.Err().toStdString();
 }
+} // namespace
+
+namespace {
+// A fontconfig set-up in folder that offers exactly the given font files, nothing of the system's.
+QString WriteFontconfigWith(const QString& folder, const QStringList& files) {
+    const QString fonts = QDir(folder).filePath("fonts");
+    QDir().mkpath(fonts);
+    for (const QString& file : files)
+        QFile::link(file, QDir(fonts).filePath(QFileInfo(file).fileName()));
+    QFile conf(QDir(folder).filePath("only.conf"));
+    if (!conf.open(QIODevice::WriteOnly))
+        return {};
+    conf.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><dir>" +
+               fonts.toUtf8() + "</dir><cachedir>" + QDir(folder).filePath("cache").toUtf8() +
+               "</cachedir></fontconfig>\n");
+    return conf.fileName();
+}
+
+// The font programs a PDF embeds (FontFile2, FontFile3), unpacked, as qpdf reads them.
+QList<QByteArray> EmbeddedFonts(const QString& pdf, const RunSetup& setup) {
+    QList<QByteArray> fonts;
+    const ToolRun json = Tool("qpdf", {"--json=1", "--json-key=objects", pdf}, setup);
+    EXPECT_TRUE(json.bOk) << "qpdf --json";
+    const QRegularExpression ref(R"("/FontFile[23]": "(\d+) 0 R")");
+    for (auto it = ref.globalMatch(json.out); it.hasNext();) {
+        const QString id = it.next().captured(1);
+        const ProgramRun data =
+            RunProgram("qpdf", {"--show-object=" + id, "--filtered-stream-data", pdf}, setup);
+        EXPECT_EQ(data.exitCode, 0) << "object " << id.toStdString();
+        fonts << data.out;
+    }
+    return fonts;
+}
+
+struct FaceSet {
+    const char* name;
+    QStringList files;
+    const char* package;
+    int nExit;
+    const char* message; // part of the message on a failure
+};
+
+class SheetFaces : public ::testing::TestWithParam<FaceSet> {};
+
+// With only the given faces installed, --pdf writes a file qpdf finds whole, whose fonts
+// ots-sanitize accepts and whose text pdftotext gives back letter for letter (no ligature swallows
+// "fl" or "ffi"); a face no PDF can hold, or none at all, is a message and status 1, and no file.
+TEST_P(SheetFaces, EveryFaceKeepsItsTextOrIsNamed) {
+    const FaceSet& set = GetParam();
+    for (const QString& file : set.files)
+        if (!QFile::exists(file))
+            GTEST_SKIP() << file.toStdString() << " is not installed (package " << set.package << ")";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString conf = WriteFontconfigWith(dir.path(), set.files);
+    ASSERT_FALSE(conf.isEmpty());
+    QProcessEnvironment env = OffscreenEnvironment(dir.path());
+    env.insert("FONTCONFIG_FILE", conf);
+    const RunSetup setup = RunSetup().Env(env).TimeoutMs(60000);
+
+    const QString title = QStringLiteral("Pflichtfach official Äöü € „Herbst“.mrk");
+    QFile sheet(dir.filePath(title));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write(QByteArray("\x05"
+                           "ABCDE"
+                           "\x05"
+                           "ABDD*"
+                           "\x00",
+                           13));
+    sheet.close();
+    const QString pdf = dir.filePath("sheet.pdf");
+    const ProgramRun run = RunProgram(MARKRECKON_BINARY, {"--pdf", pdf, sheet.fileName()}, setup);
+    ASSERT_TRUE(run.finished);
+    EXPECT_FALSE(run.crashed);
+    ASSERT_EQ(run.exitCode, set.nExit) << run.Err().toStdString();
+    if (set.nExit != 0) {
+        EXPECT_TRUE(run.Err().contains(QString::fromUtf8(set.message))) << run.Err().toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+        return;
+    }
+    const ToolRun check = Tool("qpdf", {"--check", pdf}, setup);
+    EXPECT_TRUE(check.bOk) << "qpdf --check: " << check.out.toStdString();
+    const QList<QByteArray> fonts = EmbeddedFonts(pdf, setup);
+    // One face may serve the cell font and the header's (this set-up has no aliases): one subset then.
+    EXPECT_GE(fonts.size(), 1);
+    EXPECT_LE(fonts.size(), 2);
+    for (qsizetype i = 0; i < fonts.size(); ++i) {
+        const QString file = dir.filePath(QStringLiteral("font%1.otf").arg(i));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(fonts[i]);
+        out.close();
+        const ToolRun ots = Tool("ots-sanitize", {file, file + ".out"}, setup);
+        EXPECT_TRUE(ots.bOk) << "ots-sanitize (package opentype-sanitizer) refuses font " << i << ": "
+                             << ots.out.toStdString();
+    }
+    const QString text = PdfText(pdf);
+    // The long title runs past the page's edge, as it may.
+    EXPECT_TRUE(text.contains("Auswertung von '" + title + "' (bei falscher Antwort")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Seite 1"));
+    // A face of one width for both fonts may set the solution close to the answer.
+    EXPECT_TRUE(text.contains(QRegularExpression(R"(3\s+C\s*D\s+4\s+D\s+5\s+E\s*\*)"))) << text.toStdString();
+}
+
+const QString kFonts = QStringLiteral("/usr/share/fonts/");
+INSTANTIATE_TEST_SUITE_P(
+    Faces, SheetFaces,
+    ::testing::Values(
+        FaceSet{"Liberation",
+                {kFonts + "truetype/liberation/LiberationSans-Regular.ttf",
+                 kFonts + "truetype/liberation/LiberationMono-Regular.ttf"},
+                "fonts-liberation",
+                0,
+                ""},
+        FaceSet{"DejaVu",
+                {kFonts + "truetype/dejavu/DejaVuSans.ttf", kFonts + "truetype/dejavu/DejaVuSansMono.ttf"},
+                "fonts-dejavu-core",
+                0,
+                ""},
+        FaceSet{
+            "CantarellCff", {kFonts + "opentype/cantarell/Cantarell-Regular.otf"}, "fonts-cantarell", 0, ""},
+        FaceSet{"UrwCff",
+                {kFonts + "opentype/urw-base35/NimbusSans-Regular.otf",
+                 kFonts + "opentype/urw-base35/NimbusMonoPS-Regular.otf"},
+                "fonts-urw-base35",
+                0,
+                ""},
+        FaceSet{"Collection", {kFonts + "truetype/wqy/wqy-microhei.ttc"}, "fonts-wqy-microhei", 0, ""},
+        FaceSet{
+            "Variable", {kFonts + "truetype/inter-vf/Inter-roman.var.ttf"}, "fonts-inter-variable", 0, ""},
+        FaceSet{"UrwType1",
+                {kFonts + "type1/urw-base35/NimbusSans-Regular.t1",
+                 kFonts + "type1/urw-base35/NimbusMonoPS-Regular.t1"},
+                "fonts-urw-base35",
+                1,
+                "„Nimbus"},
+        FaceSet{"NoFontAtAll", {}, "", 1, "Es ist keine Schrift verfügbar"}),
+    [](const auto& param) { return std::string(param.param.name); });
 } // namespace

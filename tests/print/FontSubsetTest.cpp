@@ -1,24 +1,22 @@
+// HarfBuzz's subsetter as the PDF writer calls it, on every kind of face a system offers: the drawn
+// glyphs at their own numbers, outlines and advances unchanged, a file ots-sanitize accepts.
 #include "print/FontSubset.h"
-#include "tests/support/TrueTypeBytes.h"
 
-#include <QFont>
+#include <QFile>
 #include <QPainterPath>
+#include <QProcess>
 #include <QRawFont>
-#include <climits>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
-#include <set>
 
 namespace {
-using TrueTypeBytes::Checksum;
-using TrueTypeBytes::U16;
-using TrueTypeBytes::U32;
 using TableMap = std::map<QByteArray, QByteArray>;
 
-void Put16(QByteArray& b, qsizetype pos, quint16 v) {
-    b[pos] = static_cast<char>(v >> 8);
-    b[pos + 1] = static_cast<char>(v & 0xFF);
-}
+constexpr const char* kTags[] = {"head", "hhea", "maxp", "hmtx", "cmap", "OS/2", "post", "name",
+                                 "loca", "glyf", "cvt ", "fpgm", "prep", "CFF ", "CFF2", "GSUB",
+                                 "GPOS", "fvar", "avar", "gvar", "HVAR", "MVAR", "STAT"};
 
 FontTableReader ReaderOf(TableMap tables) {
     return [tables = std::move(tables)](const char* tag) {
@@ -27,295 +25,241 @@ FontTableReader ReaderOf(TableMap tables) {
     };
 }
 
-QRawFont LoadFont(const char* family) {
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(256);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return QRawFont::fromFont(font);
-}
-
 TableMap TablesOf(const QRawFont& font) {
     TableMap tables;
-    for (const char* tag :
-         {"head", "hhea", "maxp", "hmtx", "loca", "glyf", "cvt ", "fpgm", "prep", "OS/2", "post"})
+    for (const char* tag : kTags)
         if (QByteArray data = font.fontTable(tag); !data.isEmpty())
             tables[tag] = data;
     return tables;
-}
-
-// The tables of a font file as its directory gives them; checks each checksum on the way.
-TableMap TableMapOfFile(const QByteArray& file) {
-    EXPECT_EQ(TrueTypeBytes::TableWithWrongChecksum(file), QByteArray());
-    TableMap tables;
-    const int count = U16(file, 4);
-    for (int i = 0; i < count; ++i) {
-        const qsizetype rec = 12 + qsizetype{i} * 16;
-        tables[file.mid(rec, 4)] = file.mid(U32(file, rec + 8), U32(file, rec + 12));
-    }
-    return tables;
-}
-
-quint32 GlyphStart(const TableMap& t, quint32 glyph) {
-    const QByteArray& loca = t.at("loca");
-    return U16(t.at("head"), 50) == 1 ? U32(loca, glyph * 4) : U16(loca, glyph * 2) * 2u;
-}
-
-QByteArray GlyphBytes(const TableMap& t, quint32 glyph) {
-    const quint32 start = GlyphStart(t, glyph);
-    return t.at("glyf").mid(start, GlyphStart(t, glyph + 1) - start);
-}
-
-// Glyph indexes a composite refers to, and where each index sits in the glyph.
-std::vector<std::pair<quint16, qsizetype>> Components(const QByteArray& glyph) {
-    std::vector<std::pair<quint16, qsizetype>> out;
-    if (glyph.size() < 10 || static_cast<qint16>(U16(glyph, 0)) >= 0)
-        return out;
-    qsizetype pos = 10;
-    quint16 flags = 0;
-    do {
-        flags = U16(glyph, pos);
-        out.emplace_back(U16(glyph, pos + 2), pos + 2);
-        pos += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
-    } while (flags & 0x20);
-    return out;
-}
-
-quint32 FindComposite(const TableMap& t) {
-    const int nGlyphs = U16(t.at("maxp"), 4);
-    for (int g = 1; g < nGlyphs; ++g)
-        if (Components(GlyphBytes(t, static_cast<quint32>(g))).size() >= 2)
-            return static_cast<quint32>(g);
-    return 0;
-}
-
-quint32 GlyphOf(const QRawFont& font, char c) {
-    return font.glyphIndexesForString(QString(QLatin1Char(c))).value(0);
 }
 
 qreal Advance(const QRawFont& font, quint32 glyph) {
     return font.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics).value(0).x();
 }
 
-struct FontCase {
-    const char* family;
+// ots-sanitize's verdict on a font file: empty when it accepts it.
+QString Sanitizer(const QByteArray& file) {
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.otf");
+    QFile f(in);
+    if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size())
+        return QStringLiteral("cannot write");
+    f.close();
+    QProcess ots;
+    ots.setProcessChannelMode(QProcess::MergedChannels);
+    ots.start(QStringLiteral("ots-sanitize"), {in, dir.filePath("out.otf")});
+    if (!ots.waitForStarted())
+        return QStringLiteral("ots-sanitize is missing (package opentype-sanitizer)");
+    ots.waitForFinished(60000);
+    const QString out = QString::fromUtf8(ots.readAll());
+    return ots.exitStatus() == QProcess::NormalExit && ots.exitCode() == 0 ? QString() : out;
+}
+
+struct FaceCase {
+    const char* name;
+    const char* file;
+    const char* package;
+    FontOutlines outlines;
     bool bFixedPitch;
 };
-void PrintTo(const FontCase& c, std::ostream* os) {
-    *os << c.family;
+void PrintTo(const FaceCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-class FontSubsetTest : public ::testing::TestWithParam<FontCase> {};
+class FontSubsetTest : public ::testing::TestWithParam<FaceCase> {
+protected:
+    void SetUp() override {
+        const FaceCase& c = GetParam();
+        if (!QFile::exists(QString::fromLatin1(c.file)))
+            GTEST_SKIP() << c.file << " is not installed (package " << c.package << ")";
+        m_font = QRawFont(QString::fromLatin1(c.file), 256, QFont::PreferNoHinting);
+        ASSERT_TRUE(m_font.isValid()) << c.file;
+    }
+    QRawFont m_font;
+};
 
-TEST_P(FontSubsetTest, KeepsRequestedGlyphsAndTheirComponentsOnly) {
-    const QRawFont original = LoadFont(GetParam().family);
-    ASSERT_TRUE(original.isValid());
-    ASSERT_EQ(original.familyName(), QString::fromLatin1(GetParam().family));
-    const TableMap tables = TablesOf(original);
-    const quint32 composite = FindComposite(tables);
-    ASSERT_NE(composite, 0u) << "no composite glyph with two components";
-    std::set<quint32> components;
-    for (const auto& c : Components(GlyphBytes(tables, composite)))
-        components.insert(c.first);
+// The sheet's letters and the characters a reader must find again: ligature parts, umlauts, €, quotes.
+const QString kText = QStringLiteral("Pflichtfach official ÄÖÜäöüß €„“ 0123456789");
 
-    const std::vector<quint32> requested = {GlyphOf(original, 'A'), GlyphOf(original, 'g'), composite};
-    const quint32 unused = GlyphOf(original, 'Z');
-    ASSERT_FALSE(components.count(unused));
-    ASSERT_FALSE(original.pathForGlyph(unused).isEmpty());
+TEST_P(FontSubsetTest, KeepsTheDrawnGlyphsAtTheirNumbers) {
+    const TableMap tables = TablesOf(m_font);
+    FontFacts facts;
+    ASSERT_TRUE(ReadFontFacts(ReaderOf(tables), facts));
+    EXPECT_EQ(facts.outlines, GetParam().outlines);
+    EXPECT_EQ(facts.bFixedPitch, GetParam().bFixedPitch);
+    EXPECT_GT(facts.nUnitsPerEm, 0);
+    EXPECT_LT(facts.nDescender, 0);
+    EXPECT_GT(facts.nAscender, 0);
 
-    const QByteArray subset = SubsetTrueType(ReaderOf(tables), requested);
+    QList<quint32> drawn = m_font.glyphIndexesForString(kText);
+    std::vector<quint32> glyphs;
+    std::vector<char32_t> chars;
+    for (qsizetype i = 0; i < kText.size(); ++i) {
+        if (drawn[i] == 0 || kText[i] == QLatin1Char(' '))
+            continue;
+        glyphs.push_back(drawn[i]);
+        chars.push_back(kText[i].unicode());
+    }
+    ASSERT_GT(glyphs.size(), 20u) << "the face lacks the sheet's letters";
+    const quint32 unused = m_font.glyphIndexesForString(QStringLiteral("Z")).value(0);
+    ASSERT_NE(unused, 0u);
+    ASSERT_FALSE(m_font.pathForGlyph(unused).isEmpty());
+
+    const QByteArray subset = SubsetFont(ReaderOf(tables), glyphs, chars);
     ASSERT_FALSE(subset.isEmpty());
-    EXPECT_LT(subset.size(), tables.at("glyf").size() / 4);
-    const QRawFont sub(subset, original.pixelSize(), QFont::PreferNoHinting);
-    ASSERT_TRUE(sub.isValid());
+    qsizetype nWhole = 0;
+    for (const auto& [tag, data] : tables)
+        nWhole += data.size();
+    EXPECT_LT(subset.size(), nWhole / 3);
+    EXPECT_EQ(Sanitizer(subset), QString());
 
-    std::set<quint32> kept(requested.begin(), requested.end());
-    kept.insert(components.begin(), components.end());
-    kept.insert(0);
-    for (quint32 g : kept) {
-        EXPECT_FALSE(original.pathForGlyph(g).isEmpty() && g != 0) << g;
-        EXPECT_EQ(sub.pathForGlyph(g), original.pathForGlyph(g)) << g;
-        EXPECT_EQ(Advance(sub, g), Advance(original, g)) << g;
+    const QRawFont sub(subset, m_font.pixelSize(), QFont::PreferNoHinting);
+    ASSERT_TRUE(sub.isValid());
+    FontFacts again;
+    ASSERT_TRUE(ReadFontFacts(TablesOfFile(subset), again));
+    EXPECT_EQ(again.outlines, facts.outlines);
+    EXPECT_EQ(again.nUnitsPerEm, facts.nUnitsPerEm);
+    EXPECT_EQ(again.nAscender, facts.nAscender);
+    // Glyph numbers kept: the same glyph draws under the same number, and the characters find it.
+    EXPECT_EQ(sub.glyphIndexesForString(QStringLiteral("Pflichtfach")),
+              m_font.glyphIndexesForString(QStringLiteral("Pflichtfach")));
+    for (quint32 g : glyphs) {
+        const QRectF want = m_font.pathForGlyph(g).boundingRect(), got = sub.pathForGlyph(g).boundingRect();
+        EXPECT_NEAR(got.left(), want.left(), 0.01) << g;
+        EXPECT_NEAR(got.right(), want.right(), 0.01) << g;
+        EXPECT_NEAR(got.top(), want.top(), 0.01) << g;
+        EXPECT_NEAR(got.bottom(), want.bottom(), 0.01) << g;
+        EXPECT_DOUBLE_EQ(Advance(sub, g), Advance(m_font, g)) << g;
+        EXPECT_NEAR(FontAdvance(ReaderOf(tables), g) * m_font.pixelSize() / facts.nUnitsPerEm,
+                    Advance(m_font, g), 1.0 / 64) // Qt rounds advances to 26.6 pixels
+            << g;
     }
     EXPECT_TRUE(sub.pathForGlyph(unused).isEmpty());
-    EXPECT_EQ(Advance(sub, unused), 0);
-
-    // The file's own structure: sorted directory, search fields, checksums, loca long and rebuilt.
-    const int count = U16(subset, 4);
-    EXPECT_EQ(count, 6 + int(tables.count("cvt ") + tables.count("fpgm") + tables.count("prep")));
-    int power = 1, log2 = 0;
-    while (power * 2 <= count)
-        power *= 2, ++log2;
-    EXPECT_EQ(U16(subset, 6), power * 16);
-    EXPECT_EQ(U16(subset, 8), log2);
-    EXPECT_EQ(U16(subset, 10), count * 16 - power * 16);
-    for (int i = 1; i < count; ++i)
-        EXPECT_LT(subset.mid(12 + (i - 1) * 16, 4), subset.mid(12 + i * 16, 4));
-    EXPECT_EQ(Checksum(subset), 0xB1B0AFBAu);
-    const TableMap out = TableMapOfFile(subset);
-    EXPECT_EQ(U16(out.at("head"), 50), 1);
-    // head's box is the kept glyphs' own.
-    int box[4] = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    for (quint32 g : kept) {
-        const QByteArray glyph = GlyphBytes(tables, g);
-        if (glyph.size() < 10)
-            continue;
-        box[0] = std::min(box[0], int(qint16(U16(glyph, 2))));
-        box[1] = std::min(box[1], int(qint16(U16(glyph, 4))));
-        box[2] = std::max(box[2], int(qint16(U16(glyph, 6))));
-        box[3] = std::max(box[3], int(qint16(U16(glyph, 8))));
-    }
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(int(qint16(U16(out.at("head"), 36 + 2 * i))), box[i]) << "box " << i;
-    TrueTypeFacts facts;
-    ASSERT_TRUE(ReadTrueTypeFacts(::TablesOfFile(subset), facts));
-    EXPECT_EQ(facts.nXMax, box[2]);
-    for (const char* tag : {"cvt ", "fpgm", "prep", "maxp"})
-        EXPECT_EQ(out.count(tag) ? out.at(tag) : QByteArray(),
-                  tables.count(tag) ? tables.at(tag) : QByteArray());
-    for (quint32 g : kept)
-        EXPECT_EQ(GlyphBytes(out, g).left(GlyphBytes(tables, g).size()), GlyphBytes(tables, g)) << g;
-    // Advances in font units, from the original and from the subset alike; none for an unused glyph.
-    for (quint32 g : kept) {
-        const int nUnits = TrueTypeAdvance(ReaderOf(tables), g);
-        EXPECT_EQ(nUnits, TrueTypeAdvance(::TablesOfFile(subset), g)) << g;
-        EXPECT_NEAR(nUnits * original.pixelSize() / facts.nUnitsPerEm, Advance(original, g), 1e-6) << g;
-    }
-    EXPECT_EQ(TrueTypeAdvance(::TablesOfFile(subset), unused), 0);
-    EXPECT_EQ(TrueTypeAdvance([](const char*) { return QByteArray(); }, 1), 0);
 }
 
-TEST_P(FontSubsetTest, ReadsFacts) {
-    const TableMap tables = TablesOf(LoadFont(GetParam().family));
-    TrueTypeFacts facts;
-    ASSERT_TRUE(ReadTrueTypeFacts(ReaderOf(tables), facts));
-    EXPECT_EQ(facts.nUnitsPerEm, 2048);
-    EXPECT_EQ(facts.nGlyphs, U16(tables.at("maxp"), 4));
-    EXPECT_EQ(facts.bFixedPitch, GetParam().bFixedPitch);
-    EXPECT_EQ(facts.nItalicAngle, 0);
-    EXPECT_LT(facts.nXMin, 0);
-    EXPECT_GT(facts.nXMax, facts.nUnitsPerEm / 2);
-    EXPECT_LT(facts.nDescender, 0);
-    EXPECT_GT(facts.nAscender, facts.nCapHeight);
-    EXPECT_GT(facts.nCapHeight, facts.nUnitsPerEm / 2);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Faces, FontSubsetTest,
+    ::testing::Values(FaceCase{"LiberationSans",
+                               "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+                               "fonts-liberation", FontOutlines::TrueType, false},
+                      FaceCase{"LiberationMono",
+                               "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf",
+                               "fonts-liberation", FontOutlines::TrueType, true},
+                      FaceCase{"DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                               "fonts-dejavu-core", FontOutlines::TrueType, false},
+                      FaceCase{"CantarellCff", "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf",
+                               "fonts-cantarell", FontOutlines::Cff, false},
+                      FaceCase{"NimbusSansCff", "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf",
+                               "fonts-urw-base35", FontOutlines::Cff, false},
+                      FaceCase{"WenQuanYiCollection", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                               "fonts-wqy-microhei", FontOutlines::TrueType, false}),
+    [](const auto& param) { return std::string(param.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(Liberation, FontSubsetTest,
-                         ::testing::Values(FontCase{"Liberation Sans", false},
-                                           FontCase{"Liberation Mono", true}),
-                         [](const auto& param) { return std::string(param.param.family).substr(11); });
+// A variable face drawn at another weight than its default: the subset is pinned to the instance Qt
+// draws, with its outlines and advances, not the default's.
+TEST(FontSubset, AVariableFaceIsPinnedToTheInstanceDrawn) {
+    const QString file = QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
+    if (!QFile::exists(file))
+        GTEST_SKIP() << "Inter's variable face is not installed (package fonts-inter-variable)";
+    QFont font(QStringLiteral("Inter"));
+    font.setWeight(QFont::Bold);
+    font.setPixelSize(256);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    const QRawFont bold = QRawFont::fromFont(font);
+    ASSERT_TRUE(bold.isValid());
+    if (bold.familyName() != QLatin1String("Inter") || bold.fontTable("fvar").isEmpty())
+        GTEST_SKIP() << "Qt did not take Inter's variable face for Inter Bold";
+    const QRawFont regular(file, 256, QFont::PreferNoHinting);
+    ASSERT_TRUE(regular.isValid());
+
+    const QString text = QStringLiteral("Hamburg");
+    const QList<quint32> drawn = bold.glyphIndexesForString(text);
+    std::vector<quint32> glyphs(drawn.begin(), drawn.end());
+    std::vector<char32_t> chars;
+    for (QChar c : text)
+        chars.push_back(c.unicode());
+    const QByteArray subset =
+        SubsetFont(ReaderOf(TablesOf(bold)), glyphs, chars, bold.styleName(), bold.weight());
+    ASSERT_FALSE(subset.isEmpty());
+    EXPECT_EQ(Sanitizer(subset), QString());
+    const QRawFont sub(subset, 256, QFont::PreferNoHinting);
+    ASSERT_TRUE(sub.isValid());
+    EXPECT_TRUE(sub.fontTable("fvar").isEmpty()) << "pinned: no axes left";
+    int nWiderThanRegular = 0;
+    for (quint32 g : glyphs) {
+        const QRectF want = bold.pathForGlyph(g).boundingRect(), got = sub.pathForGlyph(g).boundingRect();
+        EXPECT_NEAR(got.left(), want.left(), 0.5) << g;
+        EXPECT_NEAR(got.right(), want.right(), 0.5) << g;
+        EXPECT_NEAR(got.top(), want.top(), 0.5) << g;
+        EXPECT_NEAR(got.bottom(), want.bottom(), 0.5) << g;
+        EXPECT_NEAR(Advance(sub, g), Advance(bold, g), 1.0 / 64) << g;
+        nWiderThanRegular += Advance(bold, g) > Advance(regular, g) + 1;
+    }
+    EXPECT_GT(nWiderThanRegular, 0) << "the bold instance differs from the default";
+}
 
 TEST(FontSubset, ItalicAngleInWholeDegrees) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setItalic(true);
-    const QRawFont italic = QRawFont::fromFont(font);
-    ASSERT_EQ(italic.style(), QFont::StyleItalic);
-    TrueTypeFacts facts;
-    ASSERT_TRUE(ReadTrueTypeFacts(ReaderOf(TablesOf(italic)), facts));
+    const QRawFont italic(QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Italic.ttf"),
+                          32);
+    if (!italic.isValid())
+        GTEST_SKIP() << "Liberation Sans Italic is not installed (package fonts-liberation)";
+    FontFacts facts;
+    ASSERT_TRUE(ReadFontFacts(ReaderOf(TablesOf(italic)), facts));
     EXPECT_EQ(facts.nItalicAngle, -12);
 }
 
-// The Liberation fonts carry a short loca (offsets halved, 16 bits); a long one must give the same file.
-TEST(FontSubset, ShortLocaReadsLikeLongLoca) {
-    const QRawFont original = LoadFont("Liberation Sans");
-    const std::vector<quint32> glyphs = {GlyphOf(original, 'x'), GlyphOf(original, 'y')};
-    const QByteArray small = SubsetTrueType(ReaderOf(TablesOf(original)), glyphs);
-    ASSERT_FALSE(small.isEmpty());
-    TableMap tables = TableMapOfFile(small);
-    const QByteArray& loca = tables.at("loca");
-    QByteArray shortLoca;
-    for (qsizetype i = 0; i < loca.size(); i += 4) {
-        ASSERT_LT(U32(loca, i), 0x20000u);
-        shortLoca.append(2, '\0');
-        Put16(shortLoca, shortLoca.size() - 2, static_cast<quint16>(U32(loca, i) / 2));
-    }
-    tables["loca"] = shortLoca;
-    Put16(tables["head"], 50, 0);
-    EXPECT_EQ(SubsetTrueType(ReaderOf(tables), glyphs), small);
-}
-
-// Damaged fonts give no file, and nothing crashes; damage outside the kept glyphs does not matter.
-TEST(FontSubset, DamagedFonts) {
-    const QRawFont original = LoadFont("Liberation Sans");
+// A face without what a PDF can embed gives no file, and nothing crashes; glyph numbers past the face
+// are ignored.
+TEST(FontSubset, DamagedFontsGiveNoFile) {
+    const QRawFont original(QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"),
+                            32);
+    if (!original.isValid())
+        GTEST_SKIP() << "Liberation Sans is not installed (package fonts-liberation)";
     const TableMap good = TablesOf(original);
-    const quint32 composite = FindComposite(good);
-    ASSERT_NE(composite, 0u);
-    const quint32 plain = GlyphOf(original, 'A');
-    const int nGlyphs = U16(good.at("maxp"), 4);
-    const bool bLong = U16(good.at("head"), 50) == 1;
-    const auto setLoca = [&](TableMap& t, int index, quint32 offset) {
-        if (bLong) {
-            Put16(t["loca"], index * 4, static_cast<quint16>(offset >> 16));
-            Put16(t["loca"], index * 4 + 2, static_cast<quint16>(offset));
-        } else {
-            Put16(t["loca"], index * 2, static_cast<quint16>(offset / 2));
-        }
+    const quint32 plain = original.glyphIndexesForString(QStringLiteral("A")).value(0);
+    const auto put16 = [](QByteArray& b, qsizetype pos, quint16 v) {
+        b[pos] = static_cast<char>(v >> 8);
+        b[pos + 1] = static_cast<char>(v & 0xFF);
     };
-    const auto pointComponent = [&](TableMap& t, quint16 target) {
-        Put16(t["glyf"], GlyphStart(t, composite) + Components(GlyphBytes(t, composite)).front().second,
-              target);
-    };
-
     struct Case {
         const char* name;
         std::function<void(TableMap&)> damage;
-        std::vector<quint32> glyphs;
         bool bFactsRead;
         bool bSubsetMade;
     };
     const Case cases[] = {
-        {"intact", [](TableMap&) {}, {plain, composite}, true, true},
-        {"no head", [](TableMap& t) { t.erase("head"); }, {plain}, false, false},
-        {"no hhea", [](TableMap& t) { t.erase("hhea"); }, {plain}, false, false},
-        {"no maxp", [](TableMap& t) { t.erase("maxp"); }, {plain}, false, false},
-        {"no loca", [](TableMap& t) { t.erase("loca"); }, {plain}, false, false},
-        {"no glyf", [](TableMap& t) { t.erase("glyf"); }, {plain}, false, false},
-        {"no hmtx", [](TableMap& t) { t.erase("hmtx"); }, {plain}, true, true},
-        {"head cut short", [](TableMap& t) { t["head"].chop(1); }, {plain}, false, false},
-        {"hhea cut short", [](TableMap& t) { t["hhea"].chop(1); }, {plain}, false, false},
-        {"unitsPerEm 0", [](TableMap& t) { Put16(t["head"], 18, 0); }, {plain}, false, false},
-        {"unknown loca format", [](TableMap& t) { Put16(t["head"], 50, 2); }, {plain}, true, false},
-        {"loca cut short",
-         [&](TableMap& t) { t["loca"].truncate((nGlyphs + 1) * (bLong ? 4 : 2) - 1); },
-         {plain},
-         true,
-         false},
-        {"offset past glyf",
-         [&](TableMap& t) { setLoca(t, nGlyphs, static_cast<quint32>(t["glyf"].size()) + 4); },
-         {plain},
-         true,
-         false},
-        {"offsets not ascending", [&](TableMap& t) { setLoca(t, nGlyphs / 2, 0); }, {plain}, true, false},
-        {"composite points at itself",
-         [&](TableMap& t) { pointComponent(t, static_cast<quint16>(composite)); },
-         {composite},
-         true,
-         false},
-        {"composite points past the glyphs",
-         [&](TableMap& t) { pointComponent(t, static_cast<quint16>(nGlyphs)); },
-         {composite},
-         true,
-         false},
-        {"damaged composite left out",
-         [&](TableMap& t) { pointComponent(t, static_cast<quint16>(composite)); },
-         {plain},
-         true,
-         true},
-        {"glyph index out of range", [](TableMap&) {}, {plain, quint32(nGlyphs), 0xFFFFFFFFu}, true, true},
+        {"intact", [](TableMap&) {}, true, true},
+        {"no head", [](TableMap& t) { t.erase("head"); }, false, false},
+        {"no hhea", [](TableMap& t) { t.erase("hhea"); }, false, false},
+        {"no maxp", [](TableMap& t) { t.erase("maxp"); }, false, false},
+        {"no outlines",
+         [](TableMap& t) {
+             t.erase("glyf");
+             t.erase("loca");
+         },
+         false, false},
+        {"head cut short", [](TableMap& t) { t["head"].chop(1); }, false, false},
+        {"unitsPerEm 0", [&](TableMap& t) { put16(t["head"], 18, 0); }, false, false},
+        {"glyf of noise", [](TableMap& t) { t["glyf"].fill('\xFF'); }, true, true},
+        {"loca of noise", [](TableMap& t) { t["loca"].fill('\x7F'); }, true, true},
     };
-    const QByteArray plainOnly = SubsetTrueType(ReaderOf(good), {plain});
+    const QByteArray plainOnly = SubsetFont(ReaderOf(good), {plain}, {U'A'});
     ASSERT_FALSE(plainOnly.isEmpty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TableMap tables = good;
         c.damage(tables);
-        TrueTypeFacts facts;
-        EXPECT_EQ(ReadTrueTypeFacts(ReaderOf(tables), facts), c.bFactsRead);
-        const QByteArray subset = SubsetTrueType(ReaderOf(tables), c.glyphs);
+        FontFacts facts;
+        EXPECT_EQ(ReadFontFacts(ReaderOf(tables), facts), c.bFactsRead);
+        EXPECT_EQ(facts.outlines == FontOutlines::None, !c.bFactsRead);
+        const QByteArray subset = SubsetFont(ReaderOf(tables), {plain}, {U'A'});
         EXPECT_EQ(!subset.isEmpty(), c.bSubsetMade);
-        if (!subset.isEmpty()) {
-            EXPECT_TRUE(QRawFont(subset, 32).isValid());
-        }
     }
-    EXPECT_EQ(SubsetTrueType(ReaderOf(good), {plain, quint32(nGlyphs), 0xFFFFFFFFu}), plainOnly);
+    const auto nGlyphs = static_cast<quint32>(original.fontTable("maxp").size() >= 6
+                                                  ? (static_cast<quint8>(original.fontTable("maxp")[4]) << 8 |
+                                                     static_cast<quint8>(original.fontTable("maxp")[5]))
+                                                  : 0);
+    EXPECT_EQ(SubsetFont(ReaderOf(good), {plain, nGlyphs, 0xFFFFFFFFu}, {U'A'}), plainOnly);
+    EXPECT_EQ(FontAdvance([](const char*) { return QByteArray(); }, 1), 0);
 }
 } // namespace

@@ -218,9 +218,9 @@ TEST_F(PdfOutput, AFullDeviceGivesItsCause) {
         << outcome.strError.toStdString();
 }
 
-// A face that is not TrueType cannot be embedded as one; its glyphs are drawn as their outlines,
-// where Qt's engine would draw them.
-TEST_F(PdfOutput, GlyphsOfAFontItCannotEmbedAreDrawnAsOutlines) {
+// A CFF face is embedded as it is, an OpenType file (FontFile3), with its text, and draws where Qt's
+// engine draws it.
+TEST_F(PdfOutput, ACffFaceIsEmbeddedWithItsText) {
     const ToolRun list =
         Tool(QStringLiteral("fc-list"), {QStringLiteral(":fontformat=CFF"), QStringLiteral("file")});
     const QString file = list.out.section(QLatin1Char(':'), 0, 0).trimmed();
@@ -240,6 +240,7 @@ TEST_F(PdfOutput, GlyphsOfAFontItCannotEmbedAreDrawnAsOutlines) {
         pdf.BeginTexts();
         pdf.Glyphs(raw, glyphs.constData(), positions.constData(), 2);
         ASSERT_TRUE(pdf.Finish());
+        EXPECT_EQ(pdf.FontError(), QString());
     }
     {
         QPdfWriter writer(qts);
@@ -254,8 +255,11 @@ TEST_F(PdfOutput, GlyphsOfAFontItCannotEmbedAreDrawnAsOutlines) {
     }
     const ToolRun fonts = Tool(QStringLiteral("pdffonts"), {ours});
     ASSERT_TRUE(fonts.bOk);
-    EXPECT_EQ(fonts.out.split('\n', Qt::SkipEmptyParts).size(), 2) << "no font, only outlines:\n"
-                                                                   << fonts.out.toStdString();
+    EXPECT_EQ(fonts.out.split('\n', Qt::SkipEmptyParts).size(), 3) << fonts.out.toStdString();
+    EXPECT_TRUE(fonts.out.contains(QStringLiteral("CID Type 0C (OT)"))) << fonts.out.toStdString();
+    EXPECT_TRUE(Tool(QStringLiteral("qpdf"), {QStringLiteral("--check"), ours}).bOk);
+    const ToolRun text = Tool(QStringLiteral("pdftotext"), {ours, QStringLiteral("-")});
+    EXPECT_EQ(text.out.simplified().remove(QLatin1Char(' ')), QStringLiteral("Ag"));
     for (const QString& pdf : {ours, qts})
         ASSERT_TRUE(Tool(QStringLiteral("pdftoppm"),
                          {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-singlefile"), pdf,
@@ -265,14 +269,52 @@ TEST_F(PdfOutput, GlyphsOfAFontItCannotEmbedAreDrawnAsOutlines) {
     const QImage b = QImage(Path(QStringLiteral("qt.ppm"))).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(a.isNull() || b.isNull());
     ASSERT_EQ(a.size(), b.size());
-    int nInk = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            nInk += qGray(a.pixel(x, y)) < 128;
-    EXPECT_GT(nInk, 200) << "the letters are there";
-    const Difference d = Compare(a, b);
-    EXPECT_EQ(d.nStrong, 0) << d.nPixels << " pixels differ, up to " << d.nMax;
+    // Poppler rasterizes the embedded CFF program, Qt's file holds filled paths: edges shade
+    // differently (a half pixel at 200 dpi), the letters stand in the same place at the same size.
+    const auto ink = [](const QImage& image, int& nInk) {
+        QRect box;
+        nInk = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    ++nInk;
+                    box |= QRect(x, y, 1, 1);
+                }
+        return box;
+    };
+    int nOurs = 0, nQts = 0;
+    const QRect boxOurs = ink(a, nOurs), boxQts = ink(b, nQts);
+    EXPECT_GT(nOurs, 200) << "the letters are there";
+    EXPECT_NEAR(nOurs, nQts, nQts / 10);
+    EXPECT_LE(std::abs(boxOurs.left() - boxQts.left()), 1);
+    EXPECT_LE(std::abs(boxOurs.right() - boxQts.right()), 1);
+    EXPECT_LE(std::abs(boxOurs.top() - boxQts.top()), 1);
+    EXPECT_LE(std::abs(boxOurs.bottom() - boxQts.bottom()), 1);
 }
+// A face with neither TrueType nor CFF outlines (Type 1) cannot be embedded: the output names it, so
+// that the file is not kept with letters no reader finds.
+TEST_F(PdfOutput, AType1FaceIsNamedNotDrawn) {
+    const ToolRun list =
+        Tool(QStringLiteral("fc-list"), {QStringLiteral(":fontformat=Type 1"), QStringLiteral("file")});
+    const QString file = list.out.section(QLatin1Char(':'), 0, 0).trimmed();
+    if (file.isEmpty())
+        GTEST_SKIP() << "no Type 1 font installed (package fonts-urw-base35)";
+    const QRawFont raw(file, 200);
+    ASSERT_TRUE(raw.isValid()) << file.toStdString();
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("Ag"));
+    ASSERT_EQ(glyphs.size(), 2);
+    const QList<QPointF> positions{QPointF(1000, 1000), QPointF(1300, 1000)};
+    QBuffer out;
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    CPdfOutput pdf(out, QStringLiteral("Type 1"), QStringLiteral("Test"), SheetPageLayout());
+    pdf.BeginTexts();
+    pdf.Glyphs(raw, glyphs.constData(), positions.constData(), 2);
+    EXPECT_TRUE(pdf.Finish()) << "every write went through";
+    EXPECT_TRUE(pdf.FontError().contains(QStringLiteral("„") + raw.familyName()))
+        << pdf.FontError().toStdString();
+    EXPECT_TRUE(pdf.FontError().contains(QStringLiteral("kann nicht in die PDF-Datei eingebettet werden")));
+}
+
 // Fontconfig reads its set-up once per process, so a sheet in the system's own faces is drawn by a
 // copy of this program started with Liberation hidden; it writes both files and the test compares
 // them. The faces are stretched to the twins' widths, by Qt's engine and by the file alike.
