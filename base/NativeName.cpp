@@ -136,6 +136,15 @@ QString FindNativeName(const QString& shown) {
 #endif
 }
 
+bool NativeIsSymLink(const QString& path) {
+#ifdef MARKRECKON_BYTE_NAMES
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(NativeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+#else
+    return QFileInfo(path).isSymLink();
+#endif
+}
+
 CNativeFileInfo NativeFileInfo(const QString& path) {
     CNativeFileInfo info;
 #ifdef MARKRECKON_BYTE_NAMES

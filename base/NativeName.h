@@ -30,6 +30,8 @@ struct CNativeFileInfo {
     QDateTime modified;
 };
 CNativeFileInfo NativeFileInfo(const QString& path);
+// Whether the name itself is a link: one look-up, for checks over many files.
+bool NativeIsSymLink(const QString& path);
 // The same of a file that is open.
 CNativeFileInfo NativeFileInfo(const QFile& open);
 

@@ -477,7 +477,7 @@ bool OutputsAreFree(const CScoringArgs& args, CConsole& console) {
         const QString name = QFileInfo(input).fileName();
         const bool bNamed =
             std::any_of(existing.begin(), existing.end(), [&](const Existing& e) { return e.name == name; });
-        if (!bNamed && !NativeFileInfo(input).bSymLink)
+        if (!bNamed && !NativeIsSymLink(input))
             continue;
         const QString canonical = NativeCanonicalPath(input);
         for (const Existing& e : existing)
