@@ -54,6 +54,14 @@ QDateTime ModifiedOf(const struct stat& st) {
     return QDateTime::fromMSecsSinceEpoch(
         static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, Qt::UTC);
 }
+
+void FillFromStat(CNativeFileInfo& info, const struct stat& st) {
+    info.bExists = true;
+    info.bDir = S_ISDIR(st.st_mode);
+    info.bFile = S_ISREG(st.st_mode);
+    info.nSize = static_cast<qint64>(st.st_size);
+    info.modified = ModifiedOf(st);
+}
 #endif
 } // namespace
 
@@ -154,13 +162,8 @@ CNativeFileInfo NativeFileInfo(const QString& path) {
         return info;
     if (::lstat(name.constData(), &st) == 0)
         info.bSymLink = S_ISLNK(st.st_mode);
-    if (::stat(name.constData(), &st) != 0)
-        return info;
-    info.bExists = true;
-    info.bDir = S_ISDIR(st.st_mode);
-    info.bFile = S_ISREG(st.st_mode);
-    info.nSize = static_cast<qint64>(st.st_size);
-    info.modified = ModifiedOf(st);
+    if (::stat(name.constData(), &st) == 0)
+        FillFromStat(info, st);
 #else
     const QFileInfo qt(path);
     info.bExists = qt.exists();
@@ -177,13 +180,8 @@ CNativeFileInfo NativeFileInfo(const QFile& open) {
     CNativeFileInfo info;
 #ifdef MARKRECKON_BYTE_NAMES
     struct stat st {};
-    if (::fstat(open.handle(), &st) != 0)
-        return info;
-    info.bExists = true;
-    info.bDir = S_ISDIR(st.st_mode);
-    info.bFile = S_ISREG(st.st_mode);
-    info.nSize = static_cast<qint64>(st.st_size);
-    info.modified = ModifiedOf(st);
+    if (::fstat(open.handle(), &st) == 0)
+        FillFromStat(info, st);
 #else
     info.bExists = true;
     info.bFile = true;

@@ -39,6 +39,21 @@ protected:
         SetPrintHooks({});
         frame.reset();
     }
+    // The next preview is shown, its title and page count noted, and closed.
+    static void ShowPreviewAndNote(QString& title, int& pages) {
+        PrintHooks hooks;
+        hooks.dialog = [&title, &pages](PrintDialogRequest& request) {
+            EXPECT_EQ(request.kind, PrintDialogRequest::Preview);
+            request.pDialog->show();
+            QApplication::processEvents();
+            title = request.pDialog->windowTitle();
+            if (auto* widget = request.pDialog->findChild<QPrintPreviewWidget*>())
+                pages = widget->pageCount();
+            request.pDialog->close();
+            return IDCANCEL;
+        };
+        SetPrintHooks(hooks);
+    }
     std::unique_ptr<CMainFrame> frame;
 };
 
@@ -49,18 +64,7 @@ TEST_F(PrintCommands, PreviewShowsTheEvaluatedSheetUnderTheDocumentTitle) {
     ASSERT_TRUE(preview->isEnabled());
     QString title;
     int pages = -1;
-    PrintHooks hooks;
-    hooks.dialog = [&](PrintDialogRequest& request) {
-        EXPECT_EQ(request.kind, PrintDialogRequest::Preview);
-        request.pDialog->show();
-        QApplication::processEvents();
-        title = request.pDialog->windowTitle();
-        if (auto* widget = request.pDialog->findChild<QPrintPreviewWidget*>())
-            pages = widget->pageCount();
-        request.pDialog->close();
-        return IDCANCEL;
-    };
-    SetPrintHooks(hooks);
+    ShowPreviewAndNote(title, pages);
     preview->trigger();
     EXPECT_EQ(title, "Unbenannt - MarkReckon");
     EXPECT_EQ(pages, 1);
@@ -88,18 +92,7 @@ TEST_F(PrintCommands, GroupReportShowsTheChosenFilesInThePreview) {
     });
     QString title;
     int pages = -1;
-    PrintHooks hooks;
-    hooks.dialog = [&](PrintDialogRequest& request) {
-        EXPECT_EQ(request.kind, PrintDialogRequest::Preview);
-        request.pDialog->show();
-        QApplication::processEvents();
-        title = request.pDialog->windowTitle();
-        if (auto* widget = request.pDialog->findChild<QPrintPreviewWidget*>())
-            pages = widget->pageCount();
-        request.pDialog->close();
-        return IDCANCEL;
-    };
-    SetPrintHooks(hooks);
+    ShowPreviewAndNote(title, pages);
     QAction* group = frame->GetAction(ID_TOOLS_GROUP_REPORT);
     ASSERT_TRUE(group && group->isEnabled());
     group->trigger();
