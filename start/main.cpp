@@ -44,28 +44,7 @@ int Show(const QString& text, const QString& failure) {
     WriteText(stderr, failure + QLatin1Char('\n'));
     return 1;
 }
-} // namespace
 
-namespace {
-int RunMain(int argc, char* argv[]);
-}
-
-// Out of memory anywhere: said, and the program ends with status 1; outputs not yet committed are
-// discarded on the way, so no file is left half written.
-int main(int argc, char* argv[]) {
-    try {
-        return RunMain(argc, argv);
-    } catch (const std::bad_alloc&) {
-        try {
-            WriteText(stderr, OutOfMemoryText() + QLatin1Char('\n'));
-        } catch (const std::bad_alloc&) {
-            std::fputs("markreckon: Der Arbeitsspeicher reicht nicht aus.\n", stderr);
-        }
-        return 1;
-    }
-}
-
-namespace {
 int RunMain(int argc, char* argv[]) {
     IgnoreFileSizeSignal();
     SetProgramInfo(MarkReckonProgramInfo());
@@ -101,3 +80,18 @@ int RunMain(int argc, char* argv[]) {
     return RunWindowPart(argc, argv);
 }
 } // namespace
+
+// Out of memory anywhere: said, and the program ends with status 1; outputs not yet committed are
+// discarded on the way, so no file is left half written.
+int main(int argc, char* argv[]) {
+    try {
+        return RunMain(argc, argv);
+    } catch (const std::bad_alloc&) {
+        try {
+            WriteText(stderr, OutOfMemoryText() + QLatin1Char('\n'));
+        } catch (const std::bad_alloc&) {
+            std::fputs("markreckon: Der Arbeitsspeicher reicht nicht aus.\n", stderr);
+        }
+        return 1;
+    }
+}
