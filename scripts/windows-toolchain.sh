@@ -14,6 +14,9 @@ deps_install g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-ming
 cache=${MARKRECKON_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/markreckon-windows}
 jobs=${MARKRECKON_WINDOWS_JOBS:-$(nproc)}
 mkdir -p "$cache/build"
+# One builder at a time: a second run waits for the first and then finds its parts cached.
+exec 9>"$cache/.lock"
+flock 9
 log() { echo "windows-toolchain: $*" >&2; }
 
 # The same source as the host's binary package, so that the host tools (moc, rcc, uic) match Qt exactly.
