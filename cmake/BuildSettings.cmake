@@ -24,7 +24,14 @@ if(MARKRECKON_FUZZ)
 endif()
 # Release builds carry the hardening that Debian packages have: fortified calls, stack protector,
 # read-only relocations resolved at start, position-independent executables.
-if(CMAKE_BUILD_TYPE STREQUAL "Release")
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND WIN32)
+    # The PE counterparts (ASLR with high entropy, no-execute data) are the MinGW linker's defaults.
+    # The checks of fortified calls and of the stack protector come from GCC's libssp, linked in
+    # statically so that no libssp DLL ships.
+    target_compile_definitions(markreckon_build_settings INTERFACE _FORTIFY_SOURCE=2)
+    target_compile_options(markreckon_build_settings INTERFACE -fstack-protector-strong)
+    target_link_libraries(markreckon_build_settings INTERFACE -l:libssp.a)
+elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_definitions(markreckon_build_settings INTERFACE _FORTIFY_SOURCE=2)
     target_compile_options(markreckon_build_settings INTERFACE -fstack-protector-strong)
     target_link_options(markreckon_build_settings INTERFACE LINKER:-z,relro LINKER:-z,now)
