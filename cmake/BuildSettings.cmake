@@ -11,6 +11,11 @@ add_library(markreckon_program_settings INTERFACE)
 target_compile_definitions(markreckon_program_settings INTERFACE QT_NO_CAST_FROM_ASCII)
 if(MARKRECKON_WERROR)
     target_compile_options(markreckon_build_settings INTERFACE -Werror)
+    if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        # MinGW's GCC 12 optimises the Windows build and then warns about its own library's string and
+        # optional code (false alarms, GCC bug 105329 and kin): those two stay warnings.
+        target_compile_options(markreckon_build_settings INTERFACE -Wno-error=restrict -Wno-error=maybe-uninitialized)
+    endif()
 endif()
 if(MARKRECKON_SANITIZE)
     target_compile_options(markreckon_build_settings INTERFACE
