@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "print/FontLog.h"
 #include "print/FontSubset.h"
+#include "print/QtFaces.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -114,25 +115,6 @@ std::string NameOf(const QString& family, const QString& style) {
     return name;
 }
 
-// How much wider than its own outlines Qt draws a font: a face asked for at another width than
-// any file offers is stretched by the engine, and its advances include that, its outlines not.
-double SynthesizedStretch(const QRawFont& raw, const FontFacts& facts) {
-    if (facts.nUnitsPerEm <= 0)
-        return 1;
-    for (QChar c : QStringLiteral("Mn0a")) {
-        const QList<quint32> glyphs = raw.glyphIndexesForString(QString(c));
-        if (glyphs.size() != 1 || glyphs[0] == 0)
-            continue;
-        const int nAdvance = FontAdvance([&raw](const char* tag) { return raw.fontTable(tag); }, glyphs[0]);
-        if (nAdvance <= 0)
-            continue;
-        const QList<QPointF> advance = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
-        const double dOwn = nAdvance * raw.pixelSize() / facts.nUnitsPerEm;
-        const double dStretch = std::round(advance[0].x() / dOwn * 100.0) / 100.0;
-        return dStretch > 0.2 && dStretch < 5 && dStretch != 1 ? dStretch : 1.0;
-    }
-    return 1;
-}
 } // namespace
 
 CPdfMetricsDevice::CPdfMetricsDevice(const QPageLayout& layout) {
@@ -171,9 +153,9 @@ int CPdfMetricsDevice::metric(PaintDeviceMetric metric) const {
     return 0;
 }
 
-// One font of the file: a raw font at its size, with what the pages used of it.
+// One font of the file: a face at its size, with what the pages used of it.
 struct CPdfOutput::Font {
-    QRawFont raw;
+    SheetFontPtr face;
     double dSize = 0;            // pixels of the raw font, the Tf of its texts
     double dStretch = 1;         // of its outlines, by the engine
     int nNumber = 0;             // its resource name is /F<number>
@@ -204,21 +186,18 @@ void CPdfOutput::Fail(const QString& why) {
         m_strFontError = why;
 }
 
-QString CPdfOutput::NoFontText() {
-    return QStringLiteral("Es ist keine Schrift verfügbar, mit der die Auswertung gedruckt werden könnte; "
-                          "statt der Buchstaben stünden nur Kästchen auf dem Blatt.\n"
-                          "Installiere eine Schrift (zum Beispiel „fonts-liberation“).");
-}
-
-QString CPdfOutput::CannotEmbedText(const QRawFont& raw) {
+QString CPdfOutput::CannotEmbedText(const CSheetFont& font) {
     // Qt's stand-in of boxes has neither tables nor a style, and no family to ask for: Qt 6.4
-    // dereferences its empty list of families.
-    if (!raw.isValid() || (raw.fontTable("head").isEmpty() && raw.styleName().isEmpty()) ||
-        raw.familyName().isEmpty())
+    // dereferences its empty list of families. A face not found at all has no family either.
+    const QRawFont raw = font.Raw();
+    if ((font.QtFont() || raw.isValid()) &&
+        (!raw.isValid() || (raw.fontTable("head").isEmpty() && raw.styleName().isEmpty())))
         return NoFontText();
-    QString face = raw.familyName();
-    if (!raw.styleName().isEmpty())
-        face += QLatin1Char(' ') + raw.styleName();
+    if (font.Family().isEmpty())
+        return NoFontText();
+    QString face = font.Family();
+    if (!font.Style().isEmpty())
+        face += QLatin1Char(' ') + font.Style();
     return QStringLiteral(
                "Die Schrift „%1“ kann nicht in die PDF-Datei eingebettet werden: sie ist keine "
                "TrueType- oder OpenType-Schrift (etwa eine Type-1-Schrift) oder beschädigt.\n"
@@ -320,63 +299,60 @@ void CPdfOutput::Fill(const QRectF& rect) {
 
 void CPdfOutput::BeginTexts() {}
 
-CPdfOutput::Font& CPdfOutput::FontOf(const QRawFont& raw) {
-    if (m_pLastFont && m_pLastFont->raw == raw)
+CPdfOutput::Font& CPdfOutput::FontOf(const SheetFontPtr& face) {
+    if (m_pLastFont && (m_pLastFont->face == face || m_pLastFont->face->Same(*face)))
         return *m_pLastFont;
     for (const auto& font : m_fonts)
-        if (font->raw == raw)
+        if (font->face == face || font->face->Same(*face))
             return *(m_pLastFont = font.get());
     auto font = std::make_unique<Font>();
-    font->raw = raw;
+    font->face = face;
+    const CSheetFont& raw = *face;
     // As written in the pages, so that the pen of a run follows what a reader computes.
-    font->dSize = raw.pixelSize() > 0 ? std::round(raw.pixelSize() * 10000.0) / 10000.0 : 1;
+    font->dSize = raw.PixelSize() > 0 ? std::round(raw.PixelSize() * 10000.0) / 10000.0 : 1;
     font->nNumber = static_cast<int>(m_fonts.size()) + 1;
-    font->bEmbedded = raw.isValid() &&
-                      ReadFontFacts([&raw](const char* tag) { return raw.fontTable(tag); }, font->facts) &&
+    font->bEmbedded = raw.IsValid() &&
+                      ReadFontFacts([&raw](const char* tag) { return raw.Table(tag); }, font->facts) &&
                       font->facts.nGlyphs > 0;
     if (font->bEmbedded) {
-        font->dStretch = SynthesizedStretch(raw, font->facts);
-        const QByteArray head = raw.fontTable("head");
+        font->dStretch = raw.Stretch();
+        const QByteArray head = raw.Table("head");
         for (const auto& other : m_fonts)
-            if (other->pOwner == other.get() && other->bEmbedded &&
-                other->raw.familyName() == raw.familyName() && other->raw.styleName() == raw.styleName() &&
-                other->raw.weight() == raw.weight() && other->raw.style() == raw.style() &&
-                other->raw.fontTable("head") == head) {
+            if (other->pOwner == other.get() && other->bEmbedded && other->face->Family() == raw.Family() &&
+                other->face->Style() == raw.Style() && other->face->Weight() == raw.Weight() &&
+                other->face->Italic() == raw.Italic() && other->face->Table("head") == head) {
                 font->pOwner = other.get();
                 break;
             }
     } else {
         // Drawn as shapes, the text would be lost to every reader of the file; the file fails instead.
-        if (raw.isValid() && !raw.styleName().isEmpty())
+        if (!raw.Family().isEmpty())
             qCInfo(lcFonts, "font \"%s %s\" has neither TrueType nor CFF outlines; it cannot be embedded",
-                   qUtf8Printable(raw.familyName()), qUtf8Printable(raw.styleName()));
+                   qUtf8Printable(raw.Family()), qUtf8Printable(raw.Style()));
         Fail(CannotEmbedText(raw));
     }
     // The characters of Windows-1252, the sheet's texts, stand for their glyphs; a character drawn
     // through Qt's layout adds its own.
     const QString& chars = AnsiCharacters();
-    std::array<quint32, 256> glyphs{};
-    int nGlyphs = 256;
-    if (chars.size() == 256 && raw.glyphIndexesForChars(chars.constData(), 256, glyphs.data(), &nGlyphs) &&
-        nGlyphs == 256) {
-        for (size_t b = 32; b < 256; ++b) {
-            const QChar ch = chars.at(static_cast<qsizetype>(b));
-            const quint32 g = glyphs[b];
-            if (g == 0 || g > 0xFFFF || ch.category() == QChar::Other_Control ||
-                ch.category() == QChar::Other_Format)
-                continue;
-            if (font->chars.size() <= g)
-                font->chars.resize(g + 1, 0);
-            if (font->chars[g] == 0)
-                font->chars[g] = ch.unicode();
-        }
+    for (size_t b = 32; b < 256 && chars.size() == 256; ++b) {
+        const QChar ch = chars.at(static_cast<qsizetype>(b));
+        if (ch.category() == QChar::Other_Control || ch.category() == QChar::Other_Format || ch.isSurrogate())
+            continue;
+        const quint32 g = raw.GlyphOf(ch.unicode());
+        if (g == 0 || g > 0xFFFF)
+            continue;
+        if (font->chars.size() <= g)
+            font->chars.resize(g + 1, 0);
+        if (font->chars[g] == 0)
+            font->chars[g] = ch.unicode();
     }
     m_pLastFont = font.get();
     m_fonts.push_back(std::move(font));
     return *m_pLastFont;
 }
 
-void CPdfOutput::Glyphs(const QRawFont& raw, const quint32* glyphs, const QPointF* positions, int nCount) {
+void CPdfOutput::Glyphs(const SheetFontPtr& raw, const quint32* glyphs, const QPointF* positions,
+                        int nCount) {
     if (nCount <= 0)
         return;
     Font& font = FontOf(raw);
@@ -432,9 +408,7 @@ void CPdfOutput::Run(Font& font, const quint32* glyphs, const QPointF* positions
         if (std::isnan(dWidth)) {
             // The font's own width in thousandths of the size, whole as readers of the text expect
             // it; the pen below follows what a reader computes from it.
-            QPointF advance;
-            font.raw.advancesForGlyphIndexes(&g, &advance, 1, QRawFont::UseDesignMetrics);
-            dWidth = std::round(advance.x() * 1000.0 / font.dSize / dStretch);
+            dWidth = std::round(font.face->Advance(g) * 1000.0 / font.dSize / dStretch);
         }
         if (!bLine || at.y() != dLineY) {
             endLine();
@@ -497,13 +471,13 @@ void CPdfOutput::LaidOutText(const QRectF& cell, COLORREF background, const QFon
             continue;
         for (QPointF& p : positions)
             p += origin;
-        Font& pdfFont = FontOf(run.rawFont());
+        Font& pdfFont = FontOf(std::make_shared<CQtSheetFont>(run.rawFont()));
         // The characters of this text name the glyphs they map to, for a reader of the text.
         for (const QChar c : text) {
             quint32 g = 0;
             int n = 1;
-            if (c.isSurrogate() || !pdfFont.raw.glyphIndexesForChars(&c, 1, &g, &n) || n != 1 || g == 0 ||
-                g > 0xFFFF)
+            if (c.isSurrogate() || !pdfFont.face->Raw().glyphIndexesForChars(&c, 1, &g, &n) || n != 1 ||
+                g == 0 || g > 0xFFFF)
                 continue;
             std::vector<char16_t>& chars = pdfFont.pOwner->chars;
             if (chars.size() <= g)
@@ -575,13 +549,13 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
     for (size_t g = 0; g < font.widths.size(); ++g)
         if (!std::isnan(font.widths[g]))
             used.push_back(static_cast<quint32>(g));
-    const auto table = [&font](const char* tag) { return font.raw.fontTable(tag); };
+    const auto table = [&font](const char* tag) { return font.face->Table(tag); };
     FontFacts facts = font.facts;
     std::vector<char32_t> chars;
     for (quint32 g : used)
         if (g < font.chars.size() && font.chars[g] != 0)
             chars.push_back(font.chars[g]);
-    const QByteArray subset = SubsetFont(table, used, chars, font.raw.styleName(), font.raw.weight());
+    const QByteArray subset = SubsetFont(table, used, chars, font.face->Style(), font.face->Weight());
     const bool bCff = facts.outlines == FontOutlines::Cff;
     // The box of the glyphs the file holds, as the subset's head gives it (xMin at 36, then yMin,
     // xMax, yMax, each a signed 16-bit number).
@@ -604,7 +578,7 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
     for (int n = font.nNumber, k = 0; k < 4; ++k, n /= 26)
         name += static_cast<char>('A' + n % 26);
     name += '+';
-    name += NameOf(font.raw.familyName(), font.raw.styleName());
+    name += NameOf(font.face->Family(), font.face->Style());
 
     std::string s =
         "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [";
@@ -654,9 +628,9 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
     s += " /StemV 80";
     // A font that HarfBuzz cannot subset is damaged; the file fails rather than show other letters.
     if (subset.isEmpty()) {
-        qCInfo(lcFonts, "font \"%s %s\" cannot be subset", qUtf8Printable(font.raw.familyName()),
-               qUtf8Printable(font.raw.styleName()));
-        Fail(CannotEmbedText(font.raw));
+        qCInfo(lcFonts, "font \"%s %s\" cannot be subset", qUtf8Printable(font.face->Family()),
+               qUtf8Printable(font.face->Style()));
+        Fail(CannotEmbedText(*font.face));
     } else {
         s += bCff ? " /FontFile3 " : " /FontFile2 ";
         AppendInt(s, nFile);

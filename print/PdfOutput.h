@@ -3,7 +3,6 @@
 
 #include <QPageLayout>
 #include <QPaintDevice>
-#include <QRawFont>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -60,18 +59,18 @@ public:
     void FillColour(COLORREF color) override;
     void Fill(const QRectF& rect) override;
     void BeginTexts() override;
-    void Glyphs(const QRawFont& font, const quint32* glyphs, const QPointF* positions, int nCount) override;
+    void Glyphs(const SheetFontPtr& font, const quint32* glyphs, const QPointF* positions,
+                int nCount) override;
     void LaidOutText(const QRectF& cell, COLORREF background, const QFont& font, const QPointF& baseline,
                      const QString& text) override;
 
 private:
     struct Font;
 
-    Font& FontOf(const QRawFont& raw);
+    Font& FontOf(const SheetFontPtr& face);
     void Run(Font& font, const quint32* glyphs, const QPointF* positions, int nCount);
     void Fail(const QString& why);
-    static QString NoFontText();
-    static QString CannotEmbedText(const QRawFont& raw);
+    static QString CannotEmbedText(const CSheetFont& face);
     void EndText();
     void SetFill(COLORREF color);
     void EndPage();
