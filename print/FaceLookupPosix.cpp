@@ -60,6 +60,7 @@ FaceFile FaceFileOf(FcPattern* match) {
     int nSlant = FC_SLANT_ROMAN;
     FcPatternGetInteger(match, FC_SLANT, 0, &nSlant);
     face.bItalic = nSlant != FC_SLANT_ROMAN;
+    FcPatternGetInteger(match, FC_WIDTH, 0, &face.nWidth);
     return face;
 }
 
@@ -73,14 +74,15 @@ private:
     bool HasFamily(const QString& family);
     QString Resolve(const FontSpec& spec);
     std::shared_ptr<CHbSheetFont> Base(FcPattern* match);
+    std::shared_ptr<CHbSheetFont> Matched(const QString& family, int nWeight, bool bItalic, int nWidth);
     SheetFontPtr Fallback(char32_t c, const CHbSheetFont& font);
 
     std::recursive_mutex m_mutex;
     bool m_bStarted = false;
     bool m_bConfig = false;
     QHash<QString, QString> m_resolved; // by the face asked for
-    std::map<std::tuple<QString, int, bool>, std::shared_ptr<CHbSheetFont>>
-        m_matched;                                                               // by family, weight, italic
+    // By family, weight, italic and width.
+    std::map<std::tuple<QString, int, bool, int>, std::shared_ptr<CHbSheetFont>> m_matched;
     std::map<std::pair<QByteArray, int>, std::shared_ptr<CHbSheetFont>> m_files; // by file and face
     std::map<std::pair<QString, char32_t>, std::shared_ptr<CHbSheetFont>> m_fallbacks;
 };
@@ -163,6 +165,23 @@ std::shared_ptr<CHbSheetFont> CFontconfigFaces::Base(FcPattern* match) {
     return base;
 }
 
+std::shared_ptr<CHbSheetFont> CFontconfigFaces::Matched(const QString& family, int nWeight, bool bItalic,
+                                                        int nWidth) {
+    auto& matched = m_matched[{family, nWeight, bItalic, nWidth}];
+    if (!matched) {
+        Pattern pattern(FcPatternCreate());
+        const QByteArray name = family.toUtf8();
+        if (!name.isEmpty())
+            FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+        FcPatternAddDouble(pattern.get(), FC_WEIGHT, FcWeightFromOpenTypeDouble(nWeight));
+        FcPatternAddInteger(pattern.get(), FC_SLANT, bItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddInteger(pattern.get(), FC_WIDTH, nWidth);
+        if (Pattern match = Match(pattern.get()))
+            matched = Base(match.get());
+    }
+    return matched;
+}
+
 SheetFontPtr CFontconfigFaces::Font(const FontSpec& spec, double dPoints, bool bCellHeight,
                                     QPaintDevice& target) {
     std::lock_guard lock(m_mutex);
@@ -172,19 +191,7 @@ SheetFontPtr CFontconfigFaces::Font(const FontSpec& spec, double dPoints, bool b
     QString family;
     if (Start()) {
         family = Resolve(spec);
-        auto& matched = m_matched[{family, nWeight, spec.bItalic}];
-        if (!matched) {
-            Pattern pattern(FcPatternCreate());
-            const QByteArray name = family.toUtf8();
-            if (!name.isEmpty())
-                FcPatternAddString(pattern.get(), FC_FAMILY,
-                                   reinterpret_cast<const FcChar8*>(name.constData()));
-            FcPatternAddDouble(pattern.get(), FC_WEIGHT, FcWeightFromOpenTypeDouble(nWeight));
-            FcPatternAddInteger(pattern.get(), FC_SLANT, spec.bItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-            if (Pattern match = Match(pattern.get()))
-                matched = Base(match.get());
-        }
-        base = matched;
+        base = Matched(family, nWeight, spec.bItalic, 100);
     }
     if (!base) {
         // No face at all: a font of stand-ins, which the PDF refuses with its message.
@@ -196,6 +203,14 @@ SheetFontPtr CFontconfigFaces::Font(const FontSpec& spec, double dPoints, bool b
         known && family.compare(FromAnsi(spec.strFaceName), Qt::CaseInsensitive) != 0 &&
         family.compare(QLatin1String(known->twin), Qt::CaseInsensitive) != 0)
         nStretch = StretchToTwin(*known, base->SampleEm());
+    if (nStretch != 100) {
+        // As Qt does: the face of the family whose width is nearest, stretched by what remains.
+        if (auto wide = Matched(family, nWeight, spec.bItalic, nStretch); wide && wide->File().nWidth > 0) {
+            base = wide;
+            const int nWidth = wide->File().nWidth;
+            nStretch = (nStretch * 100 + nWidth / 2) / nWidth;
+        }
+    }
     if (bCellHeight) {
         // A positive height is the whole cell: scale the character height to fit.
         const auto probe = base->Resized(100, dDpi, nStretch);

@@ -15,6 +15,7 @@ struct FaceFile {
     QString style;
     int nWeight = 400; // OpenType's scale
     bool bItalic = false;
+    int nWidth = 100; // per cent of a normal width
 };
 
 // A face read by HarfBuzz alone, no Qt font engine and no application object: measured as Qt's
