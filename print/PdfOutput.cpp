@@ -85,16 +85,6 @@ std::string TextString(const QString& text) {
     return out;
 }
 
-std::string Deflate(const std::string& data) {
-    uLongf nSize = compressBound(static_cast<uLong>(data.size()));
-    std::string out(nSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &nSize, reinterpret_cast<const Bytef*>(data.data()),
-                  static_cast<uLong>(data.size()), kCompression) != Z_OK)
-        return {};
-    out.resize(nSize);
-    return out;
-}
-
 // A name of the file's tables from a family and style: letters and digits only.
 std::string NameOf(const QString& family, const QString& style) {
     std::string name;
@@ -171,7 +161,7 @@ struct CPdfOutput::Font {
 CPdfOutput::CPdfOutput(QIODevice& device, const QString& title, const QString& creator,
                        const QPageLayout& layout)
     : m_device(device), m_layout(layout), m_metrics(layout), m_strTitle(title), m_strCreator(creator),
-      m_offsets(kFirstFree, 0) {
+      m_offsets(kFirstFree, 0), m_pPacker(std::make_unique<Packer>()) {
     // Four bytes above 127 on the second line mark the file as binary for transfer programs.
     constexpr char kBinaryMark[] = {'%', char(0xE2), char(0xE3), char(0xCF), char(0xD3), '\n'};
     m_buf = "%PDF-1.4\n";
@@ -232,11 +222,40 @@ void CPdfOutput::Drain(bool bAll) {
     m_buf.clear();
 }
 
+// One deflate stream for every stream of the file, reset between them: a fresh one per page allocated
+// and gave back a quarter of a megabyte each time, and the heap with it.
+struct CPdfOutput::Packer {
+    z_stream z{};
+    bool bReady = false;
+    Packer() { bReady = deflateInit(&z, kCompression) == Z_OK; }
+    ~Packer() {
+        if (bReady)
+            deflateEnd(&z);
+    }
+    // Empty when deflate fails.
+    void Pack(const std::string& data, std::string& out) {
+        out.clear();
+        if (!bReady || deflateReset(&z) != Z_OK)
+            return;
+        out.resize(deflateBound(&z, static_cast<uLong>(data.size())));
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        z.avail_in = static_cast<uInt>(data.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
+            out.clear();
+            return;
+        }
+        out.resize(z.total_out);
+    }
+};
+
 void CPdfOutput::WriteStream(int nId, const std::string& dictionary, const std::string& data,
                              bool bCompress) {
-    const std::string packed = bCompress ? Deflate(data) : std::string();
-    const bool bPacked = bCompress && (!packed.empty() || data.empty());
-    const std::string& body = bPacked ? packed : data;
+    if (bCompress)
+        m_pPacker->Pack(data, m_packed);
+    const bool bPacked = bCompress && (!m_packed.empty() || data.empty());
+    const std::string& body = bPacked ? m_packed : data;
     BeginObject(nId);
     m_buf += "<<";
     m_buf += dictionary;
@@ -510,8 +529,8 @@ void CPdfOutput::EndPage() {
     // Device pixels to points, y downward from the printable area's top left.
     const QRectF full = m_layout.fullRectPoints();
     const QRectF paint = m_layout.paintRectPoints();
-    std::string content;
-    content.reserve(m_page.size() + 64);
+    std::string& content = m_content;
+    content.clear();
     AppendNumber(content, 72.0 / CPdfMetricsDevice::kDpi, 6);
     content += " 0 0 ";
     AppendNumber(content, -72.0 / CPdfMetricsDevice::kDpi, 6);

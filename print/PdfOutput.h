@@ -66,6 +66,7 @@ public:
 
 private:
     struct Font;
+    struct Packer;
 
     Font& FontOf(const SheetFontPtr& face);
     void Run(Font& font, const quint32* glyphs, const QPointF* positions, int nCount);
@@ -95,6 +96,9 @@ private:
     std::vector<std::int64_t> m_offsets; // by object number; 0 when not written yet
     std::vector<int> m_pages;            // page objects
     std::string m_page;                  // the open page's content
+    std::unique_ptr<Packer> m_pPacker;
+    std::string m_content; // scratch of a page's stream and of a packed stream, kept for the next
+    std::string m_packed;
     std::vector<std::unique_ptr<Font>> m_fonts;
     Font* m_pLastFont = nullptr;
     // What the open page's graphics state holds, so that nothing is set twice.
