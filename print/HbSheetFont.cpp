@@ -189,3 +189,7 @@ bool CHbSheetFont::Same(const CSheetFont& other) const {
 SheetFontPtr CHbSheetFont::FallbackFor(char32_t c) const {
     return m_pShared->fallback ? m_pShared->fallback(c, *this) : nullptr;
 }
+
+hb_face_t* CHbSheetFont::HbFace() const {
+    return m_bValid ? m_pShared->face : nullptr;
+}

@@ -57,6 +57,7 @@ public:
     bool Italic() const override { return m_file.bItalic; }
     double Stretch() const override { return m_nStretch / 100.0; }
     bool Same(const CSheetFont& other) const override;
+    hb_face_t* HbFace() const override;
     SheetFontPtr FallbackFor(char32_t c) const override;
 
 private:

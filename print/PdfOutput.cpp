@@ -330,9 +330,11 @@ CPdfOutput::Font& CPdfOutput::FontOf(const SheetFontPtr& face) {
     // As written in the pages, so that the pen of a run follows what a reader computes.
     font->dSize = raw.PixelSize() > 0 ? std::round(raw.PixelSize() * 10000.0) / 10000.0 : 1;
     font->nNumber = static_cast<int>(m_fonts.size()) + 1;
-    font->bEmbedded = raw.IsValid() &&
-                      ReadFontFacts([&raw](const char* tag) { return raw.Table(tag); }, font->facts) &&
-                      font->facts.nGlyphs > 0;
+    font->bEmbedded =
+        raw.IsValid() &&
+        (raw.HbFace() ? ReadFaceFacts(raw.HbFace(), font->facts)
+                      : ReadFontFacts([&raw](const char* tag) { return raw.Table(tag); }, font->facts)) &&
+        font->facts.nGlyphs > 0;
     if (font->bEmbedded) {
         font->dStretch = raw.Stretch();
         const QByteArray head = raw.Table("head");
@@ -574,7 +576,10 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
     for (quint32 g : used)
         if (g < font.chars.size() && font.chars[g] != 0)
             chars.push_back(font.chars[g]);
-    const QByteArray subset = SubsetFont(table, used, chars, font.face->Style(), font.face->Weight());
+    const QByteArray subset =
+        font.face->HbFace()
+            ? SubsetFace(font.face->HbFace(), used, chars, font.face->Style(), font.face->Weight())
+            : SubsetFont(table, used, chars, font.face->Style(), font.face->Weight());
     const bool bCff = facts.outlines == FontOutlines::Cff;
     // The box of the glyphs the file holds, as the subset's head gives it (xMin at 36, then yMin,
     // xMax, yMax, each a signed 16-bit number).

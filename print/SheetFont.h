@@ -10,6 +10,7 @@
 
 class QFont;
 class QPaintDevice;
+struct hb_face_t;
 
 // One face at one size on the device a sheet is laid out for: what the drawing surface measures
 // with, and what an output draws or embeds. Device pixels, y downward from the baseline.
@@ -40,6 +41,8 @@ public:
     virtual double Stretch() const = 0;
     // The same face at the same size and stretch: one font of a PDF.
     virtual bool Same(const CSheetFont& other) const = 0;
+    // HarfBuzz's face where HarfBuzz reads the file itself; null where Qt holds the face.
+    virtual hb_face_t* HbFace() const { return nullptr; }
     // Qt's font for a painter; invalid where Qt did not load the face.
     virtual QRawFont Raw() const { return {}; }
     // Qt's font for a text that needs Qt's layout; null where the face lays out text itself.
