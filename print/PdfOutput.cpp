@@ -27,47 +27,78 @@ constexpr int kCompression = 1;
 constexpr size_t kDrainAt = 1 << 16;
 constexpr int kInfo = 1, kCatalog = 2, kPages = 3, kResources = 4, kFirstFree = 5;
 
+// Two digits at a time: formatting numbers is a large part of a long sheet's time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes u's digits so that they end at pEnd; returns where they begin.
+char* DigitsBefore(char* pEnd, std::uint64_t u) {
+    while (u >= 100) {
+        const std::uint64_t r = u % 100;
+        u /= 100;
+        pEnd -= 2;
+        pEnd[0] = kDigitPairs[2 * r];
+        pEnd[1] = kDigitPairs[2 * r + 1];
+    }
+    if (u >= 10) {
+        pEnd -= 2;
+        pEnd[0] = kDigitPairs[2 * u];
+        pEnd[1] = kDigitPairs[2 * u + 1];
+    } else {
+        *--pEnd = static_cast<char>('0' + u);
+    }
+    return pEnd;
+}
+
 void AppendInt(std::string& out, std::int64_t n) {
     char buf[24];
-    char* p = buf + sizeof buf;
+    char* const pEnd = buf + sizeof buf;
     const bool bNegative = n < 0;
-    std::uint64_t u = bNegative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    do {
-        *--p = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
+    char* p =
+        DigitsBefore(pEnd, bNegative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n));
     if (bNegative)
         *--p = '-';
-    out.append(p, buf + sizeof buf);
+    out.append(p, pEnd);
 }
 
 // A number as PDF writes it: fixed, at most nDecimals (up to 6), no trailing zeros, no "-0".
-// Written by hand: the library's general conversion was the larger part of a long sheet's time.
+// Written by hand, into one buffer appended at once: the library's general conversion was the
+// larger part of a long sheet's time.
 void AppendNumber(std::string& out, double d, int nDecimals = 2) {
     static constexpr std::int64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
     nDecimals = std::clamp(nDecimals, 0, 6);
     // Nothing on a page is near this; the bound keeps the product within 64 bits.
     d = std::isfinite(d) ? std::clamp(d, -1e9, 1e9) : 0;
     const std::int64_t nScale = kScale[nDecimals];
-    std::int64_t n = std::llround(d * static_cast<double>(nScale));
-    if (n < 0) {
-        out += '-';
+    // Half away from zero, as llround, without its call: the fraction of a number this small is exact.
+    const double dScaled = d * static_cast<double>(nScale);
+    std::int64_t n = static_cast<std::int64_t>(dScaled);
+    if (const double dFraction = dScaled - static_cast<double>(n); dFraction >= 0.5)
+        ++n;
+    else if (dFraction <= -0.5)
+        --n;
+    const bool bNegative = n < 0;
+    if (bNegative)
         n = -n;
+    char buf[40];
+    char* const pEnd = buf + sizeof buf;
+    char* p = pEnd;
+    if (std::int64_t nFraction = n % nScale; nFraction != 0) {
+        int nDigits = nDecimals;
+        while (nFraction % 10 == 0) {
+            nFraction /= 10;
+            --nDigits;
+        }
+        for (int i = 0; i < nDigits; ++i, nFraction /= 10)
+            *--p = static_cast<char>('0' + nFraction % 10);
+        *--p = '.';
     }
-    AppendInt(out, n / nScale);
-    std::int64_t nFraction = n % nScale;
-    if (nFraction == 0)
-        return;
-    int nDigits = nDecimals;
-    while (nFraction % 10 == 0) {
-        nFraction /= 10;
-        --nDigits;
-    }
-    char digits[8];
-    for (int i = nDigits - 1; i >= 0; --i, nFraction /= 10)
-        digits[i] = static_cast<char>('0' + nFraction % 10);
-    out += '.';
-    out.append(digits, static_cast<size_t>(nDigits));
+    p = DigitsBefore(p, static_cast<std::uint64_t>(n / nScale));
+    if (bNegative)
+        *--p = '-';
+    out.append(p, pEnd);
 }
 
 void AppendHex4(std::string& out, unsigned n) {
@@ -166,7 +197,19 @@ CPdfOutput::CPdfOutput(QIODevice& device, const QString& title, const QString& c
     constexpr char kBinaryMark[] = {'%', char(0xE2), char(0xE3), char(0xCF), char(0xD3), '\n'};
     m_buf = "%PDF-1.4\n";
     m_buf.append(kBinaryMark, sizeof kBinaryMark);
+    // Device pixels to points, y downward from the printable area's top left: the start of every page.
+    const QRectF full = m_layout.fullRectPoints();
+    const QRectF paint = m_layout.paintRectPoints();
+    AppendNumber(m_strPageStart, 72.0 / CPdfMetricsDevice::kDpi, 6);
+    m_strPageStart += " 0 0 ";
+    AppendNumber(m_strPageStart, -72.0 / CPdfMetricsDevice::kDpi, 6);
+    m_strPageStart += ' ';
+    AppendNumber(m_strPageStart, paint.left());
+    m_strPageStart += ' ';
+    AppendNumber(m_strPageStart, full.height() - paint.top());
+    m_strPageStart += " cm\n";
     m_page.reserve(1 << 16);
+    m_page = m_strPageStart;
 }
 
 CPdfOutput::~CPdfOutput() = default;
@@ -528,21 +571,8 @@ void CPdfOutput::LaidOutText(const QRectF& cell, COLORREF background, const QFon
 void CPdfOutput::EndPage() {
     EndText();
     const int nContent = NewObject();
-    // Device pixels to points, y downward from the printable area's top left.
     const QRectF full = m_layout.fullRectPoints();
-    const QRectF paint = m_layout.paintRectPoints();
-    std::string& content = m_content;
-    content.clear();
-    AppendNumber(content, 72.0 / CPdfMetricsDevice::kDpi, 6);
-    content += " 0 0 ";
-    AppendNumber(content, -72.0 / CPdfMetricsDevice::kDpi, 6);
-    content += ' ';
-    AppendNumber(content, paint.left());
-    content += ' ';
-    AppendNumber(content, full.height() - paint.top());
-    content += " cm\n";
-    content += m_page;
-    WriteStream(nContent, {}, content, true);
+    WriteStream(nContent, {}, m_page, true);
     const int nPage = NewObject();
     BeginObject(nPage);
     m_buf += "<< /Type /Page /Parent 3 0 R /Resources 4 0 R /MediaBox [0 0 ";
@@ -554,7 +584,7 @@ void CPdfOutput::EndPage() {
     m_buf += " 0 R >>\nendobj\n";
     Drain(false);
     m_pages.push_back(nPage);
-    m_page.clear();
+    m_page = m_strPageStart;
     m_nFill = -1;
 }
 

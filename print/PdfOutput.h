@@ -97,8 +97,8 @@ private:
     std::vector<int> m_pages;            // page objects
     std::string m_page;                  // the open page's content
     std::unique_ptr<Packer> m_pPacker;
-    std::string m_content; // scratch of a page's stream and of a packed stream, kept for the next
-    std::string m_packed;
+    std::string m_strPageStart; // what every page's content begins with
+    std::string m_packed;       // scratch of a packed stream, kept for the next
     std::vector<std::unique_ptr<Font>> m_fonts;
     Font* m_pLastFont = nullptr;
     // What the open page's graphics state holds, so that nothing is set twice.
