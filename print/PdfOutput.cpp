@@ -16,8 +16,14 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <zlib.h>
 
 namespace {
@@ -212,7 +218,7 @@ CPdfOutput::CPdfOutput(QIODevice& device, const QString& title, const QString& c
     m_page = m_strPageStart;
 }
 
-CPdfOutput::~CPdfOutput() = default;
+CPdfOutput::~CPdfOutput() = default; // a page still being packed is waited for and left out
 
 void CPdfOutput::Fail(const QString& why) {
     if (m_strFontError.isEmpty())
@@ -293,12 +299,75 @@ struct CPdfOutput::Packer {
     }
 };
 
+// Packs each finished page on a thread of its own while the next page is drawn: deflating was a
+// quarter of a long sheet's time. One page is packed at a time, and the file is written in the same
+// order as without it.
+struct CPdfOutput::Background {
+    Packer packer;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::string input; // the page being packed
+    std::string output;
+    bool bBusy = false;
+    bool bStop = false;
+    std::exception_ptr failure; // out of memory there, thrown again where the file is written
+    std::thread thread;
+
+    Background() : thread([this] { Loop(); }) {}
+    ~Background() {
+        {
+            std::lock_guard lock(mutex);
+            bStop = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+    void Loop() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return bBusy || bStop; });
+            if (bStop)
+                return;
+            lock.unlock();
+            try {
+                packer.Pack(input, output);
+            } catch (...) {
+                output.clear();
+                failure = std::current_exception();
+            }
+            lock.lock();
+            bBusy = false;
+            wake.notify_all();
+        }
+    }
+    // Takes the page's bytes, handing back the buffer of the page before for the next one.
+    void Start(std::string& page) {
+        {
+            std::lock_guard lock(mutex);
+            input.swap(page);
+            bBusy = true;
+        }
+        wake.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [this] { return !bBusy; });
+        if (failure)
+            std::rethrow_exception(std::exchange(failure, nullptr));
+    }
+};
+
 void CPdfOutput::WriteStream(int nId, const std::string& dictionary, const std::string& data,
                              bool bCompress) {
     if (bCompress)
         m_pPacker->Pack(data, m_packed);
-    const bool bPacked = bCompress && (!m_packed.empty() || data.empty());
-    const std::string& body = bPacked ? m_packed : data;
+    WritePacked(nId, dictionary, data, bCompress ? &m_packed : nullptr);
+}
+
+void CPdfOutput::WritePacked(int nId, const std::string& dictionary, const std::string& data,
+                             const std::string* pPacked) {
+    const bool bPacked = pPacked && (!pPacked->empty() || data.empty());
+    const std::string& body = bPacked ? *pPacked : data;
     BeginObject(nId);
     m_buf += "<<";
     m_buf += dictionary;
@@ -568,12 +637,9 @@ void CPdfOutput::LaidOutText(const QRectF& cell, COLORREF background, const QFon
     }
 }
 
-void CPdfOutput::EndPage() {
-    EndText();
-    const int nContent = NewObject();
+void CPdfOutput::WritePage(int nContent, int nPage, const std::string& content, const std::string& packed) {
+    WritePacked(nContent, {}, content, &packed);
     const QRectF full = m_layout.fullRectPoints();
-    WriteStream(nContent, {}, m_page, true);
-    const int nPage = NewObject();
     BeginObject(nPage);
     m_buf += "<< /Type /Page /Parent 3 0 R /Resources 4 0 R /MediaBox [0 0 ";
     AppendNumber(m_buf, full.width());
@@ -583,6 +649,29 @@ void CPdfOutput::EndPage() {
     AppendInt(m_buf, nContent);
     m_buf += " 0 R >>\nendobj\n";
     Drain(false);
+}
+
+void CPdfOutput::WritePendingPage() {
+    if (!m_pBackground || m_nPendingPage == 0)
+        return;
+    m_pBackground->Wait();
+    WritePage(m_nPendingPage - 1, m_nPendingPage, m_pBackground->input, m_pBackground->output);
+    m_nPendingPage = 0;
+}
+
+void CPdfOutput::EndPage() {
+    EndText();
+    // The page's content and the page itself: two numbers in a row, as the objects follow each other.
+    const int nContent = NewObject();
+    const int nPage = NewObject();
+    if (m_pBackground) {
+        WritePendingPage();
+        m_pBackground->Start(m_page);
+        m_nPendingPage = nPage;
+    } else {
+        m_pPacker->Pack(m_page, m_packed);
+        WritePage(nContent, nPage, m_page, m_packed);
+    }
     m_pages.push_back(nPage);
     m_page = m_strPageStart;
     m_nFill = -1;
@@ -591,6 +680,14 @@ void CPdfOutput::EndPage() {
 bool CPdfOutput::NewPage() {
     if (m_bFinished)
         return false;
+    // A sheet of more than one page packs its pages beside drawing them.
+    if (!m_pBackground) {
+        try {
+            m_pBackground = std::make_unique<Background>();
+        } catch (const std::system_error&) {
+            // No thread to be had: the pages are packed in turn, as they always could be.
+        }
+    }
     EndPage();
     return m_bOk;
 }
@@ -735,6 +832,8 @@ bool CPdfOutput::Finish() {
     if (m_bFinished)
         return m_bOk;
     EndPage();
+    WritePendingPage();
+    m_pBackground.reset();
     m_bFinished = true;
 
     // Each font's first object is numbered here, so that the resources can name it.

@@ -67,6 +67,7 @@ public:
 private:
     struct Font;
     struct Packer;
+    struct Background;
 
     Font& FontOf(const SheetFontPtr& face);
     void Run(Font& font, const quint32* glyphs, const QPointF* positions, int nCount);
@@ -79,6 +80,11 @@ private:
     int NewObject();
     void BeginObject(int nId);
     void WriteStream(int nId, const std::string& dictionary, const std::string& data, bool bCompress);
+    // pPacked: the data deflated, empty where deflate failed; null to write it as it is.
+    void WritePacked(int nId, const std::string& dictionary, const std::string& data,
+                     const std::string* pPacked);
+    void WritePage(int nContent, int nPage, const std::string& content, const std::string& packed);
+    void WritePendingPage();
     void Out(const std::string& text);
     void Drain(bool bAll);
 
@@ -97,8 +103,10 @@ private:
     std::vector<int> m_pages;            // page objects
     std::string m_page;                  // the open page's content
     std::unique_ptr<Packer> m_pPacker;
-    std::string m_strPageStart; // what every page's content begins with
-    std::string m_packed;       // scratch of a packed stream, kept for the next
+    std::unique_ptr<Background> m_pBackground; // from the second page on
+    int m_nPendingPage = 0;                    // the page being packed there, its content one before
+    std::string m_strPageStart;                // what every page's content begins with
+    std::string m_packed;                      // scratch of a packed stream, kept for the next
     std::vector<std::unique_ptr<Font>> m_fonts;
     Font* m_pLastFont = nullptr;
     // What the open page's graphics state holds, so that nothing is set twice.
