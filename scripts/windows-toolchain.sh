@@ -6,6 +6,7 @@
 # verifies them against the archive's signed index; dpkg-source applies Debian's patch series.
 # Prints the toolchain's folder (the CMake prefix path, one folder per part, ';'-separated) as its last line.
 set -euo pipefail
+shopt -s inherit_errexit
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/deps.sh"
 deps_install g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev \
@@ -55,7 +56,8 @@ fetch_source() {
     if [ ! -f "$dir/.unpacked" ]; then
         apt_prepare
         rm -rf "$dir" && mkdir -p "$dir"
-        (cd "$dir" && apt-get "${apt_opts[@]}" -qq source "$pkg=$ver" >&2)
+        (cd "$dir" && apt-get "${apt_opts[@]}" -qq source "$pkg=$ver" >&2) ||
+            { log "cannot fetch the source of $pkg $ver"; exit 1; }
         touch "$dir/.unpacked"
     fi
     find "$dir" -mindepth 1 -maxdepth 1 -type d -print -quit
@@ -122,7 +124,7 @@ build qt6-base -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linu
     -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no \
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_tabletevent=OFF -DFEATURE_vulkan=OFF \
-    -DFEATURE_sql=OFF -DFEATURE_imageformat_jpeg=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF -DFEATURE_system_zlib=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_imageformat_jpeg=OFF -DFEATURE_system_zlib=OFF \
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_pcre2=OFF \
     -DFEATURE_system_libpng=OFF -DFEATURE_system_doubleconversion=OFF
 
