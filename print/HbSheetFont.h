@@ -58,6 +58,7 @@ public:
     double Stretch() const override { return m_nStretch / 100.0; }
     bool Same(const CSheetFont& other) const override;
     hb_face_t* HbFace() const override;
+    double TabStop() const override { return 80 * m_dDpi / 96; }
     SheetFontPtr FallbackFor(char32_t c) const override;
 
 private:

@@ -15,8 +15,6 @@ constexpr KnownFace kKnownFaces[] = {
 constexpr CWin1252View kSample =
     "Auswertung von (bei falscher Antwort ist die Lösung RECHTS daneben angegeben) Datum: "
     "Zeit: Seite 0123456789"_w1252;
-// A tab goes to the next multiple of this many blanks.
-constexpr int kTabBlanks = 8;
 } // namespace
 
 const KnownFace* FindKnownFace(const QString& face) {
@@ -67,7 +65,7 @@ double CSheetFont::LayOut(const QString& text, std::vector<Piece>& pieces) const
         }
         const QChar::Category category = QChar::category(c);
         if (c == '\t') {
-            const double dStop = kTabBlanks * Advance(GlyphOf(' '));
+            const double dStop = TabStop();
             dPen = dStop > 0 ? (std::floor(dPen / dStop) + 1) * dStop : dPen;
         } else if (category == QChar::Other_Format) {
             // A soft hyphen and its kind show only where a line breaks, and a sheet's line never does.

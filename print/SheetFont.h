@@ -60,6 +60,8 @@ public:
     // A text of characters this face does not draw one for one (controls, a soft hyphen, a
     // character of another face), laid out without Qt. Returns its width.
     virtual double LayOut(const QString& text, std::vector<Piece>& pieces) const;
+    // The distance of tab stops, as Qt's layout sets them: 80 pixels of a 96 dpi screen.
+    virtual double TabStop() const { return 80; }
     // A face that has a glyph for c, at this one's size; null when the system offers none.
     virtual std::shared_ptr<const CSheetFont> FallbackFor(char32_t) const { return nullptr; }
 };

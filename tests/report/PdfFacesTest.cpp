@@ -18,6 +18,7 @@
 #include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 // The tool's standard output; false in bOk when it did not run through.
@@ -141,6 +142,60 @@ TEST_F(PdfFaces, ThePdfAndPrintToFileMatchTheSheetInQtsFaces) {
             ASSERT_FALSE(imageBefore.isNull() || image.isNull()) << "pdftoppm (poppler-utils)";
             EXPECT_TRUE(image == imageBefore) << file.toStdString() << " page " << page.toStdString();
         }
+    }
+}
+
+// Texts that are not drawn one glyph per byte (a control, a soft hyphen, a tab, a character the face
+// lacks) are laid out by the fontconfig route as Qt's layout lays them out: the same width on the
+// surface, the same words in the same places.
+TEST_F(PdfFaces, TextsThatNeedALayoutMeasureAsQtsLayout) {
+    const CWin1252String texts[] = {
+        CWin1252String(std::string("A\x01"
+                                   "B Ende")),
+        CWin1252String(std::string("Pflicht\xAD"
+                                   "fach")),
+        CWin1252String(std::string("Spalte\tWert\tmehr")),
+        CWin1252String(std::string("x\x7Fy \x81z")),
+    };
+    const auto draw = [&](const QString& path, CFaceSource* pFaces, std::vector<CSize>& extents) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        CPdfOutput pdf(file, QStringLiteral("Texte"), QStringLiteral("Test"), SheetPageLayout());
+        {
+            std::unique_ptr<CPainterDC> pDc =
+                pFaces ? std::make_unique<CPainterDC>(pdf, pdf.MetricsDevice(), *pFaces)
+                       : std::make_unique<CPainterDC>(pdf, pdf.MetricsDevice());
+            pDc->SetMapMode(MM_TWIPS);
+            CFont font;
+            font.CreateFont(-200, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
+            pDc->SelectObject(&font);
+            int y = -720;
+            for (const CWin1252String& text : texts) {
+                extents.push_back(pDc->GetTextExtent(text));
+                pDc->TextOut(720, y, text);
+                y -= 400;
+            }
+            pDc->Flush();
+        }
+        ASSERT_TRUE(pdf.Finish());
+        EXPECT_EQ(pdf.FontError(), QString());
+    };
+    std::vector<CSize> qts, ours;
+    const QString before = Path(QStringLiteral("qt.pdf")), after = Path(QStringLiteral("fc.pdf"));
+    draw(before, nullptr, qts);
+    draw(after, &PdfFaceSource(), ours);
+    ASSERT_EQ(qts.size(), ours.size());
+    for (size_t i = 0; i < qts.size(); ++i) {
+        EXPECT_EQ(ours[i].cx, qts[i].cx) << "text " << i;
+        EXPECT_EQ(ours[i].cy, qts[i].cy) << "text " << i;
+    }
+    const std::vector<Word> expected = Words(before), words = Words(after);
+    ASSERT_EQ(words.size(), expected.size());
+    for (size_t i = 0; i < words.size(); ++i) {
+        EXPECT_EQ(words[i].text.toStdString(), expected[i].text.toStdString()) << "word " << i;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(words[i].box[k], expected[i].box[k], 0.01)
+                << "word " << i << " " << expected[i].text.toStdString();
     }
 }
 } // namespace
