@@ -148,7 +148,8 @@ RegistryValues DocumentTypeValues(const QString& programPath, bool perUser) {
     values[kProgId][{}] = QStringLiteral("MarkReckon Document");
     if (perUser)
         values[kProgId][QLatin1String(kPerUserValue)] = QStringLiteral("true");
-    values[kProgId + QStringLiteral("\\DefaultIcon")][{}] = programPath + QStringLiteral(",0");
+    // The program's second icon is the document's.
+    values[kProgId + QStringLiteral("\\DefaultIcon")][{}] = programPath + QStringLiteral(",1");
     values[kOpenCommand][{}] = program + QStringLiteral(" \"%1\"");
     values[kProgId + QStringLiteral("\\shell\\print\\command")][{}] = program + QStringLiteral(" /p \"%1\"");
     values[kProgId + QStringLiteral("\\shell\\printto\\command")][{}] =
