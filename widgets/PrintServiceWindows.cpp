@@ -26,7 +26,9 @@ bool g_bStartFailed = false;
 
 void JobHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const DWORD code = GetLastError();
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QWin32PrintEngine::begin: "))) {
+    // qErrnoWarning, which the engine uses, reports as critical.
+    if ((type == QtWarningMsg || type == QtCriticalMsg) &&
+        message.startsWith(QLatin1String("QWin32PrintEngine::begin: "))) {
         // The first failure is the cause; what follows from it (StartPage) is not.
         if (!g_bStartFailed &&
             message.startsWith(QLatin1String("QWin32PrintEngine::begin: StartDoc failed"))) {

@@ -26,7 +26,7 @@ void Read(HKEY key, const QString& path, QMap<QString, QMap<QString, QString>>& 
         out[path][QString::fromWCharArray(name, nameLength)] =
             type == REG_SZ ? QString::fromWCharArray(data.data()) : QStringLiteral("<type %1>").arg(type);
     }
-    if (!out.contains(path))
+    if (!path.isEmpty() && !out.contains(path))
         out[path]; // a key without values is a key all the same
     for (DWORD i = 0;; ++i) {
         wchar_t name[256];

@@ -6,6 +6,7 @@
 #include "widgets/PrintService.h"
 #include "widgets/PrintServiceWindows.h"
 #include "window/LockStates.h"
+#include "window/MainFrame.h"
 #include "window/MarkReckonApp.h"
 #include "window/ShellRegistrationWindows.h"
 
@@ -17,6 +18,19 @@
 
 namespace {
 using Tree = QMap<QString, QMap<QString, QString>>;
+
+// One line a value, "key | name = text", so that a failure shows what differs.
+std::string Text(const Tree& tree) {
+    QString text;
+    for (auto key = tree.begin(); key != tree.end(); ++key) {
+        if (key->isEmpty())
+            text += key.key() + QLatin1Char('\n');
+        for (auto value = key->begin(); value != key->end(); ++value)
+            text += key.key() + QStringLiteral(" | ") + value.key() + QStringLiteral(" = ") + *value +
+                    QLatin1Char('\n');
+    }
+    return text.toStdString();
+}
 
 // Empty files are enough: the registration only looks whether the program is there.
 QString MakeProgram(const QString& folder) {
@@ -81,7 +95,7 @@ protected:
                 ASSERT_TRUE(
                     WindowsScratch::WriteString(m_key + QLatin1Char('\\') + key.key(), value.key(), *value));
     }
-    Tree Now() const { return WindowsScratch::ReadTree(m_key); }
+    std::string Now() const { return Text(WindowsScratch::ReadTree(m_key)); }
 
     QTemporaryDir m_dir;
     QString m_key, m_build, m_installedFolder, m_installed;
@@ -91,11 +105,11 @@ TEST_F(WindowsRegistration, AnUninstalledCopyWritesExactlyTheDocumentTypeOnce) {
     Shell::WindowsRegistration r = Shell::RegisterShellFileTypes(m_build, m_key);
     EXPECT_TRUE(r.written);
     EXPECT_FALSE(r.failed || r.installed || r.otherInstalled || r.removed);
-    EXPECT_EQ(Now(), Registered(m_build, true));
+    EXPECT_EQ(Now(), Text(Registered(m_build, true)));
     // Unchanged, nothing is written again (and the shell is not told).
     r = Shell::RegisterShellFileTypes(m_build, m_key);
     EXPECT_FALSE(r.written || r.failed);
-    EXPECT_EQ(Now(), Registered(m_build, true));
+    EXPECT_EQ(Now(), Text(Registered(m_build, true)));
 }
 
 TEST_F(WindowsRegistration, TheInstallersMarkerDecidesWhoseTypeItIs) {
@@ -142,7 +156,7 @@ TEST_F(WindowsRegistration, TheInstallersMarkerDecidesWhoseTypeItIs) {
         Tree expected = c.markInstalled ? WithMarker(c.after, m_installedFolder) : c.after;
         if (c.after.isEmpty() && !c.before.isEmpty())
             expected.remove(QStringLiteral("Classes"));
-        EXPECT_EQ(Now(), expected);
+        EXPECT_EQ(Now(), Text(expected));
     }
 }
 
@@ -151,8 +165,8 @@ TEST_F(WindowsRegistration, AMarkerWhoseProgramIsGoneIsNoInstallation) {
     const Shell::WindowsRegistration r = Shell::RegisterShellFileTypes(m_build, m_key);
     EXPECT_TRUE(r.written);
     EXPECT_FALSE(r.installed || r.otherInstalled);
-    EXPECT_EQ(Now(), WithMarker(Registered(m_build, true),
-                                QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("deinstalliert")))));
+    const QString gone = QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("deinstalliert")));
+    EXPECT_EQ(Now(), Text(WithMarker(Registered(m_build, true), gone)));
 }
 
 TEST(WindowsShellProgram, TheConsoleBuildRegistersTheWindowBuildBesideIt) {
