@@ -12,8 +12,10 @@ ProgramRun RunProgram(const QString& program, const QStringList& args, const Run
         p.setWorkingDirectory(setup.workDir);
     if (!setup.stdoutFile.isEmpty())
         p.setStandardOutputFile(setup.stdoutFile);
+#ifndef _WIN32
     if (setup.child)
         p.setChildProcessModifier(setup.child);
+#endif
     p.start(program, args);
     ProgramRun r;
     r.finished = p.waitForFinished(setup.timeoutMs);
