@@ -711,7 +711,8 @@ TEST_F(ViewPasteTest, StateSignalOnFocusAndClipboard) {
     Field(IDC_ANSWERS)->setFocus();
     stateSignals = 0;
     clip->setText("A");
-    EXPECT_GE(stateSignals, 1);
+    // Windows tells of a clipboard change by a message of its own, after the change.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return stateSignals >= 1; }, 2000));
     stateSignals = 0;
     Field(IDC_COMMENT)->setFocus();
     EXPECT_GE(stateSignals, 1);
