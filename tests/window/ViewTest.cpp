@@ -241,7 +241,12 @@ INSTANTIATE_TEST_SUITE_P(View, ViewPassLimit,
 
 TEST_F(ViewTest, SummaryUsesPointUnderGermanLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+#ifdef _WIN32
+    const char* german = "German_Germany.1252"; // the C runtime's name of the locale
+#else
+    const char* german = "de_DE.UTF-8";
+#endif
+    if (!std::setlocale(LC_ALL, german))
         GTEST_SKIP() << "no German locale installed";
     Type(IDC_ANSWERS, "abc");
     Type(IDC_SOLUTIONS, "add");
