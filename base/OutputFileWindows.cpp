@@ -8,8 +8,12 @@
 #include "base/NativeNameWindows.h"
 #include "base/OutputFile.h"
 
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 
 #include <QDir>
@@ -18,6 +22,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <string>
+
+namespace {
+// Not in every SDK's headers.
+constexpr DWORD kErrorDiskQuotaExceeded = 1295;
+} // namespace
 
 FileCause FileCauseOfWindowsError(unsigned long nError) {
     switch (nError) {
@@ -36,7 +45,7 @@ FileCause FileCauseOfWindowsError(unsigned long nError) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return FileCause::NoSpace;
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case kErrorDiskQuotaExceeded:
         return FileCause::QuotaExceeded;
     case ERROR_FILE_TOO_LARGE:
         return FileCause::FileTooLarge;

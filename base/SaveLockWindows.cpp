@@ -8,8 +8,12 @@
 #include "base/OutputFile.h"
 #include "base/SaveLock.h"
 
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 
 #include <QDir>
