@@ -186,6 +186,34 @@ bool Exists(const std::wstring& path) {
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// ERROR_SHARING_VIOLATION when another program holds the file without letting it be moved aside.
+DWORD HeldElsewhere(const std::wstring& path) {
+    HANDLE handle =
+        ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle);
+        return ERROR_SUCCESS;
+    }
+    const DWORD err = ::GetLastError();
+    return err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION ? err : ERROR_SUCCESS;
+}
+
+// What Explorer shows of the old file (hidden, system, archive) stays with the new one. ReplaceFileW
+// does so on Windows; Wine's does not, so it is done here too.
+void KeepAttributes(const std::wstring& path, DWORD before) {
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    constexpr DWORD kSettable =
+        kKept | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
+    const DWORD now = ::GetFileAttributesW(path.c_str());
+    if (before == INVALID_FILE_ATTRIBUTES || now == INVALID_FILE_ATTRIBUTES ||
+        (now & kKept) == (before & kKept))
+        return;
+    const DWORD wanted = ((now & kSettable) & ~kKept) | (before & kKept);
+    ::SetFileAttributesW(path.c_str(), wanted ? wanted : FILE_ATTRIBUTE_NORMAL);
+}
+
 // The first folder that a path's folders are made below: "C:/", "//server/share/", "/" (the
 // current drive), or nothing for a relative path.
 qsizetype RootLength(const QString& path) {
@@ -339,9 +367,15 @@ bool COutputFile::Commit() {
         bool bPlaced = !Exists(final) && ::MoveFileExW(temp.c_str(), final.c_str(), MOVEFILE_WRITE_THROUGH);
         DWORD err = bPlaced ? ERROR_SUCCESS : ::GetLastError();
         if (!bPlaced && Exists(final)) {
+            // Asked first: a held file makes some ReplaceFileW (Wine's) leave a file of its own behind.
+            if (const DWORD held = HeldElsewhere(final); held != ERROR_SUCCESS)
+                return Fail(FileCauseOfWindowsError(held));
+            const DWORD before = ::GetFileAttributesW(final.c_str());
             bPlaced = ::ReplaceFileW(final.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                                      nullptr, nullptr);
             err = bPlaced ? ERROR_SUCCESS : ::GetLastError();
+            if (bPlaced)
+                KeepAttributes(final, before);
             // Then the old file is gone already and the new one complete beside it: it is put in
             // place, or kept under its temporary name, for it is the only copy.
             if (!bPlaced && err == ERROR_UNABLE_TO_MOVE_REPLACEMENT && !Exists(final)) {

@@ -12,15 +12,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <gtest/gtest.h>
+#include <thread>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
-#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace {
 QByteArray Store(const CData& data) {
@@ -442,6 +444,7 @@ TEST_F(DocumentFiles, FailedSaveLeavesOldFileAndModifiedFlag) {
     EXPECT_TRUE(error.contains("Der Ordner existiert nicht.")) << error.toStdString();
     EXPECT_FALSE(error.contains("bisherige Datei")) << "there was none: " << error.toStdString();
     EXPECT_TRUE(doc.IsModified());
+#ifndef _WIN32
     // No permission to write into the folder (root ignores permissions, so only check when they bite).
     ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0500), 0);
     if (geteuid() != 0) {
@@ -468,6 +471,7 @@ TEST_F(DocumentFiles, FailedSaveLeavesOldFileAndModifiedFlag) {
         EXPECT_TRUE(error.contains("Die bisherige Datei bleibt unverändert.")) << error.toStdString();
         EXPECT_TRUE(doc.IsModified());
     }
+#endif
     EXPECT_EQ(Read(Path("keep.mrk")), before);
 }
 // Saving a sheet over its own file is the ordinary Save; through a link the file it names is
@@ -484,6 +488,7 @@ TEST_F(DocumentFiles, SaveOverItsOwnFileAndThroughALink) {
     EXPECT_EQ(Read(Path("own.mrk")), Store(doc.m_data));
     EXPECT_FALSE(doc.IsModified());
 
+#ifndef _WIN32 // QFile::link makes a shortcut on Windows, no symbolic link
     ASSERT_TRUE(QFile::link(Path("own.mrk"), Path("link.mrk")));
     ASSERT_EQ(chmod(Path("own.mrk").toLocal8Bit().constData(), 0640), 0);
     doc.m_data = Sheet("ABCD", "ABCD", "");
@@ -495,9 +500,16 @@ TEST_F(DocumentFiles, SaveOverItsOwnFileAndThroughALink) {
     EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2)
         << "no temporary file left";
+#else
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1)
+        << "no temporary file left";
+#endif
 }
 
 TEST_F(DocumentFiles, SaveIntoAPipeWritesTheBytesAndKeepsThePipe) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no FIFOs on Windows (named pipes are made by a server, not in a folder)";
+#else
     const QByteArray fifo = Path("rohr").toLocal8Bit();
     ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
     const int fd = open(fifo.constData(), O_RDONLY | O_NONBLOCK);
@@ -514,6 +526,7 @@ TEST_F(DocumentFiles, SaveIntoAPipeWritesTheBytesAndKeepsThePipe) {
     struct stat st {};
     ASSERT_EQ(stat(fifo.constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+#endif
 }
 
 TEST(FileCauses, EachCauseHasItsOwnSentence) {
@@ -527,7 +540,9 @@ TEST(FileCauses, EachCauseHasItsOwnSentence) {
         {EPERM, FileCause::NoPermission, "keine Berechtigung"},
         {EROFS, FileCause::ReadOnlyFileSystem, "nur zum Lesen eingebunden"},
         {ENOSPC, FileCause::NoSpace, "kein Platz mehr frei"},
+#ifdef EDQUOT
         {EDQUOT, FileCause::QuotaExceeded, "Speicherkontingent"},
+#endif
         {EFBIG, FileCause::FileTooLarge, "größer, als das System"},
         {ENOENT, FileCause::MissingFolder, "Der Ordner existiert nicht."},
         {ENOTDIR, FileCause::MissingFolder, "Der Ordner existiert nicht."},
@@ -553,13 +568,21 @@ TEST(FileCauses, EachCauseHasItsOwnSentence) {
 
 // A write-protected file stays protected (root may write it anyway).
 TEST_F(DocumentFiles, AWriteProtectedFileIsNamedSo) {
+#ifndef _WIN32
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes protected files";
+#endif
     CMarkReckonDoc doc;
     doc.OnNewDocument();
     ASSERT_TRUE(doc.OnSaveDocument(Path("ro.mrk")));
     const QByteArray before = Read(Path("ro.mrk"));
+#ifdef _WIN32
+    // Qt gives the file the read-only attribute.
+    ASSERT_TRUE(QFile::setPermissions(Path("ro.mrk"), QFileDevice::ReadOwner | QFileDevice::ReadUser |
+                                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
+#else
     ASSERT_EQ(chmod(Path("ro.mrk").toLocal8Bit().constData(), 0444), 0);
+#endif
     doc.m_data = Sheet("A", "A", "");
     doc.SetModifiedFlag();
     QString error;
@@ -571,6 +594,10 @@ TEST_F(DocumentFiles, AWriteProtectedFileIsNamedSo) {
 
 // A file that cannot be read says why: the system's answer, not a guess from the folder.
 TEST_F(DocumentFiles, AFailedOpenNamesTheRealCause) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "symbolic links and a trailing slash are POSIX's here; Windows causes are in BaseOnWindowsTest";
+#else
     CMarkReckonDoc doc;
     doc.OnNewDocument();
     ASSERT_TRUE(doc.OnSaveDocument(Path("s.mrk")));
@@ -600,11 +627,15 @@ TEST_F(DocumentFiles, AFailedOpenNamesTheRealCause) {
                      std::string(c.cause) != "Die Datei existiert nicht.")
             << error.toStdString();
     }
+#endif
 }
 
 // A file this user may not read, and a folder this user may not enter: the user is made an
 // ordinary one in a child, since root reads everything.
 TEST_F(DocumentFiles, AFileOrFolderThatMayNotBeReadIsNamedSo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs fork and setuid";
+#else
     CMarkReckonDoc doc;
     doc.OnNewDocument();
     ASSERT_TRUE(QDir().mkdir(Path("offen")));
@@ -648,11 +679,15 @@ TEST_F(DocumentFiles, AFileOrFolderThatMayNotBeReadIsNamedSo) {
     EXPECT_TRUE(errors[0].contains("Du hast keine Berechtigung, sie zu lesen.")) << errors[0].toStdString();
     EXPECT_FALSE(errors[0].contains("Ordner")) << errors[0].toStdString();
     EXPECT_TRUE(errors[1].contains("den Ordner zu öffnen, in dem sie liegt")) << errors[1].toStdString();
+#endif
 }
 
 // A link to a file that does not exist yet is written through: the file it names is made and
 // the link stays, as for a link to a file that exists.
 TEST_F(DocumentFiles, ALinkToNothingIsWrittenThrough) {
+#ifdef _WIN32
+    GTEST_SKIP() << "QFile::link makes a shortcut on Windows, no symbolic link";
+#else
     ASSERT_TRUE(QDir().mkdir(Path("ziel")));
     ASSERT_TRUE(QFile::link(QStringLiteral("ziel/neu.mrk"), Path("verweis.mrk")));
     ASSERT_TRUE(QFile::link(QStringLiteral("verweis.mrk"), Path("kette.mrk"))); // a link to the link
@@ -670,6 +705,7 @@ TEST_F(DocumentFiles, ALinkToNothingIsWrittenThrough) {
     EXPECT_TRUE(error.contains("Der Ordner existiert nicht.")) << error.toStdString();
     EXPECT_FALSE(error.contains("bisherige Datei")) << error.toStdString();
     EXPECT_TRUE(QFileInfo(Path("ins-leere.mrk")).isSymLink());
+#endif
 }
 
 TEST_F(DocumentFiles, FoldersAreMadeOrTheCauseIsNamed) {
@@ -687,6 +723,9 @@ TEST_F(DocumentFiles, FoldersAreMadeOrTheCauseIsNamed) {
 // The window saves through the same file as the command line: a signal during the save removes
 // the temporary file and ends the program with that signal. The save runs in a child.
 TEST_F(DocumentFiles, ASignalDuringASaveLeavesNoTemporaryFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs fork and POSIX signals";
+#else
     CMarkReckonDoc doc;
     doc.OnNewDocument();
     doc.m_data = Sheet("AB", "AB", "alt");
@@ -725,10 +764,14 @@ TEST_F(DocumentFiles, ASignalDuringASaveLeavesNoTemporaryFile) {
         EXPECT_FALSE(temporary());
         EXPECT_EQ(Read(Path("bogen.mrk")), before);
     }
+#endif
 }
 
 // The old file's access list comes along with its mode; a file without one gets none.
 TEST_F(DocumentFiles, AnAccessListStaysWithTheFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX access lists in extended attributes";
+#else
     CMarkReckonDoc doc;
     doc.OnNewDocument();
     ASSERT_TRUE(doc.OnSaveDocument(Path("liste.mrk")));
@@ -753,5 +796,6 @@ TEST_F(DocumentFiles, AnAccessListStaysWithTheFile) {
     EXPECT_LT(
         getxattr(Path("ohne.mrk").toLocal8Bit().constData(), "system.posix_acl_access", back, sizeof back),
         0);
+#endif
 }
 } // namespace
