@@ -17,9 +17,11 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 using importtest::Table;
@@ -81,12 +83,36 @@ protected:
     // The same scheme for the window (the test's store) and for the program (its own store).
     void StoreScheme(const SearchScheme& s) {
         SaveSearchScheme(s);
+#ifdef _WIN32
+        // The program's store is the user's registry key; what it held is put back after the test.
+        QSettings cli(QSettings::NativeFormat, QSettings::UserScope, "Nolvex", "MarkReckon");
+        for (const char* key : kSchemeKeys)
+            m_schemeBefore.insert(key, cli.value(key));
+#else
         QSettings cli(Path("config/Nolvex/MarkReckon.conf"), QSettings::IniFormat);
+#endif
         cli.setValue("Suchschema/GruppeA", FromAnsi(s.strGroupA));
         cli.setValue("Suchschema/GruppeB", FromAnsi(s.strGroupB));
         cli.setValue("Suchschema/Startcodon", FromAnsi(s.strStartCodon));
         cli.setValue("Suchschema/Stopcodon", FromAnsi(s.strStopCodon));
     }
+#ifdef _WIN32
+    void TearDown() override {
+        if (!m_schemeBefore.isEmpty()) {
+            QSettings cli(QSettings::NativeFormat, QSettings::UserScope, "Nolvex", "MarkReckon");
+            for (auto it = m_schemeBefore.begin(); it != m_schemeBefore.end(); ++it) {
+                if (it.value().isValid())
+                    cli.setValue(it.key(), it.value());
+                else
+                    cli.remove(it.key());
+            }
+        }
+        FrameTest::TearDown();
+    }
+    static constexpr const char* kSchemeKeys[] = {"Suchschema/GruppeA", "Suchschema/GruppeB",
+                                                  "Suchschema/Startcodon", "Suchschema/Stopcodon"};
+    QMap<QString, QVariant> m_schemeBefore;
+#endif
 
     // "Lösungen importieren" by hand: the settings, the file, Importieren, Übernehmen and Ja.
     void ImportKeyInDialog(const QString& path, bool html, const KeyChoices& c) {
@@ -539,6 +565,10 @@ TEST_F(Scoring, FileNamesThatLookLikeFormulasStayText) {
 
 // Settings of another kind than text, and a settings file that is a pipe: the defaults hold.
 TEST_F(Scoring, SettingsThatAreNoTextOrNoFileGiveTheDefaults) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "the program's store is the registry on Windows: no file of its own, no pipe in its place";
+#else
     const std::string a = Letters(108, 1);
     const QString html = WriteFile("k.htm", QByteArray::fromStdString(Table(a, 18, 6)));
     const QString conf = Path("config/Nolvex/MarkReckon.conf");
@@ -561,11 +591,15 @@ TEST_F(Scoring, SettingsThatAreNoTextOrNoFileGiveTheDefaults) {
     EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
     EXPECT_TRUE(r.Out().contains(",108,108,")) << r.Out().toStdString();
     EXPECT_TRUE(r.Err().contains(conf)) << r.Err().toStdString();
+#endif
 }
 
 // A Latin-1 name (the byte E4, no UTF-8) through every command: the file of that very name is read
 // and written, and none of the name Qt would make of it (U+FFFD) appears.
 TEST_F(Scoring, NamesThatAreNoUtf8ReachTheirFiles) {
+#ifdef _WIN32
+    GTEST_SKIP() << "names are UTF-16 on Windows: no byte of a name can be missing from UTF-8";
+#else
     const std::string key = Letters(108, 3);
     WriteFile("k.htm", QByteArray::fromStdString(Table(key, 18, 6)));
     WriteFile("a.txt", "ABCDE\n");
@@ -615,6 +649,7 @@ cp a.txt "$L.txt"; "$MR" --set-answers "$L.txt" "$L-2.mrk"; echo "answers $?"
           "lat1-\xE4.htm", "lat1-\xE4.txt", "lat1-\xE4.csv", "lat1-\xE4.pdf"})
         ::unlink((folder + name).constData());
     ::rmdir((folder + "lat1-\xE4-pdf").constData());
+#endif
 }
 
 TEST_F(Scoring, MoreThan255SolutionsAreCutAndSaid) {
@@ -731,17 +766,23 @@ TEST_F(Scoring, CsvFileHoldsTheTableAndIsNeverAnInput) {
         EXPECT_EQ(Read(input), before);
     }
     // A named stream is written into, as a PDF is.
+#ifdef _WIN32
+    ProgramRun named = Cli({"--score", key, a, "--csv", "-"});
+#else
     ProgramRun named = Cli({"--score", key, a, "--csv", "/dev/stdout"});
+#endif
     EXPECT_EQ(named.exitCode, 0) << named.Err().toStdString();
     EXPECT_EQ(named.out, toStdout.out);
     ProgramRun r = Cli({"--score", key, a, "--csv", Path("fehlt/noten.csv")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.Err(), "Die CSV-Datei „" + Path("fehlt/noten.csv") +
                            "“ kann nicht geschrieben werden.\nDer Ordner existiert nicht.\n");
+#ifndef _WIN32 // Windows has no device that is always full
     // A full disk behind standard output is no success.
     r = Cli({"--score", key, a}, {}, "/dev/full");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.Err(), "Die Tabelle konnte nicht vollständig ausgegeben werden.\n");
+#endif
 }
 
 // Each sheet as DIR/NAME.pdf; a name two answer files share is numbered, an input never replaced.
