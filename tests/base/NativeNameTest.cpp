@@ -21,10 +21,8 @@ bool Touch(const QByteArray& path) {
 } // namespace
 #endif
 
+#ifndef _WIN32 // names are UTF-16 on Windows: no byte of a name can be missing from UTF-8
 TEST(NativeName, EveryByteComesBack) {
-#ifdef _WIN32
-    GTEST_SKIP() << "names are UTF-16 on Windows: no byte of a name can be missing from UTF-8";
-#else
     const struct {
         const char* name;
         QByteArray bytes;
@@ -56,13 +54,11 @@ TEST(NativeName, EveryByteComesBack) {
     char arg0[] = "markreckon", arg1[] = "--pdf", arg2[] = "out-\xE4.pdf";
     char* argv[] = {arg0, arg1, arg2, nullptr};
     EXPECT_EQ(NativeName(DecodeArguments(3, argv).value(1)), QByteArray("out-\xE4.pdf"));
-#endif
 }
+#endif
 
+#ifndef _WIN32 // names are UTF-16 on Windows: a dialog shows them as they are
 TEST(NativeName, TheNameADialogShowsLeadsToTheFile) {
-#ifdef _WIN32
-    GTEST_SKIP() << "names are UTF-16 on Windows: a dialog shows them as they are";
-#else
     QTemporaryDir dir;
     const QByteArray folder = NativeName(dir.path()) + "/ordner-\xF6";
     ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
@@ -96,8 +92,8 @@ TEST(NativeName, TheNameADialogShowsLeadsToTheFile) {
         ::unlink((folder + name).constData());
     for (const char* name : {"/neu-\xE4/tief", "/neu-\xE4", ""})
         ::rmdir((folder + name).constData());
-#endif
 }
+#endif
 
 #ifdef _WIN32
 // On Windows a name is UTF-16: every one, also one with a lone surrogate that NTFS takes, comes back

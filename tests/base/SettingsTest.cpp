@@ -114,10 +114,8 @@ TEST_F(SettingsFile, FoldersAndRecentFilesOfTheWrongTypeAreEmpty) {
 
 // The store writes a byte of a name that is no UTF-8 (Latin-1 E4) as U+FFFD; the next start finds the
 // file and the folder again.
+#ifndef _WIN32 // names are UTF-16 on Windows: no byte of a name can be missing from UTF-8
 TEST_F(SettingsFile, RecentFilesAndFoldersWhoseNamesAreNoUtf8AreFoundAgain) {
-#ifdef _WIN32
-    GTEST_SKIP() << "names are UTF-16 on Windows: no byte of a name can be missing from UTF-8";
-#else
     const QByteArray folder = NativeName(dir.path()) + "/ordner-\xE4";
     ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
     const QByteArray file = folder + "/lat1-\xE4.mrk";
@@ -132,14 +130,12 @@ TEST_F(SettingsFile, RecentFilesAndFoldersWhoseNamesAreNoUtf8AreFoundAgain) {
     EXPECT_EQ(NativeName(GetProfilePath("Zuletzt", "OrdnerBoegen")), folder);
     ::unlink(file.constData());
     ::rmdir(folder.constData());
-#endif
 }
+#endif
 
 // Reading a pipe waits for a writer: the store is not opened, the defaults hold, nothing is written.
+#ifndef _WIN32 // the program's store is the registry on Windows, and there are no FIFOs
 TEST_F(SettingsFile, APipeAsTheStoreGivesTheDefaults) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the program's store is the registry on Windows, and there are no FIFOs";
-#else
     const QString fifo = dir.filePath(QStringLiteral("store.ini"));
     const QByteArray native = QFile::encodeName(fifo);
     ASSERT_EQ(mkfifo(native.constData(), 0600), 0);
@@ -163,8 +159,8 @@ TEST_F(SettingsFile, APipeAsTheStoreGivesTheDefaults) {
     struct stat st {};
     ASSERT_EQ(stat(native.constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "still the pipe";
-#endif
 }
+#endif
 
 namespace {
 // The file's identity and contents: Qt writes a new file and renames it over the old one.

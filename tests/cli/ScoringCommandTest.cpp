@@ -564,11 +564,8 @@ TEST_F(Scoring, FileNamesThatLookLikeFormulasStayText) {
 }
 
 // Settings of another kind than text, and a settings file that is a pipe: the defaults hold.
+#ifndef _WIN32 // the program's store is the registry on Windows: no file of its own, no pipe in its place
 TEST_F(Scoring, SettingsThatAreNoTextOrNoFileGiveTheDefaults) {
-#ifdef _WIN32
-    GTEST_SKIP()
-        << "the program's store is the registry on Windows: no file of its own, no pipe in its place";
-#else
     const std::string a = Letters(108, 1);
     const QString html = WriteFile("k.htm", QByteArray::fromStdString(Table(a, 18, 6)));
     const QString conf = Path("config/Nolvex/MarkReckon.conf");
@@ -591,15 +588,13 @@ TEST_F(Scoring, SettingsThatAreNoTextOrNoFileGiveTheDefaults) {
     EXPECT_EQ(r.exitCode, 0) << r.Err().toStdString();
     EXPECT_TRUE(r.Out().contains(",108,108,")) << r.Out().toStdString();
     EXPECT_TRUE(r.Err().contains(conf)) << r.Err().toStdString();
-#endif
 }
+#endif
 
 // A Latin-1 name (the byte E4, no UTF-8) through every command: the file of that very name is read
 // and written, and none of the name Qt would make of it (U+FFFD) appears.
+#ifndef _WIN32 // names are UTF-16 on Windows: no byte of a name can be missing from UTF-8
 TEST_F(Scoring, NamesThatAreNoUtf8ReachTheirFiles) {
-#ifdef _WIN32
-    GTEST_SKIP() << "names are UTF-16 on Windows: no byte of a name can be missing from UTF-8";
-#else
     const std::string key = Letters(108, 3);
     WriteFile("k.htm", QByteArray::fromStdString(Table(key, 18, 6)));
     WriteFile("a.txt", "ABCDE\n");
@@ -649,8 +644,8 @@ cp a.txt "$L.txt"; "$MR" --set-answers "$L.txt" "$L-2.mrk"; echo "answers $?"
           "lat1-\xE4.htm", "lat1-\xE4.txt", "lat1-\xE4.csv", "lat1-\xE4.pdf"})
         ::unlink((folder + name).constData());
     ::rmdir((folder + "lat1-\xE4-pdf").constData());
-#endif
 }
+#endif
 
 TEST_F(Scoring, MoreThan255SolutionsAreCutAndSaid) {
     const std::string letters = Letters(300, 9);

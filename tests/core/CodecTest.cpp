@@ -506,10 +506,8 @@ TEST_F(DocumentFiles, SaveOverItsOwnFileAndThroughALink) {
 #endif
 }
 
+#ifndef _WIN32 // no FIFOs on Windows (named pipes are made by a server, not in a folder)
 TEST_F(DocumentFiles, SaveIntoAPipeWritesTheBytesAndKeepsThePipe) {
-#ifdef _WIN32
-    GTEST_SKIP() << "no FIFOs on Windows (named pipes are made by a server, not in a folder)";
-#else
     const QByteArray fifo = Path("rohr").toLocal8Bit();
     ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
     const int fd = open(fifo.constData(), O_RDONLY | O_NONBLOCK);
@@ -526,8 +524,8 @@ TEST_F(DocumentFiles, SaveIntoAPipeWritesTheBytesAndKeepsThePipe) {
     struct stat st {};
     ASSERT_EQ(stat(fifo.constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-#endif
 }
+#endif
 
 TEST(FileCauses, EachCauseHasItsOwnSentence) {
     struct Case {
@@ -593,11 +591,8 @@ TEST_F(DocumentFiles, AWriteProtectedFileIsNamedSo) {
 }
 
 // A file that cannot be read says why: the system's answer, not a guess from the folder.
+#ifndef _WIN32 // links and a trailing slash; Windows' causes: WindowsLoad.AFailedOpenNamesTheCause
 TEST_F(DocumentFiles, AFailedOpenNamesTheRealCause) {
-#ifdef _WIN32
-    GTEST_SKIP()
-        << "symbolic links and a trailing slash are POSIX's here; Windows causes are in BaseOnWindowsTest";
-#else
     CMarkReckonDoc doc;
     doc.OnNewDocument();
     ASSERT_TRUE(doc.OnSaveDocument(Path("s.mrk")));
@@ -627,15 +622,13 @@ TEST_F(DocumentFiles, AFailedOpenNamesTheRealCause) {
                      std::string(c.cause) != "Die Datei existiert nicht.")
             << error.toStdString();
     }
-#endif
 }
+#endif
 
 // A file this user may not read, and a folder this user may not enter: the user is made an
 // ordinary one in a child, since root reads everything.
+#ifndef _WIN32 // needs fork and setuid
 TEST_F(DocumentFiles, AFileOrFolderThatMayNotBeReadIsNamedSo) {
-#ifdef _WIN32
-    GTEST_SKIP() << "needs fork and setuid";
-#else
     CMarkReckonDoc doc;
     doc.OnNewDocument();
     ASSERT_TRUE(QDir().mkdir(Path("offen")));
@@ -679,15 +672,13 @@ TEST_F(DocumentFiles, AFileOrFolderThatMayNotBeReadIsNamedSo) {
     EXPECT_TRUE(errors[0].contains("Du hast keine Berechtigung, sie zu lesen.")) << errors[0].toStdString();
     EXPECT_FALSE(errors[0].contains("Ordner")) << errors[0].toStdString();
     EXPECT_TRUE(errors[1].contains("den Ordner zu öffnen, in dem sie liegt")) << errors[1].toStdString();
-#endif
 }
+#endif
 
 // A link to a file that does not exist yet is written through: the file it names is made and
 // the link stays, as for a link to a file that exists.
+#ifndef _WIN32 // QFile::link makes a shortcut on Windows, no symbolic link
 TEST_F(DocumentFiles, ALinkToNothingIsWrittenThrough) {
-#ifdef _WIN32
-    GTEST_SKIP() << "QFile::link makes a shortcut on Windows, no symbolic link";
-#else
     ASSERT_TRUE(QDir().mkdir(Path("ziel")));
     ASSERT_TRUE(QFile::link(QStringLiteral("ziel/neu.mrk"), Path("verweis.mrk")));
     ASSERT_TRUE(QFile::link(QStringLiteral("verweis.mrk"), Path("kette.mrk"))); // a link to the link
@@ -705,8 +696,8 @@ TEST_F(DocumentFiles, ALinkToNothingIsWrittenThrough) {
     EXPECT_TRUE(error.contains("Der Ordner existiert nicht.")) << error.toStdString();
     EXPECT_FALSE(error.contains("bisherige Datei")) << error.toStdString();
     EXPECT_TRUE(QFileInfo(Path("ins-leere.mrk")).isSymLink());
-#endif
 }
+#endif
 
 TEST_F(DocumentFiles, FoldersAreMadeOrTheCauseIsNamed) {
     EXPECT_EQ(MakeFolders(Path("a/b/c")), FileCause::None);
@@ -722,10 +713,8 @@ TEST_F(DocumentFiles, FoldersAreMadeOrTheCauseIsNamed) {
 
 // The window saves through the same file as the command line: a signal during the save removes
 // the temporary file and ends the program with that signal. The save runs in a child.
+#ifndef _WIN32 // needs fork and POSIX signals
 TEST_F(DocumentFiles, ASignalDuringASaveLeavesNoTemporaryFile) {
-#ifdef _WIN32
-    GTEST_SKIP() << "needs fork and POSIX signals";
-#else
     CMarkReckonDoc doc;
     doc.OnNewDocument();
     doc.m_data = Sheet("AB", "AB", "alt");
@@ -764,14 +753,12 @@ TEST_F(DocumentFiles, ASignalDuringASaveLeavesNoTemporaryFile) {
         EXPECT_FALSE(temporary());
         EXPECT_EQ(Read(Path("bogen.mrk")), before);
     }
-#endif
 }
+#endif
 
 // The old file's access list comes along with its mode; a file without one gets none.
+#ifndef _WIN32 // POSIX access lists in extended attributes
 TEST_F(DocumentFiles, AnAccessListStaysWithTheFile) {
-#ifdef _WIN32
-    GTEST_SKIP() << "POSIX access lists in extended attributes";
-#else
     CMarkReckonDoc doc;
     doc.OnNewDocument();
     ASSERT_TRUE(doc.OnSaveDocument(Path("liste.mrk")));
@@ -796,6 +783,6 @@ TEST_F(DocumentFiles, AnAccessListStaysWithTheFile) {
     EXPECT_LT(
         getxattr(Path("ohne.mrk").toLocal8Bit().constData(), "system.posix_acl_access", back, sizeof back),
         0);
-#endif
 }
+#endif
 } // namespace
