@@ -1,6 +1,8 @@
 # The Windows program, cross-built with MinGW-w64: where the DLLs that the built programs load lie,
 # the emulator that runs the tests under Wine, and the programs' resources (icons, version, manifest).
 enable_language(RC)
+# The build machine's rcc would compress resources with zstd, which the Windows Qt is built without.
+set(CMAKE_AUTORCC_OPTIONS --no-zstd)
 
 # The folders of the DLLs a built program loads: Qt's, and the compiler's runtime (libstdc++, libgcc,
 # winpthread). Qt's DLLs need that runtime as DLLs anyway, so the programs link it the same way and

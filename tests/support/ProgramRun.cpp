@@ -12,14 +12,13 @@ ProgramRun RunProgram(const QString& program, const QStringList& args, const Run
         p.setWorkingDirectory(setup.workDir);
     if (!setup.stdoutFile.isEmpty())
         p.setStandardOutputFile(setup.stdoutFile);
-#ifdef Q_OS_UNIX
-    if (setup.child)
-        p.setChildProcessModifier(setup.child);
+    if (setup.child) {
+#ifdef _WIN32
+        ADD_FAILURE() << "Only POSIX systems run a function in the child before the program.";
 #else
-    // Limits set in the child between fork and exec exist only on POSIX; such a test is POSIX's.
-    if (setup.child)
-        ADD_FAILURE() << "RunSetup::child is POSIX only";
+        p.setChildProcessModifier(setup.child);
 #endif
+    }
     p.start(program, args);
     ProgramRun r;
     r.finished = p.waitForFinished(setup.timeoutMs);

@@ -8,8 +8,9 @@ set -euo pipefail
 shift
 export WINEPREFIX=$MARKRECKON_WINEPREFIX
 export WINEDEBUG=${WINEDEBUG:--all}
-# Neither .NET nor the HTML engine: without these Wine would offer to install Mono and Gecko.
-export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+# Neither .NET nor the HTML engine: without these Wine would offer to install Mono and Gecko. No
+# menu builder either: it would copy associations and shortcuts into the build machine's desktop.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 # The DLL folders as Wine sees them: / is drive Z:.
 WINEPATH=$(printf '%s' "$MARKRECKON_DLL_DIRS" | tr ':' '\n' | sed 's|^|Z:|' | tr '/\n' '\\;')
 export WINEPATH=${WINEPATH%;}
