@@ -233,8 +233,10 @@ qsizetype RootLength(const QString& path) {
 QByteArray FileASaveReplaces(const QByteArray& localPath) {
     // Through a link, the file it names. A link to nothing would need its reparse data read; the
     // save then puts a file in the link's place, and nothing of a file is lost.
-    const QString canonical = NativeCanonicalPath(DecodeName(localPath));
-    return canonical.isEmpty() ? localPath : NativeName(canonical);
+    // With "/" between the names either way: the temporary and the lock file go beside it.
+    const QString path = QDir::fromNativeSeparators(DecodeName(localPath));
+    const QString canonical = NativeCanonicalPath(path);
+    return NativeName(canonical.isEmpty() ? path : canonical);
 }
 
 FileCause MakeFolders(const QString& path) {
@@ -290,16 +292,22 @@ bool COutputFile::Open(const QString& inputPath) {
 
     const std::wstring path = WidePath(m_strPath);
     if (IsDeviceName(m_strPath)) {
+        const bool bDevicePath =
+            m_strPath.startsWith(QLatin1String("\\\\.\\")) || m_strPath.startsWith(QLatin1String("//./"));
         HANDLE device = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (device == INVALID_HANDLE_VALUE)
-            return Fail(FileCauseOfWindowsError(::GetLastError()));
-        if (::GetFileType(device) != FILE_TYPE_DISK)
+        if (device == INVALID_HANDLE_VALUE) {
+            if (bDevicePath)
+                return Fail(FileCauseOfWindowsError(::GetLastError()));
+            // Newer systems take "nul.txt" as a file name: saved as any file.
+        } else if (::GetFileType(device) != FILE_TYPE_DISK) {
             return take(device);
-        ::CloseHandle(device);
-        // A whole volume (\\.\C:) is never written into; "nul.txt" is a file where the system says so.
-        if (m_strPath.startsWith(QLatin1String("\\\\.\\")) || m_strPath.startsWith(QLatin1String("//./")))
-            return Fail(FileCause::NotAFile);
+        } else {
+            ::CloseHandle(device);
+            // A whole volume (\\.\C:) is never written into.
+            if (bDevicePath)
+                return Fail(FileCause::NotAFile);
+        }
     }
 
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
