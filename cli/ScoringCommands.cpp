@@ -693,9 +693,11 @@ int RunScoringCommand(int& argc, char** argv, const QStringList& arguments, void
     // Only PDF output needs fonts, and so the GUI application object; never a display.
     std::unique_ptr<QCoreApplication> app;
     if (!args.m_strPdfDir.isEmpty() || !args.m_strStatsPdfPath.isEmpty()) {
-#ifndef _WIN32
+#ifdef _WIN32
         // Windows' own platform needs no display server and has the system's fonts; offscreen has
         // none there.
+        qputenv("QT_QPA_PLATFORM", "windows");
+#else
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
         app = std::make_unique<QGuiApplication>(argc, argv);

@@ -471,7 +471,7 @@ TEST_F(Scoring, AForeignFileReadAsASheetIsSaid) {
     for (int q = 1; q <= 108; ++q)
         list += QByteArray::number(q) + ". " + "ABCDE"[(q - 1) % 5] + "\n";
     const QString foreign = WriteFile("fremd.mrk", list);
-    const QString note = "Die Datei „" + foreign +
+    const QString note = "Die Datei „" + QDir::toNativeSeparators(foreign) +
                          "“ ist kein Antwortbogen, wie MarkReckon ihn speichert: Hinter dem Kommentar stehen "
                          "noch weitere Daten.\n";
     const QString key = WriteFile("k.txt", "ABCDE");
@@ -520,10 +520,10 @@ TEST_F(Scoring, ANewSheetNeedsTheMrkExtensionAndASheetIsASheetWhateverItsName) {
     for (const auto& c : refused) {
         ProgramRun r = Cli(c.args);
         EXPECT_EQ(r.exitCode, 1) << c.name;
-        EXPECT_EQ(r.Err(), "„" + Path(c.name) +
+        EXPECT_EQ(r.Err(), "„" + QDir::toNativeSeparators(Path(c.name)) +
                                "“ gibt es noch nicht, und ein neuer Bogen braucht die Endung „.mrk“; er wird "
                                "nicht angelegt. Gib etwa „" +
-                               Path(c.suggested) + "“ an.\n")
+                               QDir::toNativeSeparators(Path(c.suggested)) + "“ an.\n")
             << c.name;
         EXPECT_FALSE(QFileInfo::exists(Path(c.name))) << c.name;
     }
@@ -711,7 +711,9 @@ TEST_F(Scoring, LowerCaseSheetsScoreAsInTheWindow) {
 
         ProgramRun pdf = Cli({"--pdf", Path("klein.pdf"), sheet});
         EXPECT_EQ(pdf.exitCode, 0) << pdf.Err().toStdString();
+#ifndef _WIN32 // pdftotext is a Linux program; the Windows PDFs are read back by the end-to-end checks
         EXPECT_TRUE(PdfText(Path("klein.pdf")).contains(FromAnsi(summary).simplified())) << summary.Bytes();
+#endif
     }
     EXPECT_GT(View()->m_nPoints, 0);
 }
@@ -735,7 +737,8 @@ TEST_F(Scoring, AFileThatCannotBeReadHasNoRowAndTheRunFails) {
     // One message for each, in the order of the files.
     const QString err = r.Err();
     const qsizetype first = err.indexOf("Kann die Datei '" + missing + "' nicht öffnen.\n");
-    const qsizetype second = err.indexOf("Die Datei „" + broken + "“ kann nicht geöffnet werden.");
+    const qsizetype second =
+        err.indexOf("Die Datei „" + QDir::toNativeSeparators(broken) + "“ kann nicht geöffnet werden.");
     const qsizetype third = err.indexOf("Kann die Datei '" + Path("ordner.txt") + "' nicht öffnen.\n");
     EXPECT_EQ(first, 0) << err.toStdString();
     EXPECT_GT(second, first) << err.toStdString();
@@ -770,7 +773,7 @@ TEST_F(Scoring, CsvFileHoldsTheTableAndIsNeverAnInput) {
     EXPECT_EQ(named.out, toStdout.out);
     ProgramRun r = Cli({"--score", key, a, "--csv", Path("fehlt/noten.csv")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.Err(), "Die CSV-Datei „" + Path("fehlt/noten.csv") +
+    EXPECT_EQ(r.Err(), "Die CSV-Datei „" + QDir::toNativeSeparators(Path("fehlt/noten.csv")) +
                            "“ kann nicht geschrieben werden.\nDer Ordner existiert nicht.\n");
 #ifndef _WIN32 // Windows has no device that is always full
     // A full disk behind standard output is no success.
@@ -801,9 +804,11 @@ TEST_F(Scoring, PdfDirNamesOneFilePerSheet) {
     EXPECT_EQ(names, QStringList({"w-2.pdf", "w.pdf", "x-2.pdf", "x.pdf", "y.pdf", "z.pdf"}));
     EXPECT_EQ(Read(w), "ABDD");
 
+#ifndef _WIN32 // pdftotext is a Linux program; the Windows PDFs are read back by the end-to-end checks
     const QString page = PdfText(Path("pdf/x-2.pdf"));
     EXPECT_TRUE(page.contains("ERGEBNIS: 3 von 4 richtig (= 75.00%).")) << page.toStdString();
     EXPECT_TRUE(page.contains("Auswertung von 'x.txt'")) << page.toStdString();
+#endif
 }
 
 // The table, written last, never takes the place of a sheet's PDF.
@@ -817,7 +822,9 @@ TEST_F(Scoring, PdfDirLeavesTheTablesNameToTheTable) {
     ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
     EXPECT_EQ(QDir(Path("pdf")).entryList(QDir::Files, QDir::Name), QStringList({"y-2.pdf", "y.pdf"}));
     EXPECT_TRUE(Read(Path("pdf/y.pdf")).startsWith("Datei,"));
+#ifndef _WIN32 // pdftotext is a Linux program
     EXPECT_TRUE(PdfText(Path("pdf/y-2.pdf")).contains("Auswertung von 'y.txt'"));
+#endif
 }
 
 TEST_F(Scoring, WrongArgumentsEndWithStatusTwo) {
