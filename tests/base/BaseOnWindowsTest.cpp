@@ -263,3 +263,31 @@ TEST(WindowsSettings, TheStoreIsTheRegistryKeyAndAnUnchangedValueIsNotWritten) {
     SetProgramInfo(saved);
     SetSettingsFileForTests(home.filePath(QStringLiteral("settings.ini")));
 }
+
+// NTFS takes a name that is no valid UTF-16 (a lone surrogate); such a name goes through
+// NativeName's bytes and reaches the same file for reading and saving.
+TEST(WindowsSave, ANameWithALoneSurrogateReachesItsFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b.mrk"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            GTEST_SKIP() << "this file system takes no lone surrogate in a name";
+        file.write(QByteArray("\x01"
+                              "A\x00\x00",
+                              4));
+    }
+    const QString again = DecodeName(NativeName(path));
+    ASSERT_EQ(again, path);
+    EXPECT_TRUE(NativeFileInfo(again).bFile);
+    CMarkReckonDoc doc;
+    QString error;
+    ASSERT_TRUE(doc.OnOpenDocument(again, &error)) << error.toStdString();
+    EXPECT_EQ(doc.m_data.m_strAnswers, W("A"));
+    doc.m_data.m_strAnswers = W("AB");
+    ASSERT_TRUE(doc.OnSaveDocument(again, &error)) << error.toStdString();
+    EXPECT_EQ(Read(path), QByteArray("\x02"
+                                     "AB\x00\x00",
+                                     5));
+    EXPECT_EQ(Entries(dir).size(), 1);
+}
