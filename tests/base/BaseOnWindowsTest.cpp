@@ -291,3 +291,27 @@ TEST(WindowsSave, ANameWithALoneSurrogateReachesItsFile) {
                                      5));
     EXPECT_EQ(Entries(dir).size(), 1);
 }
+
+// A path beyond the old limit of 260 characters is made, saved, found and read like any other (Windows
+// takes it only in the "\\?\" form; Wine takes it either way).
+TEST(WindowsSave, APathLongerThanTheOldLimitIsSavedAndRead) {
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    while (folder.size() < 300)
+        folder += QStringLiteral("/ordner-mit-einem-recht-langen-namen");
+    ASSERT_EQ(MakeFolders(folder), FileCause::None);
+    const QString path = folder + QStringLiteral("/bogen.mrk");
+    ASSERT_GT(path.size(), 300);
+    EXPECT_EQ(Save(path, "neu"), FileCause::None);
+    EXPECT_EQ(Save(path, "neuer"), FileCause::None); // over the old file
+    const CNativeFileInfo info = NativeFileInfo(path);
+    EXPECT_TRUE(info.bFile);
+    EXPECT_EQ(info.nSize, 5);
+    QFile in;
+    ASSERT_EQ(OpenNativeForReading(in, path), 0);
+    EXPECT_EQ(in.readAll(), QByteArray("neuer"));
+    EXPECT_TRUE(NativeCanonicalPath(path).endsWith(QStringLiteral("/bogen.mrk")));
+    CSaveLock lock(path);
+    EXPECT_TRUE(lock.Acquire());
+    EXPECT_TRUE(lock.IsHeld());
+}
