@@ -365,6 +365,15 @@ int SetAnswersCommand(const CScoringArgs& args, CConsole& console) {
     return StoreInSheet(args.m_astrFiles[1], &CData::m_strAnswers, std::move(answers->letters), console);
 }
 
+// A name as the file system compares it: on Windows "X.pdf" and "x.pdf" are one file.
+QString NameKey(const QString& name) {
+#ifdef _WIN32
+    return name.toCaseFolded();
+#else
+    return name;
+#endif
+}
+
 // The PDF names of one run: NAME.pdf after the answer file, NAME-2.pdf and so on when two answer
 // files share a name; never the name of one of the inputs or of the table, which is written last
 // and would replace the PDF.
@@ -388,9 +397,10 @@ public:
             const QString name =
                 n == 1 ? base + QStringLiteral(".pdf") : QStringLiteral("%1-%2.pdf").arg(base).arg(n);
             const QString path = m_dir.filePath(name);
-            if (m_used.contains(name) || m_inputs.contains(NativeCanonicalPath(path)) || IsTable(path))
+            if (m_used.contains(NameKey(name)) || m_inputs.contains(NativeCanonicalPath(path)) ||
+                IsTable(path))
                 continue;
-            m_used.insert(name);
+            m_used.insert(NameKey(name));
             return path;
         }
     }
@@ -401,7 +411,7 @@ private:
         if (m_strTable.isEmpty())
             return false;
         const QFileInfo a(path), b(m_strTable);
-        return a.fileName() == b.fileName() &&
+        return NameKey(a.fileName()) == NameKey(b.fileName()) &&
                NativeCanonicalPath(a.absolutePath()) == NativeCanonicalPath(b.absolutePath());
     }
 
@@ -448,7 +458,8 @@ bool OutputsAreFree(const CScoringArgs& args, CConsole& console) {
             continue;
         const QString absolute = QFileInfo(out.path).absoluteFilePath();
         for (size_t j = 0; j < i; ++j)
-            if (!outputs[j].path.isEmpty() && QFileInfo(outputs[j].path).absoluteFilePath() == absolute) {
+            if (!outputs[j].path.isEmpty() &&
+                NameKey(QFileInfo(outputs[j].path).absoluteFilePath()) == NameKey(absolute)) {
                 console.Error(
                     QStringLiteral("„%1“ und „%2“ nennen dieselbe Datei „%3“; eine würde die "
                                    "andere ersetzen.")
@@ -467,8 +478,8 @@ bool OutputsAreFree(const CScoringArgs& args, CConsole& console) {
         // Resolving every input's path costs a look-up per folder; only an input of an output's name,
         // or a link, can resolve to an output.
         const QString name = QFileInfo(input).fileName();
-        const bool bNamed =
-            std::any_of(existing.begin(), existing.end(), [&](const Existing& e) { return e.name == name; });
+        const bool bNamed = std::any_of(existing.begin(), existing.end(),
+                                        [&](const Existing& e) { return NameKey(e.name) == NameKey(name); });
         if (!bNamed && !NativeIsSymLink(input))
             continue;
         const QString canonical = NativeCanonicalPath(input);
