@@ -17,6 +17,7 @@
 #include "core/SheetBytes.h"
 #include "grademath/GradeMath.h"
 #include "grademath/GroupStats.h"
+#include "print/FaceLookup.h"
 #include "readers/AnswerLetters.h"
 #include "readers/ImportResource.h"
 #include "readers/KeyReader.h"
@@ -701,9 +702,10 @@ int RunScoringCommand(int& argc, char** argv, const QStringList& arguments, void
         PrintArgumentError(args.m_strError);
         return 2;
     }
-    // Only PDF output needs fonts, and so the GUI application object; never a display.
+    // Only PDF output needs fonts, and the GUI application object only where Qt's font database
+    // finds them; never a display.
     std::unique_ptr<QCoreApplication> app;
-    if (!args.m_strPdfDir.isEmpty() || !args.m_strStatsPdfPath.isEmpty()) {
+    if ((!args.m_strPdfDir.isEmpty() || !args.m_strStatsPdfPath.isEmpty()) && PdfFacesNeedGuiApplication()) {
 #ifdef _WIN32
         // Windows' own platform needs no display server and has the system's fonts; offscreen has
         // none there.
