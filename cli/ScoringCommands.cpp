@@ -1,5 +1,6 @@
 #include "cli/ScoringCommands.h"
 
+#include "base/Console.h"
 #include "base/NativeName.h"
 #include "base/OutputFile.h"
 #include "base/ProgramInfo.h"
@@ -35,19 +36,11 @@
 #include <new>
 #include <optional>
 
-#ifdef _WIN32
-#include <io.h>
-#define MARKRECKON_ISATTY(fd) _isatty(fd)
-#else
-#include <unistd.h>
-#define MARKRECKON_ISATTY(fd) isatty(fd)
-#endif
-
 namespace {
 constexpr size_t kMaxKeyLetters = 255; // the length of the solutions field
 
 void Write(FILE* stream, std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    WriteStream(stream, bytes);
 }
 
 // Messages and the progress counter share stderr; a message first clears the counter's line.
@@ -80,7 +73,7 @@ public:
 
 private:
     QStringList* m_pMessages = nullptr;
-    CProgressLine m_progress{MARKRECKON_ISATTY(2) != 0, CProgressLine::Clock::now()};
+    CProgressLine m_progress{IsTerminal(stderr), CProgressLine::Clock::now()};
 };
 
 // Where the table goes: standard output, or a file the user named, written as every output is
@@ -137,13 +130,13 @@ private:
             // Rows on the terminal that shows the counter start on a line of their own.
             if (m_bStdoutTerminal)
                 m_console.ClearProgress();
-            if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), stdout) != m_buffer.size())
+            if (!WriteStream(stdout, m_buffer))
                 m_bFailed = true;
         }
         m_buffer.clear();
     }
     CConsole& m_console;
-    bool m_bStdoutTerminal = MARKRECKON_ISATTY(1) != 0;
+    bool m_bStdoutTerminal = IsTerminal(stdout);
     std::unique_ptr<COutputFile> m_file;
     QString m_strPath;
     std::string m_buffer;
@@ -306,11 +299,10 @@ int EvaluateCommand(const CScoringArgs& args, CConsole& console) {
     TakeAsTheFormDoes(doc.m_data);
     const EvaluationResult result = Evaluate(doc.m_data.m_strAnswers, doc.m_data.m_strSolutions);
     // Line by line: a huge sheet's lines are made only as they are written.
-    for (size_t i = 0; i < result.astrLines.size(); ++i) {
-        Write(stdout, FromAnsi(result.astrLines[i]).toStdString());
-        Write(stdout, "\n");
-    }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    bool bWritten = true;
+    for (size_t i = 0; i < result.astrLines.size(); ++i)
+        bWritten = WriteStream(stdout, FromAnsi(result.astrLines[i]).toStdString() + '\n') && bWritten;
+    if (!bWritten || std::fflush(stdout) != 0 || std::ferror(stdout)) {
         console.Error(QStringLiteral("Die Auswertung konnte nicht vollständig ausgegeben werden."));
         return 1;
     }
@@ -374,6 +366,15 @@ int SetAnswersCommand(const CScoringArgs& args, CConsole& console) {
     return StoreInSheet(args.m_astrFiles[1], &CData::m_strAnswers, std::move(answers->letters), console);
 }
 
+// A name as the file system compares it: on Windows "X.pdf" and "x.pdf" are one file.
+QString NameKey(const QString& name) {
+#ifdef _WIN32
+    return name.toCaseFolded();
+#else
+    return name;
+#endif
+}
+
 // The PDF names of one run: NAME.pdf after the answer file, NAME-2.pdf and so on when two answer
 // files share a name; never the name of one of the inputs or of the table, which is written last
 // and would replace the PDF.
@@ -397,9 +398,10 @@ public:
             const QString name =
                 n == 1 ? base + QStringLiteral(".pdf") : QStringLiteral("%1-%2.pdf").arg(base).arg(n);
             const QString path = m_dir.filePath(name);
-            if (m_used.contains(name) || m_inputs.contains(NativeCanonicalPath(path)) || IsTable(path))
+            if (m_used.contains(NameKey(name)) || m_inputs.contains(NativeCanonicalPath(path)) ||
+                IsTable(path))
                 continue;
-            m_used.insert(name);
+            m_used.insert(NameKey(name));
             return path;
         }
     }
@@ -410,7 +412,7 @@ private:
         if (m_strTable.isEmpty())
             return false;
         const QFileInfo a(path), b(m_strTable);
-        return a.fileName() == b.fileName() &&
+        return NameKey(a.fileName()) == NameKey(b.fileName()) &&
                NativeCanonicalPath(a.absolutePath()) == NativeCanonicalPath(b.absolutePath());
     }
 
@@ -457,7 +459,8 @@ bool OutputsAreFree(const CScoringArgs& args, CConsole& console) {
             continue;
         const QString absolute = QFileInfo(out.path).absoluteFilePath();
         for (size_t j = 0; j < i; ++j)
-            if (!outputs[j].path.isEmpty() && QFileInfo(outputs[j].path).absoluteFilePath() == absolute) {
+            if (!outputs[j].path.isEmpty() &&
+                NameKey(QFileInfo(outputs[j].path).absoluteFilePath()) == NameKey(absolute)) {
                 console.Error(
                     QStringLiteral("„%1“ und „%2“ nennen dieselbe Datei „%3“; eine würde die "
                                    "andere ersetzen.")
@@ -476,8 +479,8 @@ bool OutputsAreFree(const CScoringArgs& args, CConsole& console) {
         // Resolving every input's path costs a look-up per folder; only an input of an output's name,
         // or a link, can resolve to an output.
         const QString name = QFileInfo(input).fileName();
-        const bool bNamed =
-            std::any_of(existing.begin(), existing.end(), [&](const Existing& e) { return e.name == name; });
+        const bool bNamed = std::any_of(existing.begin(), existing.end(),
+                                        [&](const Existing& e) { return NameKey(e.name) == NameKey(name); });
         if (!bNamed && !NativeIsSymLink(input))
             continue;
         const QString canonical = NativeCanonicalPath(input);
@@ -703,7 +706,13 @@ int RunScoringCommand(int& argc, char** argv, const QStringList& arguments, void
     // finds them; never a display.
     std::unique_ptr<QCoreApplication> app;
     if ((!args.m_strPdfDir.isEmpty() || !args.m_strStatsPdfPath.isEmpty()) && PdfFacesNeedGuiApplication()) {
+#ifdef _WIN32
+        // Windows' own platform needs no display server and has the system's fonts; offscreen has
+        // none there.
+        qputenv("QT_QPA_PLATFORM", "windows");
+#else
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -15,7 +15,14 @@ bool InstallGermanQtTranslations() {
     if (translator)
         return true;
     auto* t = new QTranslator(QCoreApplication::instance());
-    if (!t->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    bool loaded = t->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+#ifdef Q_OS_WIN
+    // Qt's DLLs lie beside the program there, so its translations are the program's own.
+    if (!loaded)
+        loaded = t->load(QStringLiteral("qtbase_de"),
+                         QCoreApplication::applicationDirPath() + QStringLiteral("/translations"));
+#endif
+    if (!loaded) {
         delete t;
         return false;
     }
@@ -37,13 +44,6 @@ void SetUpApplication() {
     QGuiApplication::setDesktopFileName(QStringLiteral("markreckon"));
     SetUpProcessLocale();
     InstallGermanQtTranslations();
-}
-
-bool WriteText(FILE* stream, const QString& text) {
-    QByteArray bytes = text.toLocal8Bit();
-    const size_t written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    const bool flushed = std::fflush(stream) == 0;
-    return written == static_cast<size_t>(bytes.size()) && flushed && !std::ferror(stream);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The total score calculator, driven live, and what the form view takes over after it.
 #include "dialogs/TotalScoreDlg.h"
 #include "dialogs/GradesResource.h"
+#include "support/GermanLocale.h"
 
 #include "support/DialogDriver.h"
 #include "support/Scripted.h"
@@ -269,8 +270,9 @@ TEST(TotalScore, HugeRowsSaturateInsteadOfWrapping) {
 
 TEST(TotalScore, PercentagesKeepAPointUnderAGermanLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        FAIL() << "de_DE.UTF-8 is missing; ./test.sh generates it";
+    const char* german = GermanLocaleName();
+    if (!std::setlocale(LC_ALL, german))
+        FAIL() << german << " is missing; ./test.sh generates it";
     ViewState v = TwoEvaluations();
     v.Run([](CTotalScoreDlg& d) {
         d.ClickButton(IDC_CALCULATE_TOTAL);

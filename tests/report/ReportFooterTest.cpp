@@ -2,6 +2,7 @@
 #include "base/Clock.h"
 #include "report/Report.h"
 #include "support/DCRecording.h"
+#include "tests/support/GermanLocale.h"
 #include "tests/support/Win1252Bytes.h"
 
 #include <QProcess>
@@ -66,12 +67,13 @@ TEST_F(ReportFooter, DateTimeAndPageNumberEndingAtTheSamePlace) {
 }
 
 TEST_F(ReportFooter, MonthIsGermanUnderAGermanLocale) {
-    if (!std::setlocale(LC_TIME, "de_DE.UTF-8") && !std::setlocale(LC_TIME, "de_DE.utf8"))
+    if (!std::setlocale(LC_TIME, GermanLocaleName()) && !std::setlocale(LC_TIME, "de_DE.utf8"))
         GTEST_SKIP() << "no German locale installed";
     // The sheet's texts are Windows-1252: "Mär" with a single byte E4.
     EXPECT_EQ(FooterDateTimeText(FixedTime()), "Datum: 05. M\xE4r. 2026  Zeit: 09:07:03");
 }
 
+#ifndef _WIN32 // glibc's locales, built with localedef and found through LOCPATH
 // A German time locale in Latin-1, built for the test; empty when localedef cannot.
 QString BuildLatin1GermanLocale(const QTemporaryDir& dir) {
     QProcess p;
@@ -127,6 +129,7 @@ TEST_F(ReportFooter, MarchReadsGermanUnderEveryCharacterLocale) {
     if (nRun == 0)
         GTEST_SKIP() << "no German locale installed";
 }
+#endif
 
 TEST_F(ReportFooter, EachPageReadsTheClockAnew) {
     std::setlocale(LC_TIME, "C");

@@ -18,7 +18,9 @@
 #include <chrono>
 #include <fcntl.h>
 #include <thread>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 const QByteArray kEmptySheet("\x00\x00\x00", 3);
@@ -125,7 +127,7 @@ TEST_F(FrameTest, FileOfAnotherProgramIsSaidOnceAndItsFirstSaveAsksForAName) {
     ASSERT_EQ(Scripted::Boxes().size(), 1u);
     EXPECT_EQ(
         Scripted::Boxes()[0].text,
-        "Die Datei „" + path.toStdString() +
+        "Die Datei „" + QDir::toNativeSeparators(path).toStdString() +
             "“ ist kein Antwortbogen, wie MarkReckon ihn speichert: Hinter dem Kommentar stehen noch "
             "weitere Daten.\nDu siehst, was sich daraus lesen lässt. Damit die Datei nicht überschrieben "
             "wird, fragt dich das erste Speichern nach einem neuen Namen.");
@@ -197,6 +199,7 @@ TEST_F(FrameTest, WideCharactersASheetCannotHoldAreSaidAndNotSavedOver) {
     EXPECT_TRUE(Doc()->IsModified());
 }
 
+#ifndef _WIN32 // a Windows name is UTF-16, never stray bytes
 // A Latin-1 name (the byte E4): Qt's file dialog shows it with U+FFFD, and Open, Save and Save As
 // reach the file of that very name.
 TEST_F(FrameTest, NamesThatAreNoUtf8AreOpenedAndSavedUnderTheirOwnBytes) {
@@ -241,6 +244,7 @@ TEST_F(FrameTest, NamesThatAreNoUtf8AreOpenedAndSavedUnderTheirOwnBytes) {
     ::unlink(raw.constData());
     ::unlink(other.constData());
 }
+#endif
 
 // Another program changed the file since it was read: Save asks before it writes over it.
 TEST_F(FrameTest, FileChangedOnDiskIsNotOverwrittenUnasked) {
@@ -447,6 +451,7 @@ TEST_F(FrameTest, SaveGivesUpOnALockHeldTooLong) {
     EXPECT_TRUE(Doc()->IsModified());
 }
 
+#ifndef _WIN32 // Windows limits the whole path (MAX_PATH), not the name
 // A name of 255 bytes saves: the temporary file's name is the shorter one.
 TEST_F(FrameTest, SaveAsTakesANameOfTheLongestLength) {
     Change("ABC");
@@ -460,6 +465,7 @@ TEST_F(FrameTest, SaveAsTakesANameOfTheLongestLength) {
                                            6));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
+#endif
 
 TEST_F(FrameTest, FailedSaveKeepsTheSheetModified) {
     Change("ABC");
@@ -608,13 +614,15 @@ TEST_F(FrameTest, ARecentFileThatIsGoneIsReportedAndDropped) {
     EXPECT_EQ(GetRecentFiles(), QStringList{Path("da.mrk")});
 }
 
+// Shown with the system's separators.
 TEST(RecentFileMenuText, NumbersShortensAndEscapes) {
-    EXPECT_EQ(RecentFileMenuText(0, "/tmp/a.mrk"), "&1 /tmp/a.mrk");
-    EXPECT_EQ(RecentFileMenuText(3, "/tmp/Tom & Jerry.mrk"), "&4 /tmp/Tom && Jerry.mrk");
+    EXPECT_EQ(RecentFileMenuText(0, "/tmp/a.mrk"), QDir::toNativeSeparators("&1 /tmp/a.mrk"));
+    EXPECT_EQ(RecentFileMenuText(3, "/tmp/Tom & Jerry.mrk"),
+              QDir::toNativeSeparators("&4 /tmp/Tom && Jerry.mrk"));
     QString longPath = "/home/studentin/Dokumente/Studium/Prüfungen/2026/Physikum.mrk";
     QString shown = RecentFileMenuText(1, longPath);
-    EXPECT_TRUE(shown.startsWith("&2 /...")) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith("/2026/Physikum.mrk")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QDir::toNativeSeparators("&2 /..."))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QDir::toNativeSeparators("/2026/Physikum.mrk"))) << shown.toStdString();
     EXPECT_LE(shown.size(), 3 + 40);
     QString hugeName = "/" + QString(60, 'x') + ".mrk";
     EXPECT_TRUE(RecentFileMenuText(0, hugeName).endsWith(".mrk"));
@@ -642,6 +650,7 @@ TEST_F(FrameTest, DroppedFileIsOpenedLikeOpen) {
 }
 } // namespace
 
+#ifndef _WIN32 // FIFOs and /dev
 #include <sys/stat.h>
 
 namespace {
@@ -656,3 +665,4 @@ TEST_F(FrameTest, APipeOrADeviceIsRefusedWithoutWaiting) {
     EXPECT_EQ(Title(), "Unbenannt - MarkReckon");
 }
 } // namespace
+#endif
