@@ -1,10 +1,9 @@
-// The printed sheet on a system without the faces it asks for: Liberation hidden from fontconfig,
+// The printed sheet on a system without the faces it asks for: Liberation hidden from the program,
 // the header must still be set in a proportional face that keeps it on the page.
 #include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,10 +12,8 @@ namespace {
 TEST(SheetFonts, HeaderStaysWholeWithoutLiberation) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString conf = WriteFontconfigWithoutLiberation(dir.path());
-    ASSERT_FALSE(conf.isEmpty());
     QProcessEnvironment env = OffscreenEnvironment(dir.path());
-    env.insert("FONTCONFIG_FILE", conf);
+    ASSERT_TRUE(OfferFontsWithoutLiberation(env, dir.path()));
     const RunSetup setup = RunSetup().Env(env).TimeoutMs(60000);
     const ToolRun families = Tool("fc-list", {":", "family"}, setup);
     ASSERT_TRUE(families.bOk) << "fc-list (fontconfig) is missing";
@@ -55,10 +52,8 @@ TEST(SheetFonts, HeaderStaysWholeWithoutLiberation) {
 TEST(SheetFonts, AReplacedFaceIsLoggedOnlyWhenAskedFor) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString conf = WriteFontconfigWithoutLiberation(dir.path());
-    ASSERT_FALSE(conf.isEmpty());
     QProcessEnvironment env = OffscreenEnvironment(dir.path());
-    env.insert("FONTCONFIG_FILE", conf);
+    ASSERT_TRUE(OfferFontsWithoutLiberation(env, dir.path()));
     env.remove("QT_LOGGING_RULES");
     // Qt warns of a missing runtime folder; that warning is not the one looked at.
     const QString runtime = dir.filePath("runtime");
@@ -97,21 +92,6 @@ TEST(SheetFonts, AReplacedFaceIsLoggedOnlyWhenAskedFor) {
 } // namespace
 
 namespace {
-// A fontconfig set-up in folder that offers exactly the given font files, nothing of the system's.
-QString WriteFontconfigWith(const QString& folder, const QStringList& files) {
-    const QString fonts = QDir(folder).filePath("fonts");
-    QDir().mkpath(fonts);
-    for (const QString& file : files)
-        QFile::link(file, QDir(fonts).filePath(QFileInfo(file).fileName()));
-    QFile conf(QDir(folder).filePath("only.conf"));
-    if (!conf.open(QIODevice::WriteOnly))
-        return {};
-    conf.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><dir>" +
-               fonts.toUtf8() + "</dir><cachedir>" + QDir(folder).filePath("cache").toUtf8() +
-               "</cachedir></fontconfig>\n");
-    return conf.fileName();
-}
-
 // The font programs a PDF embeds (FontFile2, FontFile3), unpacked, as qpdf reads them.
 QList<QByteArray> EmbeddedFonts(const QString& pdf, const RunSetup& setup) {
     QList<QByteArray> fonts;
@@ -148,10 +128,8 @@ TEST_P(SheetFaces, EveryFaceKeepsItsTextOrIsNamed) {
             GTEST_SKIP() << file.toStdString() << " is not installed (package " << set.package << ")";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString conf = WriteFontconfigWith(dir.path(), set.files);
-    ASSERT_FALSE(conf.isEmpty());
     QProcessEnvironment env = OffscreenEnvironment(dir.path());
-    env.insert("FONTCONFIG_FILE", conf);
+    ASSERT_TRUE(OfferOnlyFonts(env, dir.path(), set.files));
     const RunSetup setup = RunSetup().Env(env).TimeoutMs(60000);
 
     const QString title = QStringLiteral("Pflichtfach official Äöü € „Herbst“.mrk");

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -199,4 +200,83 @@ QString WriteFontconfigWithoutLiberation(const QString& folder) {
 </fontconfig>
 )");
     return conf.fileName();
+}
+
+namespace {
+#ifdef _WIN32
+// A script that puts the host's font file $f under its name into folder $2: a hard link, or
+// a copy where none can be made. Never a symbolic link: Wine removes the file a link points to when
+// the test's folder is removed.
+constexpr char kSameFile[] = R"(t=$(readlink -f -- "$f") && )"
+                             R"({ ln -f -- "$t" "$2/${f##*/}" 2>/dev/null || cp -f -- "$t" "$2/${f##*/}"; })";
+#endif
+
+// A fontconfig file that offers the fonts of one folder, nothing of the system's.
+QString WriteFontconfigOf(const QString& folder, const QString& fonts) {
+    QFile conf(QDir(folder).filePath(QStringLiteral("only.conf")));
+    if (!conf.open(QIODevice::WriteOnly))
+        return {};
+#ifdef _WIN32
+    const QString fontDir = UnixPath(fonts), cacheDir = UnixPath(QDir(folder).filePath("cache"));
+#else
+    const QString fontDir = fonts, cacheDir = QDir(folder).filePath("cache");
+#endif
+    conf.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><dir>" +
+               fontDir.toHtmlEscaped().toUtf8() + "</dir><cachedir>" + cacheDir.toHtmlEscaped().toUtf8() +
+               "</cachedir></fontconfig>\n");
+    return conf.fileName();
+}
+} // namespace
+
+bool OfferFontsWithoutLiberation(QProcessEnvironment& env, const QString& folder) {
+#ifdef _WIN32
+    // The build's test fonts, each but Liberation.
+    const QString fonts = QDir(folder).filePath(QStringLiteral("fonts"));
+    const QString all = qEnvironmentVariable("QT_QPA_FONTDIR");
+    if (all.isEmpty() || !QDir().mkpath(fonts))
+        return false;
+    const QString script = QStringLiteral("for f in \"$1\"/*; do case ${f##*/} in *[Ll]iberation*) ;; "
+                                          "*) %1 || exit 1 ;; esac; done")
+                               .arg(QLatin1String(kSameFile));
+    const ProgramRun made =
+        RunProgram(QStringLiteral("sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"), all, fonts});
+    const QString conf = WriteFontconfigOf(folder, fonts);
+    if (made.exitCode != 0 || conf.isEmpty())
+        return false;
+    env.insert(QStringLiteral("QT_QPA_FONTDIR"), fonts);
+#else
+    const QString conf = WriteFontconfigWithoutLiberation(folder);
+    if (conf.isEmpty())
+        return false;
+#endif
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+    return true;
+}
+
+bool OfferOnlyFonts(QProcessEnvironment& env, const QString& folder, const QStringList& files) {
+    const QString fonts = QDir(folder).filePath(QStringLiteral("fonts"));
+    if (!QDir().mkpath(fonts))
+        return false;
+    for (const QString& file : files) {
+#ifdef _WIN32
+        // The font files are the host's, named by their Unix paths.
+        const bool bPut =
+            RunProgram(QStringLiteral("sh"),
+                       {QStringLiteral("-c"), QStringLiteral("f=$1; ") + QLatin1String(kSameFile),
+                        QStringLiteral("sh"), file, fonts})
+                .exitCode == 0;
+#else
+        const bool bPut = QFile::link(file, QDir(fonts).filePath(QFileInfo(file).fileName()));
+#endif
+        if (!bPut)
+            return false;
+    }
+    const QString conf = WriteFontconfigOf(folder, fonts);
+    if (conf.isEmpty())
+        return false;
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+#ifdef _WIN32
+    env.insert(QStringLiteral("QT_QPA_FONTDIR"), fonts);
+#endif
+    return true;
 }
