@@ -45,7 +45,13 @@ TEST(SheetFonts, HeaderStaysWholeWithoutLiberation) {
                                       "' (bei falscher Antwort ist die Lösung RECHTS daneben angegeben)"))
             << text.out.toStdString();
         EXPECT_TRUE(text.out.contains("Seite 1"));
+#ifdef _WIN32
+        // Qt's font folder on Windows knows no generic families: one face may serve both fonts, and
+        // one of its widths may set the solution close to the answer.
+        EXPECT_TRUE(text.out.contains(QRegularExpression(R"(3\s+C\s*D)"))) << text.out.toStdString();
+#else
         EXPECT_TRUE(text.out.contains(QRegularExpression(R"(3\s+C\s+D)"))) << text.out.toStdString();
+#endif
     }
 }
 // The replaced face is logged where the fonts category is turned on, and the run is silent otherwise.
@@ -55,6 +61,11 @@ TEST(SheetFonts, AReplacedFaceIsLoggedOnlyWhenAskedFor) {
     QProcessEnvironment env = OffscreenEnvironment(dir.path());
     ASSERT_TRUE(OfferFontsWithoutLiberation(env, dir.path()));
     env.remove("QT_LOGGING_RULES");
+#ifdef _WIN32
+    // A Windows program without a console logs to the debugger unless told otherwise: both runs
+    // write theirs where the test reads it.
+    env.insert("QT_FORCE_STDERR_LOGGING", "1");
+#endif
     // Qt warns of a missing runtime folder; that warning is not the one looked at.
     const QString runtime = dir.filePath("runtime");
     ASSERT_TRUE(QDir().mkpath(runtime));
@@ -202,12 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
         FaceSet{"Collection", {kFonts + "truetype/wqy/wqy-microhei.ttc"}, "fonts-wqy-microhei", 0, ""},
         FaceSet{
             "Variable", {kFonts + "truetype/inter-vf/Inter-roman.var.ttf"}, "fonts-inter-variable", 0, ""},
+#ifndef _WIN32 // Windows installs a Type 1 face only as a .pfm and .pfb pair, and Qt's font folder reads no
+               // .t1
         FaceSet{"UrwType1",
                 {kFonts + "type1/urw-base35/NimbusSans-Regular.t1",
                  kFonts + "type1/urw-base35/NimbusMonoPS-Regular.t1"},
                 "fonts-urw-base35",
                 1,
                 "„Nimbus"},
+#endif
         FaceSet{"NoFontAtAll", {}, "", 1, "Es ist keine Schrift verfügbar"}),
     [](const auto& param) { return std::string(param.param.name); });
 } // namespace

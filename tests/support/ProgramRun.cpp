@@ -230,14 +230,16 @@ QString WriteFontconfigOf(const QString& folder, const QString& fonts) {
 
 bool OfferFontsWithoutLiberation(QProcessEnvironment& env, const QString& folder) {
 #ifdef _WIN32
-    // The build's test fonts, each but Liberation.
+    // The build's test fonts but Liberation, and but the lone Type 1 files of Linux: Windows installs
+    // a Type 1 face only as a .pfm and .pfb pair.
     const QString fonts = QDir(folder).filePath(QStringLiteral("fonts"));
     const QString all = qEnvironmentVariable("QT_QPA_FONTDIR");
     if (all.isEmpty() || !QDir().mkpath(fonts))
         return false;
-    const QString script = QStringLiteral("for f in \"$1\"/*; do case ${f##*/} in *[Ll]iberation*) ;; "
-                                          "*) %1 || exit 1 ;; esac; done")
-                               .arg(QLatin1String(kSameFile));
+    const QString script =
+        QStringLiteral("for f in \"$1\"/*; do case ${f##*/} in *[Ll]iberation* | *.pfb | *.pfa | *.t1) ;; "
+                       "*) %1 || exit 1 ;; esac; done")
+            .arg(QLatin1String(kSameFile));
     const ProgramRun made =
         RunProgram(QStringLiteral("sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"), all, fonts});
     const QString conf = WriteFontconfigOf(folder, fonts);
