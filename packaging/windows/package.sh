@@ -145,7 +145,7 @@ mkdir -p "$work"
 x86_64-w64-mingw32-gcc-posix -municode -O2 -Wall -Wextra -Werror -o "$work/loadcheck.exe" "$here/loadcheck.c" ||
     fail "cannot compile the load check"
 winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
-export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all
+export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all HOME=$work/home
 # No Mono or Gecko prompt, and nothing of this throwaway Windows reaches the desktop's menus.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1 || fail "cannot set up Wine in $WINEPREFIX"
