@@ -47,10 +47,13 @@ Section "MarkReckon"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
     CreateShortCut "$SMPROGRAMS\MarkReckon.lnk" "$INSTDIR\markreckon.exe" "" "$INSTDIR\markreckon.exe" 0
 
-    ; The document type with the verbs of the program's command line.
+    ; The document type with the verbs of the program's command line, in the form the program itself
+    ; writes for the installed copy; what a portable copy registered before goes first.
+    DeleteRegKey HKCU "${CLASSES}\${PROGID}"
     WriteRegStr HKCU "${CLASSES}\.mrk" "" "${PROGID}"
     WriteRegStr HKCU "${CLASSES}\${PROGID}" "" "MarkReckon Document"
-    WriteRegStr HKCU "${CLASSES}\${PROGID}\DefaultIcon" "" '"$INSTDIR\markreckon.exe",-129'
+    ; The program's second icon is the document's.
+    WriteRegStr HKCU "${CLASSES}\${PROGID}\DefaultIcon" "" "$INSTDIR\markreckon.exe,1"
     WriteRegStr HKCU "${CLASSES}\${PROGID}\shell\open\command" "" '"$INSTDIR\markreckon.exe" "%1"'
     WriteRegStr HKCU "${CLASSES}\${PROGID}\shell\print\command" "" '"$INSTDIR\markreckon.exe" /p "%1"'
     WriteRegStr HKCU "${CLASSES}\${PROGID}\shell\printto\command" "" \

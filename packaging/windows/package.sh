@@ -148,6 +148,7 @@ winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
 export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all HOME=$work/home
 # No Mono or Gecko prompt, and nothing of this throwaway Windows reaches the desktop's menus.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+mkdir -p "$HOME"
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1 || fail "cannot set up Wine in $WINEPREFIX"
 dlls=()
 while IFS= read -r f; do dlls+=("$(winpath "$f")"); done < <(find "$stage" -iname '*.dll' | sort)

@@ -135,7 +135,7 @@ install_cycle_user() {
 
     expect_value "association: .mrk is $progid" "$classes\\.mrk" @ "$progid"
     expect_value "association: type name" "$classes\\$progid" @ "MarkReckon Document"
-    expect_value "association: document icon" "$classes\\$progid\\DefaultIcon" @ "\"$inst_win\\markreckon.exe\",-129"
+    expect_value "association: document icon" "$classes\\$progid\\DefaultIcon" @ "$inst_win\\markreckon.exe,1"
     expect_value "association: open verb" "$classes\\$progid\\shell\\open\\command" @ "\"$inst_win\\markreckon.exe\" \"%1\""
     expect_value "association: print verb" "$classes\\$progid\\shell\\print\\command" @ "\"$inst_win\\markreckon.exe\" /p \"%1\""
     expect_value "association: printto verb" "$classes\\$progid\\shell\\printto\\command" @ \
