@@ -11,6 +11,11 @@ add_library(markreckon_program_settings INTERFACE)
 target_compile_definitions(markreckon_program_settings INTERFACE QT_NO_CAST_FROM_ASCII)
 if(MARKRECKON_WERROR)
     target_compile_options(markreckon_build_settings INTERFACE -Werror)
+    if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        # MinGW's GCC 12 optimises the Windows build and then warns about its own library's string and
+        # optional code (false alarms, GCC bug 105329 and kin): those two stay warnings.
+        target_compile_options(markreckon_build_settings INTERFACE -Wno-error=restrict -Wno-error=maybe-uninitialized)
+    endif()
 endif()
 if(MARKRECKON_SANITIZE)
     target_compile_options(markreckon_build_settings INTERFACE
@@ -24,7 +29,14 @@ if(MARKRECKON_FUZZ)
 endif()
 # Release builds carry the hardening that Debian packages have: fortified calls, stack protector,
 # read-only relocations resolved at start, position-independent executables.
-if(CMAKE_BUILD_TYPE STREQUAL "Release")
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND WIN32)
+    # The PE counterparts (ASLR with high entropy, no-execute data) are the MinGW linker's defaults.
+    # The checks of fortified calls and of the stack protector come from GCC's libssp, linked in
+    # statically so that no libssp DLL ships.
+    target_compile_definitions(markreckon_build_settings INTERFACE _FORTIFY_SOURCE=2)
+    target_compile_options(markreckon_build_settings INTERFACE -fstack-protector-strong)
+    target_link_libraries(markreckon_build_settings INTERFACE -l:libssp.a)
+elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_definitions(markreckon_build_settings INTERFACE _FORTIFY_SOURCE=2)
     target_compile_options(markreckon_build_settings INTERFACE -fstack-protector-strong)
     target_link_options(markreckon_build_settings INTERFACE LINKER:-z,relro LINKER:-z,now)

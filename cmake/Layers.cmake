@@ -25,8 +25,13 @@ function(_markreckon_link_closure target out)
 endfunction()
 
 # 1. No widget-free library, nor the program's own process, reaches QtWidgets or QtPrintSupport.
+#    On Windows the program links the window part itself (start/CMakeLists.txt): the libraries only.
 set(_widget_layers markreckon_widgets markreckon_dialogs markreckon_window)
-foreach(_target ${MARKRECKON_WIDGET_FREE} markreckon)
+set(_process markreckon)
+if(WIN32)
+    set(_process)
+endif()
+foreach(_target ${MARKRECKON_WIDGET_FREE} ${_process})
     set(_closure)
     _markreckon_link_closure(${_target} _closure)
     foreach(_bad Qt6::Widgets Qt6::PrintSupport ${_widget_layers})
@@ -112,10 +117,12 @@ if(BUILD_TESTING)
         "core/Bad.cpp: includes from widgets/.*core/Bad.cpp: includes from report/.*core/Bad.cpp: <QWidget> is a widget"
         FAIL_REGULAR_EXPRESSION "Fine.cpp|from base/|from core/")
     # What the loader really maps: the program file needs neither QtWidgets nor QtPrintSupport,
-    # its window module needs both.
-    add_test(NAME layers.ProgramLinksNoWidgets
-        COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DPROGRAM=$<TARGET_FILE:markreckon>
-                -DMODULE=$<TARGET_FILE:markreckon_window_module> -P ${CMAKE_SOURCE_DIR}/cmake/CheckNeeded.cmake)
+    # its window module needs both. (Windows has no window module.)
+    if(NOT WIN32)
+        add_test(NAME layers.ProgramLinksNoWidgets
+            COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DPROGRAM=$<TARGET_FILE:markreckon>
+                    -DMODULE=$<TARGET_FILE:markreckon_window_module> -P ${CMAKE_SOURCE_DIR}/cmake/CheckNeeded.cmake)
+    endif()
     # Non-ASCII text is UTF-8 source text in the program's folders; the check refuses escapes and
     # UTF-8 read as Windows-1252, and finds them in a fixture that has both.
     add_test(NAME layers.NoEscapedOrDoubleEncodedText
@@ -132,7 +139,10 @@ if(BUILD_TESTING)
         PASS_REGULAR_EXPRESSION "core/Escaped.cpp:1:.*dialogs/Twice.cpp:1:|dialogs/Twice.cpp:1:.*core/Escaped.cpp:1:"
         FAIL_REGULAR_EXPRESSION "Fine.cpp|no escaped")
     # One copy of the widget-free layers: the module calls the program's and defines none itself.
-    add_test(NAME layers.ModuleUsesTheProgramsOneBase
-        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/layers/one_base.sh ${CMAKE_NM} $<TARGET_FILE:markreckon>
-                $<TARGET_FILE:markreckon_window_module>)
+    # (Windows has no window module.)
+    if(NOT WIN32)
+        add_test(NAME layers.ModuleUsesTheProgramsOneBase
+            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/layers/one_base.sh ${CMAKE_NM} $<TARGET_FILE:markreckon>
+                    $<TARGET_FILE:markreckon_window_module>)
+    endif()
 endif()

@@ -34,6 +34,11 @@ DEPS_TEST=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils locales desk
            qpdf opentype-sanitizer fonts-dejavu-core fonts-cantarell fonts-urw-base35 fonts-wqy-microhei
            fonts-inter-variable)
 
+# The Windows part of the test command: the MinGW-w64 compilers, the tools that build Qt and the rest
+# from Debian's sources, Wine and a display for the tests, NSIS and zip for the packages.
+DEPS_WINDOWS=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils
+              qt6-base-dev qt6-base-dev-tools libqt6svg6 wine wine64 xvfb xauth nsis zip unzip python3)
+
 # The tests prove that numbers keep their point under a German locale.
 deps_german_locale() {
     locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0

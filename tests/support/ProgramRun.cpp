@@ -12,8 +12,13 @@ ProgramRun RunProgram(const QString& program, const QStringList& args, const Run
         p.setWorkingDirectory(setup.workDir);
     if (!setup.stdoutFile.isEmpty())
         p.setStandardOutputFile(setup.stdoutFile);
-    if (setup.child)
+    if (setup.child) {
+#ifdef _WIN32
+        ADD_FAILURE() << "Only POSIX systems run a function in the child before the program.";
+#else
         p.setChildProcessModifier(setup.child);
+#endif
+    }
     p.start(program, args);
     ProgramRun r;
     r.finished = p.waitForFinished(setup.timeoutMs);

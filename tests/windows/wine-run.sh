@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# wine-run.sh SETTINGS PROGRAM ARGUMENT...: runs a Windows program of the build under Wine; the tests'
+# cross-compiling emulator. SETTINGS, written by CMake into the build folder, names Wine, the build's
+# own Wine prefix and the folders of the DLLs the programs load (Qt's and the compiler's runtime).
+set -euo pipefail
+# shellcheck source=/dev/null
+. "$1"
+shift
+export WINEPREFIX=$MARKRECKON_WINEPREFIX
+export WINEDEBUG=${WINEDEBUG:--all}
+# Neither .NET nor the HTML engine: without these Wine would offer to install Mono and Gecko. No
+# menu builder either: it would copy associations and shortcuts into the build machine's desktop.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+# The DLL folders as Wine sees them: / is drive Z:.
+WINEPATH=$(printf '%s' "$MARKRECKON_DLL_DIRS" | tr ':' '\n' | sed 's|^|Z:|' | tr '/\n' '\\;')
+export WINEPATH=${WINEPATH%;}
+
+# The prefix is made once per build folder; tests started at the same time wait for the first.
+if [ ! -f "$WINEPREFIX/.made" ]; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    exec 9>"$WINEPREFIX.lock"
+    flock 9
+    if [ ! -f "$WINEPREFIX/.made" ]; then
+        "$(dirname "$MARKRECKON_WINE")/wineboot" -i >/dev/null 2>&1
+        "$(dirname "$MARKRECKON_WINE")/wineserver" -w
+        touch "$WINEPREFIX/.made"
+    fi
+    exec 9>&-
+fi
+
+# Windows writes text lines with \r\n; ctest's output checks and the test discovery read them as
+# lines. The programs' bytes in files are not touched: only what reaches ctest's pipes.
+"$MARKRECKON_WINE" "$@" 2> >(sed -u 's/\r$//' >&2) | sed -u 's/\r$//'
