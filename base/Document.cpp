@@ -1,4 +1,5 @@
 #include "base/Document.h"
+#include "base/DocumentFile.h"
 
 #include "base/NativeName.h"
 #include "base/OutputFile.h"
@@ -9,13 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#if defined(Q_OS_UNIX)
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 QString CDocument::UntitledName() {
     return QStringLiteral("Unbenannt");
@@ -60,7 +54,6 @@ BOOL CDocument::IsFileChangedOnDisk() const {
     return now.nSize != m_nFileSize || now.modified != m_fileModified ? TRUE : FALSE;
 }
 
-namespace {
 // A read that failed after the open: Qt's own error strings are English, the user reads German.
 QString GermanReadError(const QFileDevice& file) {
     switch (file.error()) {
@@ -74,59 +67,6 @@ QString GermanReadError(const QFileDevice& file) {
     return QStringLiteral("Beim Lesen trat ein Fehler auf.");
 }
 
-#if defined(Q_OS_UNIX)
-bool IsFolder(const QByteArray& path) {
-    struct stat st {};
-    return ::stat(path.isEmpty() ? "." : path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Why the file cannot be opened, from the errno of its stat (bOpening false) or of its open, named
-// as the user can act on it.
-QString ReadCause(const QByteArray& local, int nErrno, bool bOpening) {
-    switch (nErrno) {
-    case ENOENT: {
-        struct stat st {};
-        if (::lstat(local.constData(), &st) == 0 && S_ISLNK(st.st_mode))
-            return QStringLiteral("Sie ist eine symbolische Verknüpfung auf eine Datei, die es nicht gibt.");
-        const qsizetype slash = local.lastIndexOf('/');
-        if (slash > 0 && !IsFolder(local.left(slash)))
-            return QStringLiteral("Der Ordner, in dem sie liegen soll, existiert nicht.");
-        return QStringLiteral("Die Datei existiert nicht.");
-    }
-    case ENOTDIR: {
-        QByteArray name = local;
-        while (name.size() > 1 && name.endsWith('/'))
-            name.chop(1);
-        struct stat st {};
-        if (name.size() < local.size() && ::stat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
-            return QStringLiteral("Hinter dem Namen steht „/“, doch „%1“ ist eine Datei, kein Ordner.")
-                .arg(ShownPath(DecodeName(name)));
-        return QStringLiteral("Ein Teil des Pfades ist eine Datei, kein Ordner.");
-    }
-    case ELOOP:
-        return FileCauseText(FileCause::LinkLoop);
-    case ENAMETOOLONG:
-        return FileCauseText(FileCause::NameTooLong);
-    case EACCES:
-    case EPERM:
-        return bOpening
-                   ? QStringLiteral("Du hast keine Berechtigung, sie zu lesen.")
-                   : QStringLiteral("Du hast keine Berechtigung, den Ordner zu öffnen, in dem sie liegt.");
-    case EIO:
-        return QStringLiteral("Der Datenträger meldet einen Fehler beim Lesen.");
-    case ENOMEM:
-        return QStringLiteral("Es ist nicht genug Speicher vorhanden.");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("Es sind zu viele Dateien zugleich geöffnet.");
-    default:
-        break;
-    }
-    return QStringLiteral("Beim Öffnen ist ein Fehler des Systems aufgetreten.");
-}
-#endif
-} // namespace
-
 BOOL CDocument::OnOpenDocument(const QString& path, QString* errorText) {
     QFile file;
     auto fail = [&](const QString& why) {
@@ -135,39 +75,9 @@ BOOL CDocument::OnOpenDocument(const QString& path, QString* errorText) {
                 QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden.\n%2").arg(ShownPath(path), why);
         return FALSE;
     };
-#if defined(Q_OS_UNIX)
-    // The system's own answer names the cause: a missing folder, a loop of links, a name too long,
-    // a folder or a file this user may not read.
-    const QByteArray local = NativeName(path); // a name's own bytes, also where they are no UTF-8
-    if (local.isEmpty())
-        return fail(QStringLiteral("Die Datei existiert nicht."));
-    struct stat st {};
-    if (::stat(local.constData(), &st) != 0)
-        return fail(ReadCause(local, errno, false));
-    if (S_ISDIR(st.st_mode))
-        return fail(QStringLiteral("Das ist ein Ordner, keine Datei."));
-    // A pipe would block the open for ever, a device would be read without end.
-    if (!S_ISREG(st.st_mode))
-        return fail(QStringLiteral("Das ist keine gewöhnliche Datei."));
-    const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return fail(ReadCause(local, errno, true));
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return fail(GermanReadError(file));
-    }
-#else
-    QFileInfo info(path);
-    if (!info.exists())
-        return fail(QStringLiteral("Die Datei existiert nicht."));
-    if (info.bDir)
-        return fail(QStringLiteral("Das ist ein Ordner, keine Datei."));
-    if (!info.isFile())
-        return fail(QStringLiteral("Das ist keine gewöhnliche Datei."));
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(GermanReadError(file));
-#endif
+    QString cause;
+    if (!OpenDocumentFile(file, path, cause))
+        return fail(cause);
     CArchive ar(&file, CArchive::load);
     const int oldReason = m_nForeignReason;
     m_nForeignReason = 0;

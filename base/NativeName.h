@@ -2,7 +2,8 @@
 // File names as the file system spells them. On Linux a name is bytes, and Qt reads each byte that
 // is no UTF-8 (a Latin-1 "ä", E4) as U+FFFD, so the name no longer reaches the file. The program
 // holds such a byte in its QString as U+DC80 + (byte - 0x80), which comes back as the same byte;
-// everything that touches the disk with a name the user gave goes through here.
+// everything that touches the disk with a name the user gave goes through here. On Windows names
+// are UTF-16 and pass unchanged (NativeNameWindows.cpp).
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>

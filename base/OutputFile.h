@@ -27,11 +27,17 @@ enum class FileCause {
     // another user's file that this user can neither give back nor keep open to its owner
     OwnerLosesAccess,
     GroupLosesAccess, // the same for the file's group
+    InUse,            // another program holds the file open and does not let it be replaced
+    InvalidName,      // a character the system does not take in a name (Windows: \ / : * ? " < > |)
     Other,
 };
 
 // The cause an errno value names; ENOENT and ENOTDIR name the folder, for a file being created.
 FileCause FileCauseOf(int nErrno);
+#ifdef _WIN32
+// The cause a GetLastError code names, in the words of the errno causes where it is the same.
+FileCause FileCauseOfWindowsError(unsigned long nError);
+#endif
 // One German sentence for each cause, addressing the user.
 QString FileCauseText(FileCause cause);
 
@@ -58,6 +64,11 @@ QByteArray FileASaveReplaces(const QByteArray& localPath);
 // owner (and the group) the rights they had; where the file system has no access lists and the
 // owner would lose access, the save is refused. A hard link to the old file keeps the old
 // contents: the saved name gets a file of its own.
+//
+// On Windows (OutputFileWindows.cpp) the temporary file is flushed to the disk and put in place by
+// ReplaceFileW, which keeps the old file's attributes, owner and access list, or by MoveFileExW
+// for a new file; NUL, CON, \\.\pipe\… and "-" are written into. A file another program holds
+// open without letting it be replaced is refused with that cause, and stays as it was.
 class COutputFile {
 public:
     explicit COutputFile(QString path);

@@ -16,6 +16,9 @@
 // says who holds it. Where no lock file can be made (a folder this user may not write, a read-only
 // volume) or the file is not one a save replaces (a pipe, a device), nothing is locked: the save
 // then says why it cannot write, or writes into the pipe.
+//
+// On Windows (SaveLockWindows.cpp) the lock is LockFileEx on a byte far beyond the holder's text,
+// so that the waiting writers can read who holds it; the lock file is hidden.
 class CSaveLock {
 public:
     static constexpr int kWaitSeconds = 10;
@@ -29,7 +32,7 @@ public:
     // naming the holder in whyNot.
     bool Acquire(QString* whyNot = nullptr, int nWaitMs = kWaitSeconds * 1000);
     void Release();
-    bool IsHeld() const { return m_fd >= 0; }
+    bool IsHeld() const { return m_fd >= 0 || m_handle != nullptr; }
     // The lock file, for tests and messages; empty before Acquire.
     const QByteArray& LockPath() const { return m_lockPath; }
 
@@ -37,8 +40,14 @@ private:
     QString m_strPath;
     QByteArray m_lockPath;
     int m_fd = -1;
+    void* m_handle = nullptr; // Windows: the lock file's handle
     CRemovedOnSignal m_onSignal;
 };
 
 // The lock file of a save to `localPath` (encoded bytes).
 QByteArray SaveLockPath(const QByteArray& localPath);
+
+// For the platform halves: a checksum of the whole name that marks a shortened one, so two long
+// names do not share a lock; and what a writer says that gave up waiting (holder may be empty).
+QByteArray SaveLockNameMark(const QByteArray& name);
+QString SaveLockBusyText(const QString& path, const QString& holder, int nWaitMs);

@@ -1,16 +1,14 @@
 #include "base/Settings.h"
+#include "base/SettingsStore.h"
 
 #include "base/NativeName.h"
 #include "base/ProgramInfo.h"
 #include "base/Text.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QSettings>
-#include <QStandardPaths>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -22,26 +20,8 @@ QString& TestFile() {
     static QString path;
     return path;
 }
+} // namespace
 
-// The files QSettings(company, application) reads on this system, the user's first.
-QStringList StoreFiles(const QString& company, const QString& application) {
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-    Q_UNUSED(company);
-    Q_UNUSED(application);
-    return {}; // the registry and the preferences system hold no file that could block
-#else
-    QStringList files;
-    for (const QString& dir : {QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                               QLibraryInfo::path(QLibraryInfo::SettingsPath)}) {
-        files << QDir(dir).filePath(company + QLatin1Char('/') + application + QStringLiteral(".conf"));
-        files << QDir(dir).filePath(company + QStringLiteral(".conf"));
-    }
-    return files;
-#endif
-}
-
-// Reading a pipe would wait for a writer for ever, a device would be read without end: the store is
-// used only when each of its files is a regular file or not there.
 bool AllRegularOrMissing(const QStringList& files) {
     for (const QString& file : files) {
         const QFileInfo info(file);
@@ -54,6 +34,7 @@ bool AllRegularOrMissing(const QStringList& files) {
     return true;
 }
 
+namespace {
 // No store at all when there is no application object or the program gave no name.
 std::unique_ptr<QSettings> Open() {
     if (!QCoreApplication::instance())
@@ -66,9 +47,7 @@ std::unique_ptr<QSettings> Open() {
     const CProgramInfo& info = GetProgramInfo();
     if (info.strCompany.isEmpty() || info.strAppName.isEmpty())
         return nullptr;
-    if (!AllRegularOrMissing(StoreFiles(info.strCompany, info.strAppName)))
-        return nullptr;
-    return std::make_unique<QSettings>(info.strCompany, info.strAppName);
+    return OpenUserSettings(info.strCompany, info.strAppName);
 }
 
 // The text a setting holds. Anything else (a list that Qt read from "1, 2, 3", an @Rect(...), bytes)

@@ -1,5 +1,6 @@
 #include "cli/ScoringCommands.h"
 
+#include "base/Console.h"
 #include "base/NativeName.h"
 #include "base/OutputFile.h"
 #include "base/ProgramInfo.h"
@@ -34,19 +35,11 @@
 #include <new>
 #include <optional>
 
-#ifdef _WIN32
-#include <io.h>
-#define MARKRECKON_ISATTY(fd) _isatty(fd)
-#else
-#include <unistd.h>
-#define MARKRECKON_ISATTY(fd) isatty(fd)
-#endif
-
 namespace {
 constexpr size_t kMaxKeyLetters = 255; // the length of the solutions field
 
 void Write(FILE* stream, std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    WriteStream(stream, bytes);
 }
 
 // Messages and the progress counter share stderr; a message first clears the counter's line.
@@ -79,7 +72,7 @@ public:
 
 private:
     QStringList* m_pMessages = nullptr;
-    CProgressLine m_progress{MARKRECKON_ISATTY(2) != 0, CProgressLine::Clock::now()};
+    CProgressLine m_progress{IsTerminal(stderr), CProgressLine::Clock::now()};
 };
 
 // Where the table goes: standard output, or a file the user named, written as every output is
@@ -136,13 +129,13 @@ private:
             // Rows on the terminal that shows the counter start on a line of their own.
             if (m_bStdoutTerminal)
                 m_console.ClearProgress();
-            if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), stdout) != m_buffer.size())
+            if (!WriteStream(stdout, m_buffer))
                 m_bFailed = true;
         }
         m_buffer.clear();
     }
     CConsole& m_console;
-    bool m_bStdoutTerminal = MARKRECKON_ISATTY(1) != 0;
+    bool m_bStdoutTerminal = IsTerminal(stdout);
     std::unique_ptr<COutputFile> m_file;
     QString m_strPath;
     std::string m_buffer;
@@ -305,11 +298,10 @@ int EvaluateCommand(const CScoringArgs& args, CConsole& console) {
     TakeAsTheFormDoes(doc.m_data);
     const EvaluationResult result = Evaluate(doc.m_data.m_strAnswers, doc.m_data.m_strSolutions);
     // Line by line: a huge sheet's lines are made only as they are written.
-    for (size_t i = 0; i < result.astrLines.size(); ++i) {
-        Write(stdout, FromAnsi(result.astrLines[i]).toStdString());
-        Write(stdout, "\n");
-    }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    bool bWritten = true;
+    for (size_t i = 0; i < result.astrLines.size(); ++i)
+        bWritten = WriteStream(stdout, FromAnsi(result.astrLines[i]).toStdString() + '\n') && bWritten;
+    if (!bWritten || std::fflush(stdout) != 0 || std::ferror(stdout)) {
         console.Error(QStringLiteral("Die Auswertung konnte nicht vollständig ausgegeben werden."));
         return 1;
     }
@@ -701,7 +693,13 @@ int RunScoringCommand(int& argc, char** argv, const QStringList& arguments, void
     // Only PDF output needs fonts, and so the GUI application object; never a display.
     std::unique_ptr<QCoreApplication> app;
     if (!args.m_strPdfDir.isEmpty() || !args.m_strStatsPdfPath.isEmpty()) {
+#ifdef _WIN32
+        // Windows' own platform needs no display server and has the system's fonts; offscreen has
+        // none there.
+        qputenv("QT_QPA_PLATFORM", "windows");
+#else
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +19,9 @@ bool Touch(const QByteArray& path) {
     return true;
 }
 } // namespace
+#endif
 
+#ifndef _WIN32 // names are UTF-16 on Windows: no byte of a name can be missing from UTF-8
 TEST(NativeName, EveryByteComesBack) {
     const struct {
         const char* name;
@@ -52,7 +55,9 @@ TEST(NativeName, EveryByteComesBack) {
     char* argv[] = {arg0, arg1, arg2, nullptr};
     EXPECT_EQ(NativeName(DecodeArguments(3, argv).value(1)), QByteArray("out-\xE4.pdf"));
 }
+#endif
 
+#ifndef _WIN32 // names are UTF-16 on Windows: a dialog shows them as they are
 TEST(NativeName, TheNameADialogShowsLeadsToTheFile) {
     QTemporaryDir dir;
     const QByteArray folder = NativeName(dir.path()) + "/ordner-\xF6";
@@ -88,3 +93,72 @@ TEST(NativeName, TheNameADialogShowsLeadsToTheFile) {
     for (const char* name : {"/neu-\xE4/tief", "/neu-\xE4", ""})
         ::rmdir((folder + name).constData());
 }
+#endif
+
+#ifdef _WIN32
+// On Windows a name is UTF-16: every one, also one with a lone surrogate that NTFS takes, comes back
+// from NativeName's bytes unchanged, and a well-formed one is plain UTF-8 there.
+TEST(NativeName, EveryUtf16NameComesBack) {
+    const QString a = QStringLiteral("a"), z = QStringLiteral("z");
+    const struct {
+        const char* name;
+        QString text;
+        bool bWellFormed;
+    } cases[] = {
+        {"ascii", QStringLiteral("bogen.mrk"), true},
+        {"umlaut and CJK", QString::fromUtf8("Prüfung_日本.mrk"), true},
+        {"outside the BMP", QString::fromUtf8("\xF0\x9F\x98\x80.mrk"), true},
+        {"a lone high surrogate", a + QChar(0xD800) + z, false},
+        {"a lone low surrogate", a + QChar(0xDC80) + z, false},
+        {"low before high", a + QChar(0xDC00) + QChar(0xD800) + z, false},
+        {"high at the end", a + QChar(0xDBFF), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecodeName(NativeName(c.text)), c.text) << c.name;
+        EXPECT_EQ(FindNativeName(c.text), c.text) << c.name;
+        if (c.bWellFormed)
+            EXPECT_EQ(NativeName(c.text), c.text.toUtf8()) << c.name;
+        else
+            EXPECT_NE(NativeName(c.text), c.text.toUtf8()) << c.name << ": toUtf8 loses the surrogate";
+    }
+}
+
+TEST(NativeName, AUnicodeNameReachesItsFile) {
+    QTemporaryDir dir;
+    const QString leaf = QString::fromUtf8("Prüfung_日本.mrk");
+    const QString name = dir.filePath(leaf);
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("abc");
+    }
+    const CNativeFileInfo info = NativeFileInfo(name);
+    EXPECT_TRUE(info.bExists);
+    EXPECT_TRUE(info.bFile);
+    EXPECT_FALSE(info.bDir);
+    EXPECT_EQ(info.nSize, 3);
+    EXPECT_TRUE(info.modified.isValid());
+    QFile in;
+    ASSERT_EQ(OpenNativeForReading(in, name), 0);
+    EXPECT_EQ(in.readAll(), QByteArray("abc"));
+    EXPECT_EQ(NativeFileInfo(in).nSize, 3);
+    EXPECT_EQ(NativeFileInfo(in).modified, info.modified);
+    EXPECT_TRUE(NativeCanonicalPath(name).endsWith(QLatin1Char('/') + leaf))
+        << NativeCanonicalPath(name).toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{leaf});
+
+    const QString deep = dir.filePath(QString::fromUtf8("Ordner-ä/日本/tief"));
+    ASSERT_TRUE(NativeMakePath(deep));
+    EXPECT_TRUE(QFileInfo(deep).isDir());
+    EXPECT_TRUE(NativeFileInfo(deep).bDir);
+
+    const QString missing = dir.filePath(QStringLiteral("fehlt.mrk"));
+    EXPECT_FALSE(NativeFileInfo(missing).bExists);
+    QFile none;
+    EXPECT_NE(OpenNativeForReading(none, missing), 0);
+    // A device is there, but no file to read or to replace.
+    const CNativeFileInfo nul = NativeFileInfo(QStringLiteral("NUL"));
+    EXPECT_TRUE(nul.bExists);
+    EXPECT_FALSE(nul.bFile);
+}
+#endif

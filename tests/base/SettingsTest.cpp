@@ -4,15 +4,18 @@
 #include "base/NativeName.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 QStringList g_notes;
@@ -111,6 +114,7 @@ TEST_F(SettingsFile, FoldersAndRecentFilesOfTheWrongTypeAreEmpty) {
 
 // The store writes a byte of a name that is no UTF-8 (Latin-1 E4) as U+FFFD; the next start finds the
 // file and the folder again.
+#ifndef _WIN32 // names are UTF-16 on Windows: no byte of a name can be missing from UTF-8
 TEST_F(SettingsFile, RecentFilesAndFoldersWhoseNamesAreNoUtf8AreFoundAgain) {
     const QByteArray folder = NativeName(dir.path()) + "/ordner-\xE4";
     ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
@@ -127,8 +131,10 @@ TEST_F(SettingsFile, RecentFilesAndFoldersWhoseNamesAreNoUtf8AreFoundAgain) {
     ::unlink(file.constData());
     ::rmdir(folder.constData());
 }
+#endif
 
 // Reading a pipe waits for a writer: the store is not opened, the defaults hold, nothing is written.
+#ifndef _WIN32 // the program's store is the registry on Windows, and there are no FIFOs
 TEST_F(SettingsFile, APipeAsTheStoreGivesTheDefaults) {
     const QString fifo = dir.filePath(QStringLiteral("store.ini"));
     const QByteArray native = QFile::encodeName(fifo);
@@ -154,28 +160,42 @@ TEST_F(SettingsFile, APipeAsTheStoreGivesTheDefaults) {
     ASSERT_EQ(stat(native.constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "still the pipe";
 }
+#endif
 
 namespace {
 // The file's identity and contents: Qt writes a new file and renames it over the old one.
 struct StoreState {
+#ifndef _WIN32
     ino_t inode = 0;
+#endif
     QByteArray bytes;
     bool operator==(const StoreState&) const = default;
 };
 StoreState StateOf(const QString& path) {
-    struct stat st {};
-    EXPECT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+#ifdef _WIN32
+    // No inode; the bytes tell.
+    return {file.readAll()};
+#else
+    struct stat st {};
+    EXPECT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
     return {st.st_ino, file.readAll()};
+#endif
+}
+
+// A path as the recent-file list holds it: absolute, which on Windows gives it a drive.
+QString Absolute(const char* path) {
+    return QFileInfo(QString::fromUtf8(path)).absoluteFilePath();
 }
 } // namespace
 
 // A value the store already holds is not written again (Qt would rewrite and sync the file); a
 // changed one is.
 TEST_F(SettingsFile, OnlyAChangedValueIsWritten) {
-    const QString path = Write("[Recent%20File%20List]\nFiles=/a/eins.mrk, /b/zwei.mrk\n"
-                               "[Zuletzt]\nOrdnerBoegen=/a\n[Suchschema]\nGruppeA=abc\n");
+    const QString path =
+        Write("[Recent%20File%20List]\nFiles=" + Absolute("/a/eins.mrk").toUtf8() + ", " +
+              Absolute("/b/zwei.mrk").toUtf8() + "\n[Zuletzt]\nOrdnerBoegen=/a\n[Suchschema]\nGruppeA=abc\n");
     const StoreState before = StateOf(path);
     AddRecentFile(QStringLiteral("/a/eins.mrk"));
     WriteProfilePath("Zuletzt", "OrdnerBoegen", QStringLiteral("/a"));
@@ -188,10 +208,10 @@ TEST_F(SettingsFile, OnlyAChangedValueIsWritten) {
     } kChanges[] = {
         {[] { AddRecentFile(QStringLiteral("/b/zwei.mrk")); },
          [] {
-             return GetRecentFiles() == QStringList{"/b/zwei.mrk", "/a/eins.mrk"};
+             return GetRecentFiles() == QStringList{Absolute("/b/zwei.mrk"), Absolute("/a/eins.mrk")};
          }},
         {[] { RemoveRecentFile(QStringLiteral("/a/eins.mrk")); },
-         [] { return GetRecentFiles() == QStringList{"/b/zwei.mrk"}; }},
+         [] { return GetRecentFiles() == QStringList{Absolute("/b/zwei.mrk")}; }},
         {[] { WriteProfilePath("Zuletzt", "OrdnerBoegen", QStringLiteral("/c")); },
          [] { return GetProfilePath("Zuletzt", "OrdnerBoegen") == "/c"; }},
         {[] { WriteProfileString("Suchschema", "GruppeA", "xyz"); },

@@ -1,5 +1,6 @@
 #include "base/Text.h"
 #include "base/StringTable.h"
+#include "tests/support/GermanLocale.h"
 #include "tests/support/Win1252Bytes.h"
 
 #include <clocale>
@@ -49,7 +50,8 @@ TEST(Sprintf, PrintfSubset) {
 
 TEST(Sprintf, PointUnderGermanLocale) {
     std::string saved = std::setlocale(LC_ALL, nullptr);
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "./test.sh generates de_DE.UTF-8";
+    ASSERT_NE(std::setlocale(LC_ALL, GermanLocaleName()), nullptr) << "./test.sh generates de_DE.UTF-8";
+    ASSERT_EQ(std::localeconv()->decimal_point, std::string(",")) << "the German locale is not active";
     EXPECT_EQ(Sprintf("%1.2f", {33.333}), "33.33");
     EXPECT_EQ(FormatFixed(91.1949, 2), "91.19");
     std::setlocale(LC_ALL, saved.c_str());

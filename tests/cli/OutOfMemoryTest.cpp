@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <new>
+#ifdef _WIN32
+#include <malloc.h>
+#endif
 
 namespace {
 std::atomic<std::size_t> g_nLimit{0}; // 0: no limit
@@ -20,11 +23,24 @@ void* Allocate(std::size_t n, std::size_t alignment = 0) {
         throw std::bad_alloc();
     if (n == 0)
         n = 1;
+#ifdef _WIN32
+    // The C library of Windows has no aligned_alloc; its aligned blocks have a free of their own.
+    void* p = alignment ? _aligned_malloc(n, alignment) : std::malloc(n);
+#else
     void* p = alignment ? std::aligned_alloc(alignment, (n + alignment - 1) / alignment * alignment)
                         : std::malloc(n);
+#endif
     if (!p)
         throw std::bad_alloc();
     return p;
+}
+
+void FreeAligned(void* p) {
+#ifdef _WIN32
+    _aligned_free(p);
+#else
+    std::free(p);
+#endif
 }
 } // namespace
 
@@ -82,16 +98,16 @@ void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
+    FreeAligned(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
+    FreeAligned(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    FreeAligned(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    FreeAligned(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
     std::free(p);
@@ -100,10 +116,10 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
+    FreeAligned(p);
 }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
+    FreeAligned(p);
 }
 
 namespace {

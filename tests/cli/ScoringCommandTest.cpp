@@ -17,9 +17,11 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 using importtest::Table;
@@ -81,12 +83,36 @@ protected:
     // The same scheme for the window (the test's store) and for the program (its own store).
     void StoreScheme(const SearchScheme& s) {
         SaveSearchScheme(s);
+#ifdef _WIN32
+        // The program's store is the user's registry key; what it held is put back after the test.
+        QSettings cli(QSettings::NativeFormat, QSettings::UserScope, "Nolvex", "MarkReckon");
+        for (const char* key : kSchemeKeys)
+            m_schemeBefore.insert(key, cli.value(key));
+#else
         QSettings cli(Path("config/Nolvex/MarkReckon.conf"), QSettings::IniFormat);
+#endif
         cli.setValue("Suchschema/GruppeA", FromAnsi(s.strGroupA));
         cli.setValue("Suchschema/GruppeB", FromAnsi(s.strGroupB));
         cli.setValue("Suchschema/Startcodon", FromAnsi(s.strStartCodon));
         cli.setValue("Suchschema/Stopcodon", FromAnsi(s.strStopCodon));
     }
+#ifdef _WIN32
+    void TearDown() override {
+        if (!m_schemeBefore.isEmpty()) {
+            QSettings cli(QSettings::NativeFormat, QSettings::UserScope, "Nolvex", "MarkReckon");
+            for (auto it = m_schemeBefore.begin(); it != m_schemeBefore.end(); ++it) {
+                if (it.value().isValid())
+                    cli.setValue(it.key(), it.value());
+                else
+                    cli.remove(it.key());
+            }
+        }
+        FrameTest::TearDown();
+    }
+    static constexpr const char* kSchemeKeys[] = {"Suchschema/GruppeA", "Suchschema/GruppeB",
+                                                  "Suchschema/Startcodon", "Suchschema/Stopcodon"};
+    QMap<QString, QVariant> m_schemeBefore;
+#endif
 
     // "Lösungen importieren" by hand: the settings, the file, Importieren, Übernehmen and Ja.
     void ImportKeyInDialog(const QString& path, bool html, const KeyChoices& c) {
@@ -445,7 +471,7 @@ TEST_F(Scoring, AForeignFileReadAsASheetIsSaid) {
     for (int q = 1; q <= 108; ++q)
         list += QByteArray::number(q) + ". " + "ABCDE"[(q - 1) % 5] + "\n";
     const QString foreign = WriteFile("fremd.mrk", list);
-    const QString note = "Die Datei „" + foreign +
+    const QString note = "Die Datei „" + QDir::toNativeSeparators(foreign) +
                          "“ ist kein Antwortbogen, wie MarkReckon ihn speichert: Hinter dem Kommentar stehen "
                          "noch weitere Daten.\n";
     const QString key = WriteFile("k.txt", "ABCDE");
@@ -494,10 +520,10 @@ TEST_F(Scoring, ANewSheetNeedsTheMrkExtensionAndASheetIsASheetWhateverItsName) {
     for (const auto& c : refused) {
         ProgramRun r = Cli(c.args);
         EXPECT_EQ(r.exitCode, 1) << c.name;
-        EXPECT_EQ(r.Err(), "„" + Path(c.name) +
+        EXPECT_EQ(r.Err(), "„" + QDir::toNativeSeparators(Path(c.name)) +
                                "“ gibt es noch nicht, und ein neuer Bogen braucht die Endung „.mrk“; er wird "
                                "nicht angelegt. Gib etwa „" +
-                               Path(c.suggested) + "“ an.\n")
+                               QDir::toNativeSeparators(Path(c.suggested)) + "“ an.\n")
             << c.name;
         EXPECT_FALSE(QFileInfo::exists(Path(c.name))) << c.name;
     }
@@ -538,6 +564,7 @@ TEST_F(Scoring, FileNamesThatLookLikeFormulasStayText) {
 }
 
 // Settings of another kind than text, and a settings file that is a pipe: the defaults hold.
+#ifndef _WIN32 // the program's store is the registry on Windows: no file of its own, no pipe in its place
 TEST_F(Scoring, SettingsThatAreNoTextOrNoFileGiveTheDefaults) {
     const std::string a = Letters(108, 1);
     const QString html = WriteFile("k.htm", QByteArray::fromStdString(Table(a, 18, 6)));
@@ -562,9 +589,11 @@ TEST_F(Scoring, SettingsThatAreNoTextOrNoFileGiveTheDefaults) {
     EXPECT_TRUE(r.Out().contains(",108,108,")) << r.Out().toStdString();
     EXPECT_TRUE(r.Err().contains(conf)) << r.Err().toStdString();
 }
+#endif
 
 // A Latin-1 name (the byte E4, no UTF-8) through every command: the file of that very name is read
 // and written, and none of the name Qt would make of it (U+FFFD) appears.
+#ifndef _WIN32 // names are UTF-16 on Windows: no byte of a name can be missing from UTF-8
 TEST_F(Scoring, NamesThatAreNoUtf8ReachTheirFiles) {
     const std::string key = Letters(108, 3);
     WriteFile("k.htm", QByteArray::fromStdString(Table(key, 18, 6)));
@@ -616,6 +645,7 @@ cp a.txt "$L.txt"; "$MR" --set-answers "$L.txt" "$L-2.mrk"; echo "answers $?"
         ::unlink((folder + name).constData());
     ::rmdir((folder + "lat1-\xE4-pdf").constData());
 }
+#endif
 
 TEST_F(Scoring, MoreThan255SolutionsAreCutAndSaid) {
     const std::string letters = Letters(300, 9);
@@ -681,7 +711,9 @@ TEST_F(Scoring, LowerCaseSheetsScoreAsInTheWindow) {
 
         ProgramRun pdf = Cli({"--pdf", Path("klein.pdf"), sheet});
         EXPECT_EQ(pdf.exitCode, 0) << pdf.Err().toStdString();
+#ifndef _WIN32 // pdftotext is a Linux program; the Windows PDFs are read back by the end-to-end checks
         EXPECT_TRUE(PdfText(Path("klein.pdf")).contains(FromAnsi(summary).simplified())) << summary.Bytes();
+#endif
     }
     EXPECT_GT(View()->m_nPoints, 0);
 }
@@ -705,7 +737,8 @@ TEST_F(Scoring, AFileThatCannotBeReadHasNoRowAndTheRunFails) {
     // One message for each, in the order of the files.
     const QString err = r.Err();
     const qsizetype first = err.indexOf("Kann die Datei '" + missing + "' nicht öffnen.\n");
-    const qsizetype second = err.indexOf("Die Datei „" + broken + "“ kann nicht geöffnet werden.");
+    const qsizetype second =
+        err.indexOf("Die Datei „" + QDir::toNativeSeparators(broken) + "“ kann nicht geöffnet werden.");
     const qsizetype third = err.indexOf("Kann die Datei '" + Path("ordner.txt") + "' nicht öffnen.\n");
     EXPECT_EQ(first, 0) << err.toStdString();
     EXPECT_GT(second, first) << err.toStdString();
@@ -731,17 +764,23 @@ TEST_F(Scoring, CsvFileHoldsTheTableAndIsNeverAnInput) {
         EXPECT_EQ(Read(input), before);
     }
     // A named stream is written into, as a PDF is.
+#ifdef _WIN32
+    ProgramRun named = Cli({"--score", key, a, "--csv", "-"});
+#else
     ProgramRun named = Cli({"--score", key, a, "--csv", "/dev/stdout"});
+#endif
     EXPECT_EQ(named.exitCode, 0) << named.Err().toStdString();
     EXPECT_EQ(named.out, toStdout.out);
     ProgramRun r = Cli({"--score", key, a, "--csv", Path("fehlt/noten.csv")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.Err(), "Die CSV-Datei „" + Path("fehlt/noten.csv") +
+    EXPECT_EQ(r.Err(), "Die CSV-Datei „" + QDir::toNativeSeparators(Path("fehlt/noten.csv")) +
                            "“ kann nicht geschrieben werden.\nDer Ordner existiert nicht.\n");
+#ifndef _WIN32 // Windows has no device that is always full
     // A full disk behind standard output is no success.
     r = Cli({"--score", key, a}, {}, "/dev/full");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.Err(), "Die Tabelle konnte nicht vollständig ausgegeben werden.\n");
+#endif
 }
 
 // Each sheet as DIR/NAME.pdf; a name two answer files share is numbered, an input never replaced.
@@ -765,9 +804,11 @@ TEST_F(Scoring, PdfDirNamesOneFilePerSheet) {
     EXPECT_EQ(names, QStringList({"w-2.pdf", "w.pdf", "x-2.pdf", "x.pdf", "y.pdf", "z.pdf"}));
     EXPECT_EQ(Read(w), "ABDD");
 
+#ifndef _WIN32 // pdftotext is a Linux program; the Windows PDFs are read back by the end-to-end checks
     const QString page = PdfText(Path("pdf/x-2.pdf"));
     EXPECT_TRUE(page.contains("ERGEBNIS: 3 von 4 richtig (= 75.00%).")) << page.toStdString();
     EXPECT_TRUE(page.contains("Auswertung von 'x.txt'")) << page.toStdString();
+#endif
 }
 
 // The table, written last, never takes the place of a sheet's PDF.
@@ -781,7 +822,9 @@ TEST_F(Scoring, PdfDirLeavesTheTablesNameToTheTable) {
     ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
     EXPECT_EQ(QDir(Path("pdf")).entryList(QDir::Files, QDir::Name), QStringList({"y-2.pdf", "y.pdf"}));
     EXPECT_TRUE(Read(Path("pdf/y.pdf")).startsWith("Datei,"));
+#ifndef _WIN32 // pdftotext is a Linux program
     EXPECT_TRUE(PdfText(Path("pdf/y-2.pdf")).contains("Auswertung von 'y.txt'"));
+#endif
 }
 
 TEST_F(Scoring, WrongArgumentsEndWithStatusTwo) {

@@ -12,15 +12,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <gtest/gtest.h>
+#include <thread>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
-#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace {
 QByteArray Store(const CData& data) {
@@ -442,6 +444,7 @@ TEST_F(DocumentFiles, FailedSaveLeavesOldFileAndModifiedFlag) {
     EXPECT_TRUE(error.contains("Der Ordner existiert nicht.")) << error.toStdString();
     EXPECT_FALSE(error.contains("bisherige Datei")) << "there was none: " << error.toStdString();
     EXPECT_TRUE(doc.IsModified());
+#ifndef _WIN32
     // No permission to write into the folder (root ignores permissions, so only check when they bite).
     ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0500), 0);
     if (geteuid() != 0) {
@@ -468,6 +471,7 @@ TEST_F(DocumentFiles, FailedSaveLeavesOldFileAndModifiedFlag) {
         EXPECT_TRUE(error.contains("Die bisherige Datei bleibt unverändert.")) << error.toStdString();
         EXPECT_TRUE(doc.IsModified());
     }
+#endif
     EXPECT_EQ(Read(Path("keep.mrk")), before);
 }
 // Saving a sheet over its own file is the ordinary Save; through a link the file it names is
@@ -484,6 +488,7 @@ TEST_F(DocumentFiles, SaveOverItsOwnFileAndThroughALink) {
     EXPECT_EQ(Read(Path("own.mrk")), Store(doc.m_data));
     EXPECT_FALSE(doc.IsModified());
 
+#ifndef _WIN32 // QFile::link makes a shortcut on Windows, no symbolic link
     ASSERT_TRUE(QFile::link(Path("own.mrk"), Path("link.mrk")));
     ASSERT_EQ(chmod(Path("own.mrk").toLocal8Bit().constData(), 0640), 0);
     doc.m_data = Sheet("ABCD", "ABCD", "");
@@ -495,8 +500,13 @@ TEST_F(DocumentFiles, SaveOverItsOwnFileAndThroughALink) {
     EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2)
         << "no temporary file left";
+#else
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1)
+        << "no temporary file left";
+#endif
 }
 
+#ifndef _WIN32 // no FIFOs on Windows (named pipes are made by a server, not in a folder)
 TEST_F(DocumentFiles, SaveIntoAPipeWritesTheBytesAndKeepsThePipe) {
     const QByteArray fifo = Path("rohr").toLocal8Bit();
     ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
@@ -515,6 +525,7 @@ TEST_F(DocumentFiles, SaveIntoAPipeWritesTheBytesAndKeepsThePipe) {
     ASSERT_EQ(stat(fifo.constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
+#endif
 
 TEST(FileCauses, EachCauseHasItsOwnSentence) {
     struct Case {
@@ -527,7 +538,9 @@ TEST(FileCauses, EachCauseHasItsOwnSentence) {
         {EPERM, FileCause::NoPermission, "keine Berechtigung"},
         {EROFS, FileCause::ReadOnlyFileSystem, "nur zum Lesen eingebunden"},
         {ENOSPC, FileCause::NoSpace, "kein Platz mehr frei"},
+#ifdef EDQUOT
         {EDQUOT, FileCause::QuotaExceeded, "Speicherkontingent"},
+#endif
         {EFBIG, FileCause::FileTooLarge, "größer, als das System"},
         {ENOENT, FileCause::MissingFolder, "Der Ordner existiert nicht."},
         {ENOTDIR, FileCause::MissingFolder, "Der Ordner existiert nicht."},
@@ -553,13 +566,21 @@ TEST(FileCauses, EachCauseHasItsOwnSentence) {
 
 // A write-protected file stays protected (root may write it anyway).
 TEST_F(DocumentFiles, AWriteProtectedFileIsNamedSo) {
+#ifndef _WIN32
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes protected files";
+#endif
     CMarkReckonDoc doc;
     doc.OnNewDocument();
     ASSERT_TRUE(doc.OnSaveDocument(Path("ro.mrk")));
     const QByteArray before = Read(Path("ro.mrk"));
+#ifdef _WIN32
+    // Qt gives the file the read-only attribute.
+    ASSERT_TRUE(QFile::setPermissions(Path("ro.mrk"), QFileDevice::ReadOwner | QFileDevice::ReadUser |
+                                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
+#else
     ASSERT_EQ(chmod(Path("ro.mrk").toLocal8Bit().constData(), 0444), 0);
+#endif
     doc.m_data = Sheet("A", "A", "");
     doc.SetModifiedFlag();
     QString error;
@@ -570,6 +591,7 @@ TEST_F(DocumentFiles, AWriteProtectedFileIsNamedSo) {
 }
 
 // A file that cannot be read says why: the system's answer, not a guess from the folder.
+#ifndef _WIN32 // links and a trailing slash; Windows' causes: WindowsLoad.AFailedOpenNamesTheCause
 TEST_F(DocumentFiles, AFailedOpenNamesTheRealCause) {
     CMarkReckonDoc doc;
     doc.OnNewDocument();
@@ -601,9 +623,11 @@ TEST_F(DocumentFiles, AFailedOpenNamesTheRealCause) {
             << error.toStdString();
     }
 }
+#endif
 
 // A file this user may not read, and a folder this user may not enter: the user is made an
 // ordinary one in a child, since root reads everything.
+#ifndef _WIN32 // needs fork and setuid
 TEST_F(DocumentFiles, AFileOrFolderThatMayNotBeReadIsNamedSo) {
     CMarkReckonDoc doc;
     doc.OnNewDocument();
@@ -649,9 +673,11 @@ TEST_F(DocumentFiles, AFileOrFolderThatMayNotBeReadIsNamedSo) {
     EXPECT_FALSE(errors[0].contains("Ordner")) << errors[0].toStdString();
     EXPECT_TRUE(errors[1].contains("den Ordner zu öffnen, in dem sie liegt")) << errors[1].toStdString();
 }
+#endif
 
 // A link to a file that does not exist yet is written through: the file it names is made and
 // the link stays, as for a link to a file that exists.
+#ifndef _WIN32 // QFile::link makes a shortcut on Windows, no symbolic link
 TEST_F(DocumentFiles, ALinkToNothingIsWrittenThrough) {
     ASSERT_TRUE(QDir().mkdir(Path("ziel")));
     ASSERT_TRUE(QFile::link(QStringLiteral("ziel/neu.mrk"), Path("verweis.mrk")));
@@ -671,6 +697,7 @@ TEST_F(DocumentFiles, ALinkToNothingIsWrittenThrough) {
     EXPECT_FALSE(error.contains("bisherige Datei")) << error.toStdString();
     EXPECT_TRUE(QFileInfo(Path("ins-leere.mrk")).isSymLink());
 }
+#endif
 
 TEST_F(DocumentFiles, FoldersAreMadeOrTheCauseIsNamed) {
     EXPECT_EQ(MakeFolders(Path("a/b/c")), FileCause::None);
@@ -686,6 +713,7 @@ TEST_F(DocumentFiles, FoldersAreMadeOrTheCauseIsNamed) {
 
 // The window saves through the same file as the command line: a signal during the save removes
 // the temporary file and ends the program with that signal. The save runs in a child.
+#ifndef _WIN32 // needs fork and POSIX signals
 TEST_F(DocumentFiles, ASignalDuringASaveLeavesNoTemporaryFile) {
     CMarkReckonDoc doc;
     doc.OnNewDocument();
@@ -726,8 +754,10 @@ TEST_F(DocumentFiles, ASignalDuringASaveLeavesNoTemporaryFile) {
         EXPECT_EQ(Read(Path("bogen.mrk")), before);
     }
 }
+#endif
 
 // The old file's access list comes along with its mode; a file without one gets none.
+#ifndef _WIN32 // POSIX access lists in extended attributes
 TEST_F(DocumentFiles, AnAccessListStaysWithTheFile) {
     CMarkReckonDoc doc;
     doc.OnNewDocument();
@@ -754,4 +784,5 @@ TEST_F(DocumentFiles, AnAccessListStaysWithTheFile) {
         getxattr(Path("ohne.mrk").toLocal8Bit().constData(), "system.posix_acl_access", back, sizeof back),
         0);
 }
+#endif
 } // namespace

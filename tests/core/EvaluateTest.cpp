@@ -1,5 +1,6 @@
 #include "core/Evaluate.h"
 #include "support/CaseName.h"
+#include "tests/support/GermanLocale.h"
 #include "tests/support/Win1252Bytes.h"
 
 #include <clocale>
@@ -121,8 +122,8 @@ TEST(Evaluate, PassLimitRoundsUp) {
 TEST(Evaluate, PercentKeepsPointUnderGermanLocale) {
     const char* old = std::setlocale(LC_ALL, nullptr);
     std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        FAIL() << "de_DE.UTF-8 is missing; ./test.sh generates it";
+    if (!std::setlocale(LC_ALL, GermanLocaleName()))
+        FAIL() << GermanLocaleName() << " is missing; ./test.sh generates it";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%1.2f", 0.5);
     EXPECT_STREQ(probe, "0,50") << "the German locale is not active";

@@ -1,4 +1,5 @@
 #include "grademath/GradeMath.h"
+#include "tests/support/GermanLocale.h"
 #include "tests/support/Win1252Bytes.h"
 
 #include "base/Text.h"
@@ -164,8 +165,8 @@ TEST(GradeMath, ReportTextOfTheWorkedExample) {
 
 TEST(GradeMath, ReportTextPadsSmallNumbersAndKeepsAPointUnderAGermanLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        FAIL() << "de_DE.UTF-8 is missing; ./test.sh generates it";
+    if (!std::setlocale(LC_ALL, GermanLocaleName()))
+        FAIL() << GermanLocaleName() << " is missing; ./test.sh generates it";
     CWin1252String text = GradeReportText(7, 9, "GUT");
     CWin1252String percent = PercentText(1, 3);
     std::setlocale(LC_ALL, previous.c_str());

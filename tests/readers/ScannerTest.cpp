@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 #include <random>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 using namespace importtest;
 
@@ -331,6 +333,11 @@ TEST(ScanSolutionFile, WhatCannotBeReadIsNotOpened) {
         EXPECT_EQ(ScanFile(files.Path(""), o, &opened), ""); // the folder itself
         EXPECT_FALSE(opened);
     }
+#ifdef _WIN32
+    // A device would be read without end.
+    EXPECT_EQ(ScanFile(QStringLiteral("NUL"), text, &opened), "");
+    EXPECT_FALSE(opened);
+#else
     // A pipe would block the open until a writer comes; it is refused instead.
     QString fifo = files.Path("pipe");
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
@@ -338,6 +345,7 @@ TEST(ScanSolutionFile, WhatCannotBeReadIsNotOpened) {
     EXPECT_FALSE(opened);
     EXPECT_EQ(ScanFile("/dev/zero", text, &opened), "");
     EXPECT_FALSE(opened);
+#endif
 }
 
 TEST(ScanSolutionFile, LinesLongerThanTheReadChunk) {

@@ -18,12 +18,14 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <thread>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace {
 using Events = std::vector<std::string>;
@@ -312,12 +314,14 @@ TEST_F(PrintDrivers, PdfToAnUnwritablePathFailsAndDrawsNothing) {
         {m_dir.filePath(QStringLiteral("ordner")), QStringLiteral("Das ist ein Ordner, keine Datei.")},
         {QString(), QStringLiteral("kein Name")},
     };
+#ifndef _WIN32            // a folder's POSIX mode; Windows has access lists
     if (geteuid() != 0) { // root writes anywhere
         const QString locked = m_dir.filePath(QStringLiteral("gesperrt"));
         QDir().mkdir(locked);
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         cases.push_back({locked + QStringLiteral("/aus.pdf"), QStringLiteral("keine Berechtigung")});
     }
+#endif
     for (const Case& c : cases) {
         m_host.m_astrEvents.clear();
         PrintOutcome outcome = PrintToPdf(m_host, c.path);
@@ -387,6 +391,7 @@ TEST_F(PrintDrivers, ARunOfMorePagesThanARunCanNumberIsRefusedWhole) {
     EXPECT_FALSE(QFile::exists(m_strOut));
 }
 
+#ifndef _WIN32 // FIFOs, descriptors named by path and device nodes are POSIX's
 // Reads a pipe to its end on a thread of its own, as another program would: a named pipe is opened
 // there (waiting for the writer), a descriptor is read as it is.
 class CPipeReader {
@@ -487,6 +492,7 @@ TEST_F(PrintDrivers, PdfOntoADeviceNodeLeavesTheNode) {
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList{"null"})
         << "no temporary file left beside it";
 }
+#endif
 
 TEST_F(PrintDrivers, PdfOverTheDocumentsOwnFileIsRefused) {
     const QString sheet = m_dir.filePath(QStringLiteral("bogen.mrk"));
@@ -501,11 +507,16 @@ TEST_F(PrintDrivers, PdfOverTheDocumentsOwnFileIsRefused) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(original);
     }
+#ifdef _WIN32 // QFile::link makes a shortcut there, and no hard link is made here
+    for (const QString& out : {sheet, m_dir.filePath(QStringLiteral("./bogen.mrk")),
+                               m_dir.filePath(QStringLiteral("BOGEN.MRK"))}) {
+#else
     const QString symlink = m_dir.filePath(QStringLiteral("verweis.pdf"));
     const QString hardlink = m_dir.filePath(QStringLiteral("zweitname.pdf"));
     ASSERT_TRUE(QFile::link(sheet, symlink));
     ASSERT_EQ(::link(QFile::encodeName(sheet).constData(), QFile::encodeName(hardlink).constData()), 0);
     for (const QString& out : {sheet, symlink, hardlink, m_dir.filePath(QStringLiteral("./bogen.mrk"))}) {
+#endif
         m_host.m_astrEvents.clear();
         PrintOutcome outcome = PrintToPdf(m_host, out, QStringLiteral("bogen.mrk"), sheet);
         EXPECT_FALSE(outcome.bOk) << out.toStdString();
@@ -516,7 +527,9 @@ TEST_F(PrintDrivers, PdfOverTheDocumentsOwnFileIsRefused) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), original);
     }
+#ifndef _WIN32
     EXPECT_TRUE(QFileInfo(symlink).isSymLink());
+#endif
     // Another name is no problem.
     EXPECT_TRUE(PrintToPdf(m_host, m_dir.filePath(QStringLiteral("bogen.pdf")), {}, sheet).bOk);
 }

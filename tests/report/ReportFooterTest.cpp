@@ -72,6 +72,7 @@ TEST_F(ReportFooter, MonthIsGermanUnderAGermanLocale) {
     EXPECT_EQ(FooterDateTimeText(FixedTime()), "Datum: 05. M\xE4r. 2026  Zeit: 09:07:03");
 }
 
+#ifndef _WIN32 // glibc's locales, built with localedef and found through LOCPATH
 // A German time locale in Latin-1, built for the test; empty when localedef cannot.
 QString BuildLatin1GermanLocale(const QTemporaryDir& dir) {
     QProcess p;
@@ -127,6 +128,7 @@ TEST_F(ReportFooter, MarchReadsGermanUnderEveryCharacterLocale) {
     if (nRun == 0)
         GTEST_SKIP() << "no German locale installed";
 }
+#endif
 
 TEST_F(ReportFooter, EachPageReadsTheClockAnew) {
     std::setlocale(LC_TIME, "C");

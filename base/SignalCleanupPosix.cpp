@@ -1,8 +1,5 @@
 #include "base/SignalCleanup.h"
 
-#include <QtGlobal>
-
-#if defined(Q_OS_UNIX)
 #include <atomic>
 #include <climits>
 #include <csignal>
@@ -82,12 +79,3 @@ void CRemovedOnSignal::Unregister() {
     g_slots[m_nSlot].state.store(kFree, std::memory_order_release);
     m_nSlot = -1;
 }
-
-#else // other systems end a program without these signals
-
-bool CRemovedOnSignal::Register(const QByteArray&) {
-    return false;
-}
-
-void CRemovedOnSignal::Unregister() {}
-#endif
