@@ -92,6 +92,20 @@ std::vector<std::string> SplitQtOptionValues(int argc, char** argv) {
     return out;
 }
 
+QStringList SplitQtOptionValues(const QStringList& arguments) {
+    QStringList out;
+    bool optionsEnded = false;
+    for (const QString& arg : arguments) {
+        const qsizetype eq = arg.indexOf(QLatin1Char('='));
+        if (!optionsEnded && eq >= 0 && QtOptionsWithValue().contains(OptionName(arg.left(eq))))
+            out << arg.left(eq) << arg.mid(eq + 1);
+        else
+            out << arg;
+        optionsEnded = optionsEnded || arg == QLatin1String("--");
+    }
+    return out;
+}
+
 namespace {
 // Help and version win wherever they stand before "--", so they work whatever else is wrong.
 std::optional<CCommandLineInfo> HelpOrVersion(const QStringList& arguments) {

@@ -35,5 +35,7 @@ QStringList WithoutQtOptions(const QStringList& arguments);
 // The program's arguments (argv[0] first) with each of Qt's options that takes a value written as two
 // arguments, "-style=NAME" as "-style" "NAME": Qt reads some of them in the one form only.
 std::vector<std::string> SplitQtOptionValues(int argc, char** argv);
+// The same for arguments without the program name.
+QStringList SplitQtOptionValues(const QStringList& arguments);
 QString CommandLineHelp();
 QString VersionText();

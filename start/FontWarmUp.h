@@ -5,7 +5,8 @@
 // largest single piece of a window start) when the first text is measured. Started in a thread
 // of its own as soon as the program knows it will show a window, that reading runs while the
 // window part loads and Qt connects to the display; fontconfig then hands the finished
-// configuration to Qt's own call. Without fontconfig in the process it does nothing.
+// configuration to Qt's own call. Without fontconfig in the process (and on Windows) it does
+// nothing.
 class CFontWarmUp {
 public:
     CFontWarmUp() = default;

@@ -39,13 +39,6 @@ void SetUpApplication() {
     InstallGermanQtTranslations();
 }
 
-bool WriteText(FILE* stream, const QString& text) {
-    QByteArray bytes = text.toLocal8Bit();
-    const size_t written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    const bool flushed = std::fflush(stream) == 0;
-    return written == static_cast<size_t>(bytes.size()) && flushed && !std::ferror(stream);
-}
-
 namespace {
 constexpr UINT kErrorCaptionId = 61446; // the import dialogs' IDS_ERROR_CAPTION
 }

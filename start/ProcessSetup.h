@@ -3,6 +3,7 @@
 #include "start/CommandLine.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 
 // Qt's own buttons and dialogs speak German like the program, whatever the user's locale.
@@ -14,7 +15,14 @@ void SetUpProcessLocale();
 // Once the application object exists: the program's names, version, locale and translations.
 void SetUpApplication();
 // Text on a terminal stream in the locale's encoding, flushed at once; false when it did not all arrive.
+// On Windows a console gets the text as it is (UTF-16), a file or a pipe gets UTF-8.
 bool WriteText(FILE* stream, const QString& text);
+// The arguments after the program's name as the user gave them: argv decoded byte for byte on Linux;
+// on Windows the wide command line, since argv there holds only what the ANSI code page can.
+QStringList ProgramArguments(int argc, char** argv);
+// Before a command writes its text: on Windows the window build of the program (markreckon.exe)
+// started from a console has no streams and borrows that console's. Nothing elsewhere.
+void UseParentConsole();
 // The caption of every error the program reports ("Fehler").
 QString ErrorCaption();
 // Wrong arguments: the reason on stderr; returns the exit status 2.

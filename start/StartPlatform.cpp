@@ -1,5 +1,8 @@
 #include "start/StartPlatform.h"
 
+#include "start/ProcessSetup.h"
+#include "start/StartPlatformShared.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -7,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
 bool PlatformChosen(int argc, char** argv) {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return true;
@@ -20,14 +22,9 @@ bool PlatformChosen(int argc, char** argv) {
     return false;
 }
 
-bool HasDisplay() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
+namespace {
 void Say(const char* utf8) {
-    QByteArray bytes = QString::fromUtf8(utf8).toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
+    WriteText(stderr, QString::fromUtf8(utf8));
 }
 
 QtMessageHandler g_previous = nullptr;
@@ -41,8 +38,11 @@ struct CPlatformChoice {
     bool bPdf = false;
 };
 CPlatformChoice g_choice;
-bool g_bProgramChosePlatform = false; // PreparePrintPlatform set QT_QPA_PLATFORM
+} // namespace
 
+bool g_bProgramChosePlatform = false;
+
+namespace {
 CPlatformChoice ChoiceOf(int argc, char** argv) {
     CPlatformChoice choice;
     for (int i = 1; i < argc; ++i) {
@@ -97,27 +97,6 @@ void GuardHandler(QtMsgType type, const QMessageLogContext& context, const QStri
         g_previous(type, context, message);
 }
 } // namespace
-
-void PreparePrintPlatform(int argc, char** argv) {
-    if (PlatformChosen(argc, argv))
-        return;
-    QByteArray platforms;
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        platforms += "wayland;";
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        platforms += "xcb;";
-    qputenv("QT_QPA_PLATFORM", platforms + "offscreen");
-    g_bProgramChosePlatform = true;
-}
-
-bool CheckWindowPlatform(int argc, char** argv) {
-    if (PlatformChosen(argc, argv) || HasDisplay())
-        return true;
-    Say("markreckon: Es ist kein Bildschirm verfügbar (weder DISPLAY noch WAYLAND_DISPLAY ist "
-        "gesetzt), das Fenster kann nicht geöffnet werden.\nZum Drucken ohne Bildschirm: "
-        "„markreckon --pdf AUSGABE.pdf DATEI“.\n");
-    return false;
-}
 
 CPlatformStartGuard::CPlatformStartGuard(int argc, char** argv) {
     g_choice = ChoiceOf(argc, argv);

@@ -1,7 +1,6 @@
 // MarkReckon: scores multiple-choice exam answer sheets.
 // This process links no widget and no printer module: help, version, the PDF and the scoring
 // commands run in it; the window and the printers are loaded from a module of their own.
-#include "base/NativeName.h"
 #include "base/OutputFile.h"
 #include "base/ProgramInfo.h"
 #include "cli/ScoringArgs.h"
@@ -28,7 +27,7 @@ int RunPdfPrint(int argc, char* argv[]) {
     SetUpApplication();
     // Qt has taken out its own options but those of the widgets (-style); names keep their bytes
     // (QCoreApplication::arguments would not).
-    CCommandLineInfo cmdInfo = ParseCommandLine(WithoutQtOptions(DecodeArguments(argc, argv)));
+    CCommandLineInfo cmdInfo = ParseCommandLine(WithoutQtOptions(ProgramArguments(argc, argv)));
     return RunPrintCommand(
         cmdInfo,
         [](const QString& text) {
@@ -57,8 +56,14 @@ int RunMain(int argc, char* argv[]) {
     argc = static_cast<int>(args.size());
     argv = argPointers.data();
     // Help, version, the scoring commands and wrong arguments need no display.
-    const QStringList raw = DecodeArguments(argc, argv);
+    const QStringList raw = ProgramArguments(argc, argv);
     const CCommandLineInfo early = ParseCommandLine(WithoutQtOptions(raw));
+    // Everything but the window and its printers answers on the console.
+    if (early.m_nShellCommand != CCommandLineInfo::FileNew &&
+        early.m_nShellCommand != CCommandLineInfo::FileOpen &&
+        early.m_nShellCommand != CCommandLineInfo::FilePrint &&
+        early.m_nShellCommand != CCommandLineInfo::FilePrintTo)
+        UseParentConsole();
     if (early.m_nShellCommand == CCommandLineInfo::ShowHelp)
         return Show(CommandLineHelp(),
                     QStringLiteral("Die Hilfe konnte nicht vollständig ausgegeben werden."));

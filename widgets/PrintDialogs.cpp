@@ -38,8 +38,8 @@ bool ServiceReachable() {
     return Hooks().printers || PrintService::Reachable();
 }
 QString ServiceUnreachableText() {
-    return QStringLiteral("Der Druckdienst ist nicht erreichbar; es kann nicht gedruckt werden.\nPrüfe, ob "
-                          "der Druckdienst (CUPS) läuft.");
+    return QStringLiteral("Der Druckdienst ist nicht erreichbar; es kann nicht gedruckt werden.\n") +
+           PrintService::UnreachableHint();
 }
 
 int RunDialog(PrintDialogRequest& request) {
@@ -84,9 +84,14 @@ PrintOutcome RunOnPrinter(CPrintHost& host, CPrintInfo& info, QPrinter& printer,
     if (bService)
         PrintService::BeginJob();
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        if (QString why = bService ? PrintService::StartRefusal() : QString(); !why.isEmpty())
+            return Failed(QStringLiteral("Der Drucker „%1“ hat den Druckauftrag abgelehnt; es wurde nichts "
+                                         "gedruckt.\n%2")
+                              .arg(PrinterLabel(printer), why));
         return Failed(
             QStringLiteral("Der Druck auf „%1“ konnte nicht gestartet werden.").arg(PrinterLabel(printer)));
+    }
     bool bOk = DrawPrintPages(host, info, painter, printer);
     bOk = painter.end() && bOk;
     if (bService)

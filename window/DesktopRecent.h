@@ -20,6 +20,7 @@ std::optional<QByteArray> WithRecentDocument(const QByteArray& xbel, const QStri
 // False when nothing was written.
 bool AddToRecentDocuments(const QString& xbelPath, const QString& filePath, const RecentApplication& app,
                           const QDateTime& now);
-// The same for this program in $XDG_DATA_HOME/recently-used.xbel.
+// The same for this program in $XDG_DATA_HOME/recently-used.xbel; on Windows the shell's list of
+// recent documents (SHAddToRecentDocs).
 void AddToRecentDocuments(const QString& filePath);
 } // namespace Shell

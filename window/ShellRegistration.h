@@ -3,7 +3,9 @@
 #include <thread>
 
 // The document type on the Linux desktop: a MIME type for *.mrk, a desktop entry that opens and
-// prints such files, and the program and document icons.
+// prints such files, and the program and document icons (ShellRegistrationPosix.cpp). Windows
+// registers it in the registry instead (ShellRegistrationWindows.h); CBackgroundRegistration does
+// what the platform needs.
 namespace Shell {
 constexpr const char* kMimeType = "application/x-markreckon-document"; // from "MarkReckon.Document"
 constexpr const char* kDesktopFile = "markreckon.desktop";
@@ -44,8 +46,9 @@ bool AnyInstalledInSystem(const QStringList& systemDirs);
 // one in use.
 Registration RegisterShellFileTypes(const QString& execPath, const QString& dataHome,
                                     const QStringList& systemDirs, bool runCacheTools);
-// Same for the running program, the user's data folder and the system's, on a thread of its own, so that
-// neither the file checks nor the cache tools hold up the window; the program waits for it before it ends.
+// Same for the running program, the user's data folder and the system's (on Windows: the user's
+// registry), on a thread of its own, so that neither the file checks nor the cache tools hold up
+// the window; the program waits for it before it ends.
 class CBackgroundRegistration {
 public:
     CBackgroundRegistration();

@@ -1,7 +1,7 @@
 #include "start/WindowMain.h"
 
-#include "base/NativeName.h"
 #include "base/Text.h"
+#include "start/ProcessSetup.h"
 #include "start/StartPlatform.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
@@ -39,7 +39,7 @@ int RunWindowProcess(int argc, char* argv[], void (*waitForFonts)()) {
     InitProgramResources();
 
     // Read again: Qt has taken out its own options, which the first reading could only guess at.
-    const CCommandLineInfo cmdInfo = ParseCommandLine(WithoutQtOptions(DecodeArguments(argc, argv)));
+    const CCommandLineInfo cmdInfo = ParseCommandLine(WithoutQtOptions(ProgramArguments(argc, argv)));
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::Invalid)
         return ReportInvalidArguments(cmdInfo);
 

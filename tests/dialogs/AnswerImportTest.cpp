@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 using namespace importtest;
 
@@ -118,9 +120,13 @@ TEST(ImportAnswerFile, WhatCannotBeReadGivesTheErrorAndChangesNothing) {
     files.Write("keep.txt", "A");
     QString folder = files.Path("ordner.txt");
     ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList paths = {files.Path("fehlt.txt"), folder};
+#ifndef _WIN32 // a FIFO and a device
     QString fifo = files.Path("pipe.txt");
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
-    for (const QString& path : {files.Path("fehlt.txt"), folder, fifo, QStringLiteral("/dev/zero")}) {
+    paths << fifo << QStringLiteral("/dev/zero");
+#endif
+    for (const QString& path : paths) {
         Field field;
         field.edit.SetWindowText("ABC");
         field.changes = 0;

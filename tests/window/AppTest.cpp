@@ -25,6 +25,7 @@ CCommandLineInfo Command(CCommandLineInfo::ShellCommand command, const QString& 
     return info;
 }
 
+#ifndef _WIN32 // the desktop file; the Windows registration has its own tests
 TEST(App, StartsWithANewSheetAndRegistersTheDocumentType) {
     QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     QFile::remove(data + "/applications/markreckon.desktop");
@@ -46,6 +47,7 @@ TEST(App, StartsWithANewSheetAndRegistersTheDocumentType) {
     ASSERT_TRUE(desktop.open(QIODevice::ReadOnly)) << data.toStdString();
     EXPECT_TRUE(desktop.readAll().contains(QCoreApplication::applicationFilePath().toUtf8()));
 }
+#endif
 
 TEST(App, OpensTheFileOfTheCommandLine) {
     QTemporaryDir dir;
@@ -57,15 +59,18 @@ TEST(App, OpensTheFileOfTheCommandLine) {
                        "\x00\x00",
                        5));
     f.close();
+#ifndef _WIN32
     const QString xbel =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/recently-used.xbel";
     QFile::remove(xbel);
+#endif
     CMarkReckonApp app;
     app.m_bRegisterShell = false;
     ASSERT_TRUE(app.InitInstance(Command(CCommandLineInfo::FileOpen, path)));
     EXPECT_EQ(app.GetMainFrame()->GetActiveDocument()->m_data.m_strAnswers, "AB");
     EXPECT_EQ(app.GetMainFrame()->windowTitle(), "bogen.mrk[*] - MarkReckon");
     EXPECT_EQ(GetRecentFiles().value(0), path);
+#ifndef _WIN32
     // The desktop's list of recent documents waits for the window's first picture.
     EXPECT_FALSE(QFile::exists(xbel));
     QDeadlineTimer deadline(10000);
@@ -76,6 +81,7 @@ TEST(App, OpensTheFileOfTheCommandLine) {
     EXPECT_TRUE(list.readAll().contains(QUrl::fromLocalFile(path).toEncoded()));
     app.ExitInstance();
     QFile::remove(xbel);
+#endif
 }
 
 // A file of another program named on the command line: the window start says so, a print only prints.
@@ -184,6 +190,7 @@ TEST(App, PrintCommandsPrintAndEnd) {
 
 // QtGui brings fontconfig into the process: the warm-up finds it and runs; starting or waiting
 // again changes nothing.
+#ifndef _WIN32 // fontconfig
 TEST(FontWarmUp, ReadsTheConfigurationOnAThreadOfItsOwn) {
     CFontWarmUp fonts;
     fonts.Start();
@@ -193,4 +200,5 @@ TEST(FontWarmUp, ReadsTheConfigurationOnAThreadOfItsOwn) {
     EXPECT_FALSE(fonts.Started());
     fonts.Wait();
 }
+#endif
 } // namespace

@@ -83,6 +83,8 @@ TEST(CommandLine, QtOptionValuesBecomeArgumentsOfTheirOwn) {
     };
     for (const Case& c : {
              Case{{"markreckon", "-style=Windows", "a.mrk"}, {"markreckon", "-style", "Windows", "a.mrk"}},
+             Case{{"markreckon", "-style=x", "Prüfung=1.mrk"},
+                  {"markreckon", "-style", "x", "Prüfung=1.mrk"}},
              Case{{"markreckon", "--platform=offscreen"}, {"markreckon", "--platform", "offscreen"}},
              Case{{"markreckon", "-style", "Fusion"}, {"markreckon", "-style", "Fusion"}},
              Case{{"markreckon", "-title=a=b"}, {"markreckon", "-title", "a=b"}},
@@ -95,6 +97,14 @@ TEST(CommandLine, QtOptionValuesBecomeArgumentsOfTheirOwn) {
         for (std::string& a : in)
             argv.push_back(a.data());
         EXPECT_EQ(SplitQtOptionValues(static_cast<int>(argv.size()), argv.data()), c.out) << c.in[1];
+        // The wide command line of Windows, without the program's name, is split alike.
+        auto names = [](const std::vector<std::string>& args) {
+            QStringList list;
+            for (size_t i = 1; i < args.size(); ++i)
+                list << QString::fromStdString(args[i]);
+            return list;
+        };
+        EXPECT_EQ(SplitQtOptionValues(names(c.in)), names(c.out)) << c.in[0];
     }
 }
 
@@ -121,6 +131,7 @@ TEST(Startup, QtButtonsReadGerman) {
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&'), "Abbrechen");
 }
 
+#ifndef _WIN32 // locales named by LC_ALL; Windows takes the user's from the system
 // The footer's month is the one of the locale the environment gives, as Qt sets it at start, in the
 // sheet's Windows-1252; the program forces none. Numbers keep their point under every one.
 TEST(Startup, FooterMonthFollowsTheEnvironmentsLocaleAndNumbersKeepTheirPoint) {
@@ -172,4 +183,5 @@ TEST(Startup, FooterMonthFollowsTheEnvironmentsLocaleAndNumbersKeepTheirPoint) {
     if (nGerman == 0)
         GTEST_SKIP() << "no German locale installed";
 }
+#endif
 } // namespace

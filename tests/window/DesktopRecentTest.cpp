@@ -1,5 +1,6 @@
 // The desktop's recent documents: new file, refreshed entry, other programs' entries kept, files that
 // are not XBEL left alone; and the frame adding the sheets it opens and saves.
+#ifndef _WIN32 // the Linux desktop's list; Windows keeps its own through SHAddToRecentDocs
 #include "window/DesktopRecent.h"
 #include "FrameFixture.h"
 #include "base/NativeName.h"
@@ -305,3 +306,4 @@ TEST_F(FrameRecentTest, OpenedAndSavedSheetsReachTheDesktopList) {
     EXPECT_EQ(Bookmarks(ReadAll(xbel)).size(), 2u);
 }
 } // namespace
+#endif

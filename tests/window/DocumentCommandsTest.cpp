@@ -18,7 +18,9 @@
 #include <chrono>
 #include <fcntl.h>
 #include <thread>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 const QByteArray kEmptySheet("\x00\x00\x00", 3);
@@ -197,6 +199,7 @@ TEST_F(FrameTest, WideCharactersASheetCannotHoldAreSaidAndNotSavedOver) {
     EXPECT_TRUE(Doc()->IsModified());
 }
 
+#ifndef _WIN32 // a Windows name is UTF-16, never stray bytes
 // A Latin-1 name (the byte E4): Qt's file dialog shows it with U+FFFD, and Open, Save and Save As
 // reach the file of that very name.
 TEST_F(FrameTest, NamesThatAreNoUtf8AreOpenedAndSavedUnderTheirOwnBytes) {
@@ -241,6 +244,7 @@ TEST_F(FrameTest, NamesThatAreNoUtf8AreOpenedAndSavedUnderTheirOwnBytes) {
     ::unlink(raw.constData());
     ::unlink(other.constData());
 }
+#endif
 
 // Another program changed the file since it was read: Save asks before it writes over it.
 TEST_F(FrameTest, FileChangedOnDiskIsNotOverwrittenUnasked) {
@@ -642,6 +646,7 @@ TEST_F(FrameTest, DroppedFileIsOpenedLikeOpen) {
 }
 } // namespace
 
+#ifndef _WIN32 // FIFOs and /dev
 #include <sys/stat.h>
 
 namespace {
@@ -656,3 +661,4 @@ TEST_F(FrameTest, APipeOrADeviceIsRefusedWithoutWaiting) {
     EXPECT_EQ(Title(), "Unbenannt - MarkReckon");
 }
 } // namespace
+#endif

@@ -1,6 +1,8 @@
 // Print, preview and printer set-up from the main window reach the print drivers with the sheet.
 #include "readers/ImportResource.h"
+#ifndef _WIN32
 #include "support/CupsServer.h"
+#endif
 #include "support/ProgramRun.h"
 #include "support/Scripted.h"
 #include "widgets/Dialog.h"
@@ -160,6 +162,7 @@ TEST_F(PrintCommands, AnUnsavedSheetPrintsToPdfUnderItsWindowName) {
     }
 }
 
+#ifndef _WIN32 // a private CUPS server
 // "Drucken" on a queue of a real print service that refuses the job: a message, not silence; once
 // when the queue refuses before the job, once when it starts refusing as the job is handed over.
 TEST(PrintService, ARefusedJobFromTheWindowIsReported) {
@@ -216,4 +219,5 @@ TEST(PrintService, ARefusedJobFromTheWindowIsReported) {
     SetPrintHooks({});
     EXPECT_EQ(cups.Jobs().size(), 1) << cups.Log().toStdString();
 }
+#endif
 } // namespace

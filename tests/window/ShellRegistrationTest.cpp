@@ -1,3 +1,4 @@
+#ifndef _WIN32 // the Linux desktop's files; Windows keeps the type in the registry
 #include "window/ShellRegistration.h"
 #include "support/CaseName.h"
 #include "support/Files.h"
@@ -353,3 +354,4 @@ INSTANTIATE_TEST_SUITE_P(
                       EarlierEntry{"BuildCopyGone", true, true, false, false, true}),
     [](const ::testing::TestParamInfo<EarlierEntry>& c) { return std::string(c.param.name); });
 } // namespace
+#endif

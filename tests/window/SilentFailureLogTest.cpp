@@ -8,6 +8,9 @@
 #include "window/DesktopRecent.h"
 #include "window/MarkReckonApp.h"
 #include "window/ShellRegistration.h"
+#ifdef _WIN32
+#include "window/ShellRegistrationWindows.h"
+#endif
 
 #include <QDateTime>
 #include <QDir>
@@ -27,6 +30,7 @@ std::ostream& operator<<(std::ostream& os, const LogCase& c) {
     return os << c.name;
 }
 
+#ifndef _WIN32
 const Shell::RecentApplication kApp{QStringLiteral("MarkReckon"), QStringLiteral("'markreckon %u'"),
                                     QStringLiteral("application/x-markreckon-document")};
 
@@ -41,7 +45,10 @@ void AddTo(const QString& xbel, const QString& folder) {
                                              QDateTime::currentDateTimeUtc()));
 }
 
+#endif
+
 const LogCase kCases[] = {
+#ifndef _WIN32
     {"DesktopDataFolderIsAFile",
      [](const QString& folder, const QString&) {
          WriteAll(QDir(folder).filePath(QStringLiteral("plain")), "x");
@@ -74,6 +81,16 @@ const LogCase kCases[] = {
          AddTo(QDir(folder).filePath(QStringLiteral("plain/recently-used.xbel")), folder);
      },
      "markreckon.recent: cannot create the folder %1/plain"},
+#else
+    {"RegistryProgramIsMissing",
+     [](const QString& folder, const QString&) {
+         EXPECT_TRUE(
+             Shell::RegisterShellFileTypes(QDir::toNativeSeparators(folder + QStringLiteral("/fehlt.exe")),
+                                           QStringLiteral("Software\\MarkReckonTest\\Log"))
+                 .failed);
+     },
+     "markreckon.desktop: not registered: no program file"},
+#endif
     {"FontFaceNotInstalled",
      [](const QString&, const QString& token) {
          const QString face = QStringLiteral("Nowhere Sans ") + token;

@@ -64,6 +64,14 @@ QByteArray g_errorTextBefore;
 } // namespace
 
 namespace PrintService {
+QString UnreachableHint() {
+    return QStringLiteral("Prüfe, ob der Druckdienst (CUPS) läuft.");
+}
+
+QString StartRefusal() {
+    return {}; // Qt's CUPS engine starts every job; the answer comes with JobRefusal
+}
+
 bool Reachable() {
     const CCups& cups = Cups();
     if (!cups.bOk)
@@ -119,6 +127,12 @@ QString JobRefusal() {
 namespace PrintService {
 bool Reachable() {
     return true;
+}
+QString UnreachableHint() {
+    return QStringLiteral("Prüfe, ob der Druckdienst läuft.");
+}
+QString StartRefusal() {
+    return {};
 }
 QString Refusal(const QString&) {
     return {};

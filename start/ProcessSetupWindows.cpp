@@ -1,0 +1,83 @@
+#include "start/ProcessSetup.h"
+
+#include "start/CommandLine.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <io.h>
+#include <shellapi.h>
+
+#include <QByteArray>
+#include <algorithm>
+
+namespace {
+// The console behind the stream, or nothing when the stream goes to a file or a pipe.
+HANDLE ConsoleOf(FILE* stream) {
+    const int fd = _fileno(stream);
+    if (fd < 0)
+        return nullptr;
+    auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+} // namespace
+
+bool WriteText(FILE* stream, const QString& text) {
+    // A console reads bytes in its OEM code page (850 in German), so it gets the characters themselves.
+    if (HANDLE console = ConsoleOf(stream)) {
+        std::fflush(stream);
+        const auto* p = reinterpret_cast<const wchar_t*>(text.utf16());
+        qsizetype left = text.size();
+        while (left > 0) {
+            DWORD written = 0;
+            const auto chunk = static_cast<DWORD>(std::min<qsizetype>(left, 16384));
+            if (!WriteConsoleW(console, p, chunk, &written, nullptr) || written == 0)
+                return false;
+            p += written;
+            left -= written;
+        }
+        return true;
+    }
+    // A file or a pipe: UTF-8, as the scoring commands write their results.
+    const QByteArray bytes = text.toUtf8();
+    const size_t written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    const bool flushed = std::fflush(stream) == 0;
+    return written == static_cast<size_t>(bytes.size()) && flushed && !std::ferror(stream);
+}
+
+QStringList ProgramArguments(int, char**) {
+    // argv holds the ANSI code page's version of each argument ('?' for what it lacks); the wide
+    // command line has every name as the user typed it.
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide)
+        return {};
+    QStringList args;
+    for (int i = 1; i < count; ++i)
+        args << QString::fromWCharArray(wide[i]);
+    LocalFree(wide);
+    return SplitQtOptionValues(args);
+}
+
+void UseParentConsole() {
+    // markreckon.com, the console build, is the supported way to run the commands: the console waits
+    // for it and sees its exit status. The window build started from a console is given the console's
+    // streams as a courtesy, so that --help and errors are not lost; the prompt does not wait for it.
+    // A stream that already goes somewhere (a file, a pipe, the console build's own) is kept.
+    auto missing = [](DWORD id) {
+        HANDLE handle = GetStdHandle(id);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+    };
+    const bool out = missing(STD_OUTPUT_HANDLE);
+    const bool err = missing(STD_ERROR_HANDLE);
+    if ((!out && !err) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (out && std::freopen("CONOUT$", "w", stdout))
+        SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))));
+    if (err && std::freopen("CONOUT$", "w", stderr))
+        SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr))));
+}
