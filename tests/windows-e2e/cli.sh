@@ -32,10 +32,13 @@ compare_outputs() {
     local name=$1 ldir=$2 wdir=$3
     shift 3
     local problems=() f
-    for f in stdout stderr status; do
+    for f in stdout status; do
         cmp -s "$ldir.$f" "$wdir.$f" ||
             problems+=("$f differs:" "$(diff <(cat -A "$ldir.$f") <(cat -A "$wdir.$f") | head -20)")
     done
+    # Messages name paths in the system's own form (".\bogen.mrk" on Windows); nothing else may differ.
+    cmp -s "$ldir.stderr" <(tr '\\' / <"$wdir.stderr") ||
+        problems+=("stderr differs:" "$(diff <(cat -A "$ldir.stderr") <(cat -A "$wdir.stderr") | head -20)")
     for f in "$@"; do
         if [ ! -f "$ldir/$f" ]; then
             problems+=("the Linux program wrote no $f")
