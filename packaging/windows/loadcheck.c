@@ -2,9 +2,9 @@
  * package's top folder first) and reports each one that does not load, with Windows' reason.
  * loadcheck PACKAGE_DIR DLL...   exit status 0 only when every DLL loaded. */
 #define WIN32_LEAN_AND_MEAN
-#include <windows.h>
 #include <stdio.h>
 #include <wchar.h>
+#include <windows.h>
 
 static void print_reason(DWORD code) {
     wchar_t text[512];

@@ -17,13 +17,17 @@ fail() {
     echo "usage: package.sh BUILD_DIR OUT_DIR" >&2
     exit 2
 }
+# The NSIS script quotes these paths; a quote, dollar or backquote would change what it means.
+no_special() {
+    case $1 in *[\"\$\`]* | *$'\n'*) fail "the path '$1' holds a quote, a dollar sign, a backquote or a line break" ;; esac
+}
+no_special "$1"
+no_special "$2"
 build=$(cd "$1" 2>/dev/null && pwd) || fail "the build folder $1 does not exist"
+no_special "$build"
 mkdir -p "$2" || fail "cannot create the output folder $2"
 out=$(cd "$2" && pwd)
-# The NSIS script quotes these paths; a quote, dollar or backquote would change what it means.
-for p in "$build" "$out"; do
-    case $p in *[\"\$\`]* | *$'\n'*) fail "the path '$p' holds a quote, a dollar sign, a backquote or a line break" ;; esac
-done
+no_special "$out"
 
 for tool in x86_64-w64-mingw32-objdump x86_64-w64-mingw32-gcc-posix wine wineboot wineserver makensis zip; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"

@@ -77,7 +77,20 @@ windows_shared_places() {
     timeout 60 wine reg add "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /f >/dev/null 2>&1
 }
 
+# Per user: the installer's manifest asks Windows for no elevation, and it is a 64-bit program.
+installer_is_per_user() {
+    local level format
+    level=$(grep -a -o 'requestedExecutionLevel level="[A-Za-z]*"' "$installer" | head -1)
+    format=$(x86_64-w64-mingw32-objdump -f "$installer" 2>/dev/null | sed -n 's/.*file format //p')
+    if [ "$level" = 'requestedExecutionLevel level="asInvoker"' ] && [ "$format" = pei-x86-64 ]; then
+        pass "install: a 64-bit installer that asks for no administrator rights"
+    else
+        fail "install: a 64-bit installer that asks for no administrator rights" "manifest: '$level'" "format: '$format'"
+    fi
+}
+
 install_cycle_clean() {
+    installer_is_per_user
     windows_shared_places
     snapshot clean-before
     if run_installer; then pass "install: silent install into a fresh prefix"; else fail "install: silent install into a fresh prefix"; fi
