@@ -44,7 +44,9 @@ done
 [ -f "$bin/markreckon.com" ] || fail "no markreckon.com beside $bin/markreckon.exe"
 
 cache=$build/CMakeCache.txt
-cache_value() { [ -f "$cache" ] && sed -n "s/^$1:[A-Z]*=//p" "$cache" | head -1 || true; }
+cache_value() {
+    if [ -f "$cache" ]; then sed -n "s/^$1:[A-Z]*=//p" "$cache" | head -1; fi
+}
 prefixes=${MARKRECKON_WINDOWS_PREFIXES:-$(cache_value MARKRECKON_WINDOWS_PREFIXES)}
 [ -n "$prefixes" ] || prefixes=$(cache_value CMAKE_PREFIX_PATH)
 IFS='; ' read -r -a prefix_list <<<"$prefixes"
@@ -178,7 +180,7 @@ while IFS= read -r rel; do
     dir=$(dirname "$rel")
     win_dir=${dir//\//\\}
     if [ "$dir" != "$last_dir" ]; then
-        if [ "$dir" = . ]; then echo 'SetOutPath "$INSTDIR"'; else echo "SetOutPath \"\$INSTDIR\\$win_dir\""; fi
+        if [ "$dir" = . ]; then echo "SetOutPath \"\$INSTDIR\""; else echo "SetOutPath \"\$INSTDIR\\$win_dir\""; fi
         last_dir=$dir
     fi
     echo "File \"$stage/$rel\""

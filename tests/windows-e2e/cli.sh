@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The console commands of the Windows program (markreckon.com of the portable zip, under Wine) against
 # the Linux program on copies of the examples: the same standard output, standard error and exit
 # status, the same bytes in the sheets and CSV files they write, the same text in their PDFs.

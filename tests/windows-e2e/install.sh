@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The installer under Wine: a silent install and uninstall in a fresh prefix must leave it as it was;
 # a second install into a prefix with the user's sheets and settings places the files, the Start-menu
 # entry and the registration, opens a sheet through the association, and its uninstall takes away

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers of the Windows end-to-end checks, sourced by run.sh: results, Wine and path conversion.
 
 passed=0
