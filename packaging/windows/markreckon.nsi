@@ -83,10 +83,12 @@ Section "Uninstall"
     ; Without /r: a sheet the user saved into the program's folder keeps the folder.
     RMDir "$INSTDIR"
 
-    ; .mrk only while it still names this program; another program may have taken it since.
+    ; .mrk only while it still names this program (another may have taken it since), and of it only
+    ; that name: what other programs keep under .mrk stays.
     ReadRegStr $0 HKCU "${CLASSES}\.mrk" ""
     ${If} $0 == "${PROGID}"
-        DeleteRegKey HKCU "${CLASSES}\.mrk"
+        DeleteRegValue HKCU "${CLASSES}\.mrk" ""
+        DeleteRegKey /ifempty HKCU "${CLASSES}\.mrk"
     ${EndIf}
     DeleteRegKey HKCU "${CLASSES}\${PROGID}"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"

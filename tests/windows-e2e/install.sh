@@ -126,8 +126,13 @@ install_cycle_user() {
     sheet_b="$docs/Übung B.mrk"
     cp "$examples/beispiel.mrk" "$sheet_a"
     cp "$examples/beispiel.mrk" "$sheet_b"
-    # A setting of the user's, directly in the program's key.
+    # A setting of the user's, directly in the program's key; another program's entry under .mrk; and
+    # the registration a portable copy wrote for its user before.
     timeout 60 wine reg add "HKCU\\$settings_key" /v Probe /d behalten /f >/dev/null 2>&1
+    timeout 60 wine reg add "HKCU\\$classes\\.mrk\\OpenWithProgids" /v Other.Document /d "" /f >/dev/null 2>&1
+    timeout 60 wine reg add "HKCU\\$classes\\$progid" /v X-MarkReckon-PerUser /d true /f >/dev/null 2>&1
+    timeout 60 wine reg add "HKCU\\$classes\\$progid\\shell\\open\\command" /ve /d '"Z:\usb\markreckon.exe" "%1"' /f \
+        >/dev/null 2>&1
     snapshot user-before
 
     if run_installer; then pass "install: silent install beside the user's sheets and settings"; else fail "install: silent install beside the user's sheets and settings"; fi
@@ -146,6 +151,7 @@ install_cycle_user() {
             "$(diff <(echo "$listing_zip") <(echo "$listing_inst"))"
     fi
     check "install: Start-menu entry" test -f "$(start_menu_entry)"
+    expect_value "install: the portable copy's marking is gone" "$classes\\$progid" X-MarkReckon-PerUser "(none)"
 
     expect_value "association: .mrk is $progid" "$classes\\.mrk" @ "$progid"
     expect_value "association: type name" "$classes\\$progid" @ "MarkReckon Document"
@@ -227,6 +233,8 @@ install_cycle_user() {
         fail "uninstall: the program's settings stay" "Probe: '$probe_value'" "recent files: '$recent'"
     fi
     expect_value "uninstall: the install marker is gone" "$marker_key" Path "(none)"
+    expect_value "uninstall: another program's entry under .mrk stays" "$classes\\.mrk\\OpenWithProgids" \
+        Other.Document ""
 }
 
 # Each cycle in a fresh prefix, so that one cycle's leftovers cannot hide in the other's "before".

@@ -17,7 +17,7 @@ mkdir -p "$2"
 out=$(cd "$2" && pwd)
 for tool in wine Xvfb import convert xdotool; do
     command -v "$tool" >/dev/null || {
-        echo "screenshots: $tool is not installed (imagemagick, xdotool)" >&2
+        echo "screenshots: $tool is not installed (apt-get install --no-install-recommends imagemagick xdotool)" >&2
         exit 1
     }
 done
