@@ -15,6 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
+# Without recommends: ImageMagick's recommended fonts would change the faces the Linux tests find.
 for tool in wine Xvfb import convert xdotool; do
     command -v "$tool" >/dev/null || {
         echo "screenshots: $tool is not installed (apt-get install --no-install-recommends imagemagick xdotool)" >&2
