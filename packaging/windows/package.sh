@@ -92,18 +92,36 @@ imports() {
 }
 
 # The plugins the program needs: the window system and the native style. Printing is part of
-# Qt6PrintSupport on Windows; no image format plugin is used (the program reads PNG and its own SVG
-# icons only through Qt's built-in readers).
+# Qt6PrintSupport on Windows. The program's icons are SVG: they draw only through Qt Svg's icon engine
+# and image plugin, shipped when a prefix of the toolchain has them.
 plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+svg_plugins=(iconengines/qsvgicon.dll imageformats/qsvg.dll)
 qm=/usr/share/qt6/translations/qtbase_de.qm
 
 stage=$out/MarkReckon-$version
 rm -rf "$stage"
 mkdir -p "$stage"
 cp "$bin/markreckon.exe" "$bin/markreckon.com" "$stage/"
+plugin_source() { # PLUGIN: its file in the first prefix that has it
+    local p
+    for p in "$qt" "${prefix_list[@]}"; do
+        if [ -f "$p/plugins/$1" ]; then
+            printf '%s' "$p/plugins/$1"
+            return 0
+        fi
+    done
+    return 1
+}
+for plugin in "${svg_plugins[@]}"; do
+    if plugin_source "$plugin" >/dev/null; then
+        plugins+=("$plugin")
+    else
+        log "warning: no $plugin in the toolchain, so the program's SVG icons (toolbar, window) will not draw"
+    fi
+done
 for plugin in "${plugins[@]}"; do
-    [ -f "$qt/plugins/$plugin" ] || fail "Qt lacks the plugin $qt/plugins/$plugin"
-    install -D -m644 "$qt/plugins/$plugin" "$stage/plugins/$plugin"
+    source_file=$(plugin_source "$plugin") || fail "Qt lacks the plugin $plugin (looked in ${prefix_list[*]})"
+    install -D -m644 "$source_file" "$stage/plugins/$plugin"
 done
 
 # Follows the import tables from the program and the plugins through every library found.
