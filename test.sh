@@ -28,4 +28,19 @@ if command -v clang++ >/dev/null 2>&1 && [ -d fuzz ]; then
     cmake --build "$fbuild" --target markreckon_fuzzers
     ./fuzz/run_all.sh "$fbuild/fuzz"
 fi
-echo "All tests passed."
+
+# The Windows program: cross-built with MinGW-w64 against the toolchain (built from Debian's sources
+# on the first run, then cached), packaged, and its tests run under Wine. MARKRECKON_SKIP_WINDOWS=1
+# leaves it out on a contributor's machine; CI never sets it.
+if [ -n "${MARKRECKON_SKIP_WINDOWS:-}" ] && [ "${MARKRECKON_SKIP_WINDOWS}" != 0 ]; then
+    echo "Windows part SKIPPED (MARKRECKON_SKIP_WINDOWS is set)"
+    echo "All Linux tests passed; the Windows part was not built and its tests did not run."
+    exit 0
+fi
+windows_start=$SECONDS
+deps_install "${DEPS_WINDOWS[@]}"
+installer=$(scripts/build-windows.sh)
+echo "Windows installer: $installer"
+tests/windows/run-tests.sh build/windows
+echo "Windows part: $((SECONDS - windows_start)) s"
+echo "All tests passed, the Windows tests under Wine included."

@@ -17,6 +17,7 @@
 #include "core/SheetBytes.h"
 #include "grademath/GradeMath.h"
 #include "grademath/GroupStats.h"
+#include "print/FaceLookup.h"
 #include "readers/AnswerLetters.h"
 #include "readers/ImportResource.h"
 #include "readers/KeyReader.h"
@@ -365,6 +366,15 @@ int SetAnswersCommand(const CScoringArgs& args, CConsole& console) {
     return StoreInSheet(args.m_astrFiles[1], &CData::m_strAnswers, std::move(answers->letters), console);
 }
 
+// A name as the file system compares it: on Windows "X.pdf" and "x.pdf" are one file.
+QString NameKey(const QString& name) {
+#ifdef _WIN32
+    return name.toCaseFolded();
+#else
+    return name;
+#endif
+}
+
 // The PDF names of one run: NAME.pdf after the answer file, NAME-2.pdf and so on when two answer
 // files share a name; never the name of one of the inputs or of the table, which is written last
 // and would replace the PDF.
@@ -388,9 +398,10 @@ public:
             const QString name =
                 n == 1 ? base + QStringLiteral(".pdf") : QStringLiteral("%1-%2.pdf").arg(base).arg(n);
             const QString path = m_dir.filePath(name);
-            if (m_used.contains(name) || m_inputs.contains(NativeCanonicalPath(path)) || IsTable(path))
+            if (m_used.contains(NameKey(name)) || m_inputs.contains(NativeCanonicalPath(path)) ||
+                IsTable(path))
                 continue;
-            m_used.insert(name);
+            m_used.insert(NameKey(name));
             return path;
         }
     }
@@ -401,7 +412,7 @@ private:
         if (m_strTable.isEmpty())
             return false;
         const QFileInfo a(path), b(m_strTable);
-        return a.fileName() == b.fileName() &&
+        return NameKey(a.fileName()) == NameKey(b.fileName()) &&
                NativeCanonicalPath(a.absolutePath()) == NativeCanonicalPath(b.absolutePath());
     }
 
@@ -448,7 +459,8 @@ bool OutputsAreFree(const CScoringArgs& args, CConsole& console) {
             continue;
         const QString absolute = QFileInfo(out.path).absoluteFilePath();
         for (size_t j = 0; j < i; ++j)
-            if (!outputs[j].path.isEmpty() && QFileInfo(outputs[j].path).absoluteFilePath() == absolute) {
+            if (!outputs[j].path.isEmpty() &&
+                NameKey(QFileInfo(outputs[j].path).absoluteFilePath()) == NameKey(absolute)) {
                 console.Error(
                     QStringLiteral("„%1“ und „%2“ nennen dieselbe Datei „%3“; eine würde die "
                                    "andere ersetzen.")
@@ -467,8 +479,8 @@ bool OutputsAreFree(const CScoringArgs& args, CConsole& console) {
         // Resolving every input's path costs a look-up per folder; only an input of an output's name,
         // or a link, can resolve to an output.
         const QString name = QFileInfo(input).fileName();
-        const bool bNamed =
-            std::any_of(existing.begin(), existing.end(), [&](const Existing& e) { return e.name == name; });
+        const bool bNamed = std::any_of(existing.begin(), existing.end(),
+                                        [&](const Existing& e) { return NameKey(e.name) == NameKey(name); });
         if (!bNamed && !NativeIsSymLink(input))
             continue;
         const QString canonical = NativeCanonicalPath(input);
@@ -690,9 +702,10 @@ int RunScoringCommand(int& argc, char** argv, const QStringList& arguments, void
         PrintArgumentError(args.m_strError);
         return 2;
     }
-    // Only PDF output needs fonts, and so the GUI application object; never a display.
+    // Only PDF output needs fonts, and the GUI application object only where Qt's font database
+    // finds them; never a display.
     std::unique_ptr<QCoreApplication> app;
-    if (!args.m_strPdfDir.isEmpty() || !args.m_strStatsPdfPath.isEmpty()) {
+    if ((!args.m_strPdfDir.isEmpty() || !args.m_strStatsPdfPath.isEmpty()) && PdfFacesNeedGuiApplication()) {
 #ifdef _WIN32
         // Windows' own platform needs no display server and has the system's fonts; offscreen has
         // none there.

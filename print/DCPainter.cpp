@@ -2,10 +2,9 @@
 
 #include "base/Text.h"
 #include "print/FontLog.h"
+#include "print/QtFaces.h"
 
 #include <QBrush>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
@@ -20,32 +19,6 @@
 namespace {
 constexpr double kTwipsPerInch = 1440.0;
 
-// The faces a sheet asks for, their metric-compatible free twins, and the kind of face the
-// system should offer when the twin is missing too. A face of the system is narrowed or widened
-// to the twin's width on a sample text, so that lines laid out for the original still fit.
-struct KnownFace {
-    const char* face;
-    const char* twin;
-    QFont::StyleHint kind;
-    const char* generic;  // fontconfig's name for the system's face of this kind
-    double dTwinSampleEm; // width of kSample in the twin
-};
-constexpr KnownFace kKnownFaces[] = {
-    {"Courier New", "Liberation Mono", QFont::Monospace, "monospace", 64.21},
-    {"Arial", "Liberation Sans", QFont::SansSerif, "sans-serif", 51.3076},
-    {"Times New Roman", "Liberation Serif", QFont::Serif, "serif", 46.7677},
-};
-constexpr CWin1252View kSample =
-    "Auswertung von (bei falscher Antwort ist die Lösung RECHTS daneben angegeben) Datum: "
-    "Zeit: Seite 0123456789"_w1252;
-
-const KnownFace* FindKnownFace(const QString& face) {
-    for (const KnownFace& known : kKnownFaces)
-        if (face.compare(QLatin1String(known.face), Qt::CaseInsensitive) == 0)
-            return &known;
-    return nullptr;
-}
-
 QRectF Union(const QRectF& a, const QRectF& b) {
     if (a.isNull())
         return b;
@@ -53,31 +26,23 @@ QRectF Union(const QRectF& a, const QRectF& b) {
     return QRectF(dLeft, dTop, std::max(a.right(), b.right()) - dLeft,
                   std::max(a.bottom(), b.bottom()) - dTop);
 }
-
-QString SystemFace(const KnownFace& known) {
-    QFont probe(QString::fromLatin1(known.generic));
-    probe.setStyleHint(known.kind);
-    return QFontInfo(probe).family();
-}
 } // namespace
 
 // One selected font on the target: its Qt font and metrics, and the glyph and advance of every
 // byte, looked up once so that drawing a text needs no shaping.
 struct CPainterDC::Face {
-    Face(const FontSpec& s, int nMode, const QFont& f, QPaintDevice& target)
-        : spec(s), nMapMode(nMode), font(f), metrics(f, &target) {}
+    Face(const FontSpec& s, int nMode, SheetFontPtr f) : spec(s), nMapMode(nMode), font(std::move(f)) {}
 
     FontSpec spec;
     int nMapMode;
-    QFont font;
-    QFontMetricsF metrics;
-    QRawFont raw;
+    SheetFontPtr font;
     std::array<quint32, 256> glyph{};
     std::array<double, 256> advance{}; // measured when the byte is first drawn
     std::array<QRectF, 256> ink{};     // around the glyph's outline, from the origin on the baseline
     std::array<bool, 256> measured{};
     // The byte draws as its own glyph: printable and in the font itself. Texts with other bytes
-    // (controls, a soft hyphen, characters from a fallback font) go through Qt's layout.
+    // (controls, a soft hyphen, characters from a fallback font) go through a layout: Qt's, or
+    // the font's own.
     std::array<bool, 256> direct{};
     double dAscent = 0;
     double dDescent = 0;
@@ -117,9 +82,10 @@ public:
         // The brush would only be written out again for nothing when the device turns to writing.
         m_painter.setBrush(Qt::NoBrush);
     }
-    void Glyphs(const QRawFont& font, const quint32* glyphs, const QPointF* positions, int nCount) override {
+    void Glyphs(const SheetFontPtr& font, const quint32* glyphs, const QPointF* positions,
+                int nCount) override {
         QGlyphRun run;
-        run.setRawFont(font);
+        run.setRawFont(font->Raw());
         run.setRawData(glyphs, positions, nCount);
         m_painter.drawGlyphRun(QPointF(0, 0), run);
     }
@@ -150,13 +116,18 @@ private:
 } // namespace
 
 CPainterDC::CPainterDC(QPainter& painter, QPaintDevice& target)
-    : CPainterDC(std::make_unique<CPainterOutput>(painter), nullptr, target) {}
+    : CPainterDC(std::make_unique<CPainterOutput>(painter), nullptr, target, QtFaceSource()) {}
 
-CPainterDC::CPainterDC(CPageOutput& output, QPaintDevice& target) : CPainterDC(nullptr, &output, target) {}
+CPainterDC::CPainterDC(CPageOutput& output, QPaintDevice& target)
+    : CPainterDC(nullptr, &output, target, QtFaceSource()) {}
 
-CPainterDC::CPainterDC(std::unique_ptr<CPageOutput> pOwn, CPageOutput* pOutput, QPaintDevice& target)
+CPainterDC::CPainterDC(CPageOutput& output, QPaintDevice& target, CFaceSource& faces)
+    : CPainterDC(nullptr, &output, target, faces) {}
+
+CPainterDC::CPainterDC(std::unique_ptr<CPageOutput> pOwn, CPageOutput* pOutput, QPaintDevice& target,
+                       CFaceSource& faces)
     : m_pOwnOutput(std::move(pOwn)), m_out(m_pOwnOutput ? *m_pOwnOutput : *pOutput), m_target(target),
-      m_dDpiX(target.logicalDpiX() > 0 ? target.logicalDpiX() : 96),
+      m_faceSource(faces), m_dDpiX(target.logicalDpiX() > 0 ? target.logicalDpiX() : 96),
       m_dDpiY(target.logicalDpiY() > 0 ? target.logicalDpiY() : 96), m_pSelected(&m_fontDefault),
       // A screen pixel on each side for the edge that smoothing adds in a viewer.
       m_dMargin(std::max(1.0, m_dDpiX / 96.0)),
@@ -171,89 +142,23 @@ CPainterDC::~CPainterDC() {
 }
 
 QString CPainterDC::ResolveFace(CWin1252View faceName) {
-    // Asking the font database is slow (fontconfig each time) and a sheet selects fonts often.
-    static QHash<QString, QString> cache;
-    QString face = FromAnsi(faceName);
-    if (auto it = cache.constFind(face); it != cache.constEnd())
-        return *it;
-    QString resolved = face;
-    if (!face.isEmpty() && !QFontDatabase::hasFamily(face)) {
-        if (const KnownFace* known = FindKnownFace(face)) {
-            resolved = QString::fromLatin1(known->twin);
-            // Without the twin, fontconfig would pick by the pitch bits, and a sheet's sans serif
-            // asks for a fixed pitch: a typewriter face too wide for the header.
-            if (!QFontDatabase::hasFamily(resolved)) {
-                resolved = SystemFace(*known);
-                qCInfo(lcFonts,
-                       "face \"%s\" and its twin \"%s\" are not installed; using the system's %s face \"%s\"",
-                       qUtf8Printable(face), known->twin, known->generic, qUtf8Printable(resolved));
-            } else {
-                qCInfo(lcFonts, "face \"%s\" is not installed; using its twin \"%s\"", qUtf8Printable(face),
-                       known->twin);
-            }
-        } else {
-            qCInfo(lcFonts, "face \"%s\" is not installed; the system picks one by the font's hints",
-                   qUtf8Printable(face));
-        }
-    }
-    cache.insert(face, resolved);
-    return resolved;
+    return ResolveQtFace(faceName);
 }
 
-QFont CPainterDC::MakeFont(const FontSpec& spec) const {
-    QFont font(ResolveFace(spec.strFaceName));
-    if (const KnownFace* known = FindKnownFace(FromAnsi(spec.strFaceName))) {
-        font.setStyleHint(known->kind);
-    } else {
-        switch (spec.nPitchAndFamily & 0xF0) {
-        case FF_MODERN:
-            font.setStyleHint(QFont::TypeWriter);
-            break;
-        case FF_SWISS:
-            font.setStyleHint(QFont::SansSerif);
-            break;
-        default:
-            break;
-        }
-    }
-    font.setWeight(
-        static_cast<QFont::Weight>(std::clamp(spec.nWeight == 0 ? FW_NORMAL : spec.nWeight, 1, 1000)));
-    font.setItalic(spec.bItalic);
-    font.setUnderline(spec.bUnderline);
-    font.setStrikeOut(spec.bStrikeOut);
-    font.setKerning(false); // widths add up as on the original surface
-    font.setHintingPreference(QFont::PreferNoHinting);
-    if (const KnownFace* known = FindKnownFace(FromAnsi(spec.strFaceName))) {
-        const QString family = font.family();
-        if (family.compare(FromAnsi(spec.strFaceName), Qt::CaseInsensitive) != 0 &&
-            family.compare(QLatin1String(known->twin), Qt::CaseInsensitive) != 0) {
-            QFont probe(font);
-            probe.setPixelSize(1000);
-            const double dEm = QFontMetricsF(probe).horizontalAdvance(FromAnsi(kSample)) / 1000.0;
-            const int nStretch =
-                dEm > 0 ? static_cast<int>(std::lround(100.0 * known->dTwinSampleEm / dEm)) : 100;
-            if (nStretch != 100)
-                font.setStretch(std::clamp(nStretch, 50, 200));
-        }
-    }
-
+double CPainterDC::PointsOf(const FontSpec& spec, bool& bCellHeight) const {
     // Heights are in logical units; a point is 20 twips.
     const double dUnitsPerPoint = m_nMapMode == MM_TWIPS ? 20.0 : m_dDpiY / 72.0;
     double dHeight = std::abs(spec.nHeight);
     if (dHeight == 0)
         dHeight = 200 * (m_nMapMode == MM_TWIPS ? 1.0 : m_dDpiY / kTwipsPerInch);
-    double dPoints = dHeight / dUnitsPerPoint;
-    if (spec.nHeight > 0) {
-        // A positive height is the whole cell: scale the character height to fit.
-        QFont probe(font);
-        probe.setPointSizeF(100);
-        QFontMetricsF fm(probe, &m_target);
-        const double dCellPoints = (fm.ascent() + fm.descent()) * 72.0 / m_dDpiY;
-        if (dCellPoints > 0)
-            dPoints = dPoints * 100.0 / dCellPoints;
-    }
-    font.setPointSizeF(std::max(dPoints, 0.1));
-    return font;
+    bCellHeight = spec.nHeight > 0;
+    return dHeight / dUnitsPerPoint;
+}
+
+QFont CPainterDC::MakeFont(const FontSpec& spec) const {
+    bool bCellHeight = false;
+    const double dPoints = PointsOf(spec, bCellHeight);
+    return MakeQtFont(spec, dPoints, bCellHeight, m_target);
 }
 
 void CPainterDC::Select(const FontSpec& spec) {
@@ -276,27 +181,29 @@ void CPainterDC::Realize(const FontSpec& spec) {
             return;
         }
 
-    auto face = std::make_unique<Face>(spec, m_nMapMode, MakeFont(spec), m_target);
-    face->dAscent = face->metrics.ascent();
-    face->dDescent = face->metrics.descent();
-    // The font as the painter would resolve it for the target: the same face at the same size.
-    face->raw = QRawFont::fromFont(QFont(face->font, &m_target));
+    bool bCellHeight = false;
+    const double dPoints = PointsOf(spec, bCellHeight);
+    auto face =
+        std::make_unique<Face>(spec, m_nMapMode, m_faceSource.Font(spec, dPoints, bCellHeight, m_target));
+    const CSheetFont& font = *face->font;
+    face->dAscent = font.Ascent();
+    face->dDescent = font.Descent();
     // Underline and strike-out are drawn by Qt's layout only, a stretched face too where the output
     // cannot stretch glyphs. Drawn glyph by glyph, a text keeps one glyph per character: no ligature
     // hides its letters from a reader of the text.
-    const int nStretch = face->font.stretch();
-    if (face->raw.isValid() && !spec.bUnderline && !spec.bStrikeOut &&
+    const QFont* pQt = font.QtFont();
+    const int nStretch = pQt ? pQt->stretch() : static_cast<int>(std::lround(font.Stretch() * 100));
+    const bool bMeasures = pQt ? font.Raw().isValid() : font.IsValid();
+    if (bMeasures && !(pQt && (spec.bUnderline || spec.bStrikeOut)) &&
         (nStretch == 0 || nStretch == QFont::Unstretched || m_out.DrawsStretchedGlyphs())) {
         const QString& chars = AnsiCharacters();
-        int nGlyphs = 256;
-        if (face->raw.glyphIndexesForChars(chars.constData(), 256, face->glyph.data(), &nGlyphs) &&
-            nGlyphs == 256) {
-            for (size_t b = 0; b < 256; ++b) {
-                const QChar c = chars.at(static_cast<qsizetype>(b));
-                const QChar::Category category = c.category();
-                face->direct[b] = face->glyph[b] != 0 && category != QChar::Other_Control &&
-                                  category != QChar::Other_Format && !c.isSurrogate();
-            }
+        for (size_t b = 0; b < 256; ++b) {
+            const QChar c = chars.at(static_cast<qsizetype>(b));
+            const QChar::Category category = c.category();
+            if (category == QChar::Other_Control || category == QChar::Other_Format || c.isSurrogate())
+                continue;
+            face->glyph[b] = font.GlyphOf(c.unicode());
+            face->direct[b] = face->glyph[b] != 0;
         }
     }
     face->nIndex = static_cast<int>(m_faces.size());
@@ -349,9 +256,9 @@ BOOL CPainterDC::GetTextMetrics(TEXTMETRIC* pMetrics) {
     pMetrics->tmDescent = ToLogicalY(face.dDescent);
     pMetrics->tmHeight = pMetrics->tmAscent + pMetrics->tmDescent;
     pMetrics->tmInternalLeading =
-        std::max(0, pMetrics->tmHeight - ToLogicalY(face.font.pointSizeF() * m_dDpiY / 72.0));
-    pMetrics->tmExternalLeading = std::max(0, ToLogicalY(face.metrics.leading()));
-    pMetrics->tmAveCharWidth = ToLogicalX(face.metrics.averageCharWidth());
+        std::max(0, pMetrics->tmHeight - ToLogicalY(face.font->PointSize() * m_dDpiY / 72.0));
+    pMetrics->tmExternalLeading = std::max(0, ToLogicalY(face.font->Leading()));
+    pMetrics->tmAveCharWidth = ToLogicalX(face.font->AverageCharWidth());
     return TRUE;
 }
 
@@ -367,13 +274,13 @@ double CPainterDC::Width(CWin1252View text, bool& bDirect) {
     for (unsigned char b : text) {
         if (!face.direct[b]) {
             bDirect = false;
-            return face.metrics.horizontalAdvance(FromAnsi(text));
+            if (face.font->QtFont())
+                return face.font->QtTextWidth(FromAnsi(text));
+            return face.font->LayOut(FromAnsi(text), m_pieces);
         }
         if (!face.measured[b]) {
-            QPointF advance;
-            face.raw.advancesForGlyphIndexes(&face.glyph[b], &advance, 1);
-            face.advance[b] = advance.x();
-            const QRectF box = face.raw.boundingRect(face.glyph[b]);
+            face.advance[b] = face.font->Advance(face.glyph[b]);
+            const QRectF box = face.font->InkBox(face.glyph[b]);
             face.ink[b] =
                 box.isEmpty() ? QRectF() : box.adjusted(-m_dMargin, -m_dMargin, m_dMargin, m_dMargin);
             face.measured[b] = true;
@@ -394,9 +301,26 @@ BOOL CPainterDC::TextOut(int x, int y, CWin1252View text) {
     const QPointF baseline(topLeft.x(), topLeft.y() + face.dAscent);
     const QRectF cell(topLeft, QSizeF(dWidth, face.dAscent + face.dDescent));
     if (!bDirect) {
-        // Qt's layout draws at once, so it goes over everything held.
+        // A laid-out text goes to the output at once, over everything held.
         Flush();
-        m_out.LaidOutText(cell, m_crBk, face.font, baseline, FromAnsi(text));
+        if (const QFont* pQt = face.font->QtFont()) {
+            m_out.LaidOutText(cell, m_crBk, *pQt, baseline, FromAnsi(text));
+            return TRUE;
+        }
+        m_out.BeginFills();
+        m_out.FillColour(m_crBk);
+        m_out.Fill(cell);
+        m_out.BeginTexts();
+        for (const CSheetFont::Piece& piece : m_pieces) {
+            m_runGlyphs.clear();
+            m_runPositions.clear();
+            for (size_t i = 0; i < piece.glyphs.size(); ++i) {
+                m_runGlyphs.push_back(piece.glyphs[i]);
+                m_runPositions.push_back(QPointF(baseline.x() + piece.x[i], baseline.y()));
+            }
+            m_out.Glyphs(piece.font, m_runGlyphs.constData(), m_runPositions.constData(),
+                         static_cast<int>(m_runGlyphs.size()));
+        }
         return TRUE;
     }
     // Two pieces to come; a page holds far fewer, and a flood of them goes out in parts.
@@ -445,7 +369,7 @@ BOOL CPainterDC::TextOut(int x, int y, CWin1252View text) {
 void CPainterDC::DrawGlyphs(const Glyphs& layer, int nFace, const int* ids, int nCount) {
     const Held& first = m_held[static_cast<size_t>(ids[0])];
     const Held& last = m_held[static_cast<size_t>(ids[nCount - 1])];
-    const QRawFont& raw = m_faces[static_cast<size_t>(nFace)]->raw;
+    const SheetFontPtr& raw = m_faces[static_cast<size_t>(nFace)]->font;
     const int nSpan = last.nFirst + last.nCount - first.nFirst;
     int nGlyphs = 0;
     for (int i = 0; i < nCount; ++i)

@@ -1,6 +1,7 @@
 #pragma once
 #include "print/DC.h"
 #include "print/PieceOrder.h"
+#include "print/SheetFont.h"
 
 #include <QFont>
 #include <QList>
@@ -11,7 +12,6 @@
 
 class QPainter;
 class QPaintDevice;
-class QRawFont;
 
 // Where a surface's held pieces go when they leave it: a painter, or the program's own PDF
 // pages. Device pixels, y downward, origin at the top left of the printable area.
@@ -24,9 +24,10 @@ public:
     virtual void Fill(const QRectF& rect) = 0;
     virtual void BeginTexts() = 0;
     // Black glyphs of one font, each at its origin on the baseline, all on one line.
-    virtual void Glyphs(const QRawFont& font, const quint32* glyphs, const QPointF* positions,
+    virtual void Glyphs(const SheetFontPtr& font, const quint32* glyphs, const QPointF* positions,
                         int nCount) = 0;
-    // A text that needs Qt's own layout, on an opaque cell of the background colour.
+    // A text that needs Qt's own layout, on an opaque cell of the background colour (only of a
+    // font that Qt's database gave).
     virtual void LaidOutText(const QRectF& cell, COLORREF background, const QFont& font,
                              const QPointF& baseline, const QString& text) = 0;
     // Whether Glyphs draws a face that Qt stretches at its stretch. A painter draws a raw font's
@@ -46,8 +47,10 @@ class CPainterDC : public CDC {
 public:
     // target is the device whose resolution and fonts count, normally the painter's printer.
     CPainterDC(QPainter& painter, QPaintDevice& target);
-    // The pieces go to output; target only lends its resolution and fonts.
+    // The pieces go to output; target only lends its resolution, the fonts come from faces (Qt's
+    // font database unless given).
     CPainterDC(CPageOutput& output, QPaintDevice& target);
+    CPainterDC(CPageOutput& output, QPaintDevice& target, CFaceSource& faces);
     ~CPainterDC() override;
 
     int SetMapMode(int nMapMode) override;
@@ -76,7 +79,11 @@ private:
         QList<QPointF> positions; // on the device
     };
 
-    CPainterDC(std::unique_ptr<CPageOutput> pOwn, CPageOutput* pOutput, QPaintDevice& target);
+    CPainterDC(std::unique_ptr<CPageOutput> pOwn, CPageOutput* pOutput, QPaintDevice& target,
+               CFaceSource& faces);
+    // The character height in points a request asks for in the current mapping, and whether it is
+    // the whole cell's.
+    double PointsOf(const FontSpec& spec, bool& bCellHeight) const;
     double ToDeviceX(int x) const;
     double ToDeviceY(int y) const;
     int ToLogicalX(double px) const;
@@ -93,6 +100,7 @@ private:
     std::unique_ptr<CPageOutput> m_pOwnOutput; // the painter's, when drawing on one
     CPageOutput& m_out;
     QPaintDevice& m_target;
+    CFaceSource& m_faceSource;
     double m_dDpiX;
     double m_dDpiY;
     int m_nMapMode = MM_TEXT;
@@ -111,6 +119,7 @@ private:
     std::vector<Glyphs> m_glyphs;
     std::vector<int> m_ordered; // scratch of the drawing
     std::vector<CPieceOrder::Run> m_runs;
+    std::vector<CSheetFont::Piece> m_pieces; // of a text laid out by its font
     QList<quint32> m_runGlyphs;
     QList<QPointF> m_runPositions;
 };

@@ -120,16 +120,18 @@ void PinInstance(hb_subset_input_t* input, hb_face_t* face, const QString& style
 }
 } // namespace
 
-bool ReadFontFacts(const FontTableReader& table, FontFacts& facts) {
+namespace {
+// The facts from the tables; has tells whether a table is there without reading it.
+template <class Present> bool ReadFacts(const FontTableReader& table, Present has, FontFacts& facts) {
     facts = FontFacts{};
     const QByteArray head = table("head"), hhea = table("hhea"), maxp = table("maxp");
     if (head.size() < kHeadSize || hhea.size() < kHheaSize || maxp.size() < kMaxpMinSize ||
         U16(head, 18) == 0)
         return false;
     FontOutlines outlines = FontOutlines::None;
-    if (!table("glyf").isEmpty() && !table("loca").isEmpty())
+    if (has("glyf") && has("loca"))
         outlines = FontOutlines::TrueType;
-    else if (!table("CFF ").isEmpty() || !table("CFF2").isEmpty())
+    else if (has("CFF ") || has("CFF2"))
         outlines = FontOutlines::Cff;
     else
         return false;
@@ -154,6 +156,70 @@ bool ReadFontFacts(const FontTableReader& table, FontFacts& facts) {
     }
     return true;
 }
+} // namespace
+
+bool ReadFontFacts(const FontTableReader& table, FontFacts& facts) {
+    return ReadFacts(
+        table, [&table](const char* tag) { return !table(tag).isEmpty(); }, facts);
+}
+
+bool ReadFaceFacts(hb_face_t* face, FontFacts& facts) {
+    const auto table = [face](const char* tag) {
+        Blob data(hb_face_reference_table(face, hb_tag_from_string(tag, 4)));
+        return BytesOf(data.get());
+    };
+    const auto has = [face](const char* tag) {
+        Blob data(hb_face_reference_table(face, hb_tag_from_string(tag, 4)));
+        return hb_blob_get_length(data.get()) > 0;
+    };
+    return ReadFacts(table, has, facts);
+}
+
+namespace {
+// The subset of a face that holds the given tables only (FaceOf's), or, with bDropOthers, of a face
+// whose other tables are left out here.
+QByteArray SubsetOf(hb_face_t* face, const FontFacts& facts, const std::vector<quint32>& glyphs,
+                    const std::vector<char32_t>& chars, const QString& style, int nWeight, bool bDropOthers) {
+    std::unique_ptr<hb_subset_input_t, InputFree> input(hb_subset_input_create_or_fail());
+    if (!input)
+        return {};
+    if (bDropOthers) {
+        hb_set_t* drop = hb_subset_input_set(input.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
+        hb_tag_t tags[64];
+        unsigned nOffset = 0, nTags = 64;
+        for (; hb_face_get_table_tags(face, nOffset, &nTags, tags), nTags > 0; nOffset += nTags, nTags = 64)
+            for (unsigned t = 0; t < nTags; ++t)
+                if (std::none_of(std::begin(kTables), std::end(kTables),
+                                 [&](const char* kept) { return hb_tag_from_string(kept, 4) == tags[t]; }))
+                    hb_set_add(drop, tags[t]);
+    }
+    const unsigned nGlyphs = hb_face_get_glyph_count(face);
+    hb_set_t* glyphSet = hb_subset_input_glyph_set(input.get());
+    hb_set_add(glyphSet, 0);
+    for (quint32 g : glyphs)
+        if (g < nGlyphs)
+            hb_set_add(glyphSet, g);
+    hb_set_t* unicodes = hb_subset_input_unicode_set(input.get());
+    for (char32_t c : chars)
+        if (c != 0)
+            hb_set_add(unicodes, c);
+    // The pages name glyphs by their numbers in the whole face; a missing character shows the
+    // face's own box, as Qt draws it.
+    hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
+    PinInstance(input.get(), face, style, nWeight);
+    Face subset(hb_subset_or_fail(face, input.get()));
+    if (!subset)
+        return {};
+    Blob file(hb_face_reference_blob(subset.get()));
+    QByteArray bytes = BytesOf(file.get());
+    // HarfBuzz drops a table it cannot read; a file without the outlines the face had would draw nothing.
+    FontFacts kept;
+    if (!ReadFontFacts(TablesOfFile(bytes), kept) || kept.outlines != facts.outlines ||
+        kept.nUnitsPerEm != facts.nUnitsPerEm)
+        return {};
+    return bytes;
+}
+} // namespace
 
 QByteArray SubsetFont(const FontTableReader& source, const std::vector<quint32>& glyphs,
                       const std::vector<char32_t>& chars, const QString& style, int nWeight) {
@@ -171,34 +237,15 @@ QByteArray SubsetFont(const FontTableReader& source, const std::vector<quint32>&
     Face face = FaceOf(table);
     if (!face)
         return {};
-    std::unique_ptr<hb_subset_input_t, InputFree> input(hb_subset_input_create_or_fail());
-    if (!input)
+    return SubsetOf(face.get(), facts, glyphs, chars, style, nWeight, false);
+}
+
+QByteArray SubsetFace(hb_face_t* face, const std::vector<quint32>& glyphs, const std::vector<char32_t>& chars,
+                      const QString& style, int nWeight) {
+    FontFacts facts;
+    if (!face || !ReadFaceFacts(face, facts))
         return {};
-    const unsigned nGlyphs = hb_face_get_glyph_count(face.get());
-    hb_set_t* glyphSet = hb_subset_input_glyph_set(input.get());
-    hb_set_add(glyphSet, 0);
-    for (quint32 g : glyphs)
-        if (g < nGlyphs)
-            hb_set_add(glyphSet, g);
-    hb_set_t* unicodes = hb_subset_input_unicode_set(input.get());
-    for (char32_t c : chars)
-        if (c != 0)
-            hb_set_add(unicodes, c);
-    // The pages name glyphs by their numbers in the whole face; a missing character shows the
-    // face's own box, as Qt draws it.
-    hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
-    PinInstance(input.get(), face.get(), style, nWeight);
-    Face subset(hb_subset_or_fail(face.get(), input.get()));
-    if (!subset)
-        return {};
-    Blob file(hb_face_reference_blob(subset.get()));
-    QByteArray bytes = BytesOf(file.get());
-    // HarfBuzz drops a table it cannot read; a file without the outlines the face had would draw nothing.
-    FontFacts kept;
-    if (!ReadFontFacts(TablesOfFile(bytes), kept) || kept.outlines != facts.outlines ||
-        kept.nUnitsPerEm != facts.nUnitsPerEm)
-        return {};
-    return bytes;
+    return SubsetOf(face, facts, glyphs, chars, style, nWeight, true);
 }
 
 FontTableReader TablesOfFile(const QByteArray& file) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+struct hb_face_t;
+
 // A font's tables by their four-letter tag ("glyf", "head", "CFF " …), empty when absent; QRawFont::fontTable
 // fits. Of a collection it gives the tables of one face.
 using FontTableReader = std::function<QByteArray(const char* tag)>;
@@ -29,6 +31,8 @@ struct FontFacts {
 // False, with outlines None, when head/hhea/maxp are missing or too short, unitsPerEm is 0, or the face
 // has neither glyf/loca nor CFF/CFF2.
 [[nodiscard]] bool ReadFontFacts(const FontTableReader& table, FontFacts& facts);
+// The same of a face HarfBuzz reads, without copying its outlines.
+[[nodiscard]] bool ReadFaceFacts(hb_face_t* face, FontFacts& facts);
 
 // The face as an OpenType file that HarfBuzz's subsetter made: the given glyphs and what they are built
 // from, at their own glyph numbers (so a PDF's glyph codes stay valid), with a cmap of the given
@@ -36,6 +40,12 @@ struct FontFacts {
 // weight on its wght axis, its other axes at their defaults. Empty when the face cannot be read or
 // subset; glyph numbers past the face are ignored.
 [[nodiscard]] QByteArray SubsetFont(const FontTableReader& table, const std::vector<quint32>& glyphs,
+                                    const std::vector<char32_t>& chars, const QString& style = {},
+                                    int nWeight = 400);
+
+// The same subset made from a face HarfBuzz reads from its file (a face of a collection as it stands),
+// without copying its tables into a file of their own first.
+[[nodiscard]] QByteArray SubsetFace(hb_face_t* face, const std::vector<quint32>& glyphs,
                                     const std::vector<char32_t>& chars, const QString& style = {},
                                     int nWeight = 400);
 

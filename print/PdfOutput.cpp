@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "print/FontLog.h"
 #include "print/FontSubset.h"
+#include "print/QtFaces.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -15,8 +16,14 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <zlib.h>
 
 namespace {
@@ -26,47 +33,78 @@ constexpr int kCompression = 1;
 constexpr size_t kDrainAt = 1 << 16;
 constexpr int kInfo = 1, kCatalog = 2, kPages = 3, kResources = 4, kFirstFree = 5;
 
+// Two digits at a time: formatting numbers is a large part of a long sheet's time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes u's digits so that they end at pEnd; returns where they begin.
+char* DigitsBefore(char* pEnd, std::uint64_t u) {
+    while (u >= 100) {
+        const std::uint64_t r = u % 100;
+        u /= 100;
+        pEnd -= 2;
+        pEnd[0] = kDigitPairs[2 * r];
+        pEnd[1] = kDigitPairs[2 * r + 1];
+    }
+    if (u >= 10) {
+        pEnd -= 2;
+        pEnd[0] = kDigitPairs[2 * u];
+        pEnd[1] = kDigitPairs[2 * u + 1];
+    } else {
+        *--pEnd = static_cast<char>('0' + u);
+    }
+    return pEnd;
+}
+
 void AppendInt(std::string& out, std::int64_t n) {
     char buf[24];
-    char* p = buf + sizeof buf;
+    char* const pEnd = buf + sizeof buf;
     const bool bNegative = n < 0;
-    std::uint64_t u = bNegative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    do {
-        *--p = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
+    char* p =
+        DigitsBefore(pEnd, bNegative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n));
     if (bNegative)
         *--p = '-';
-    out.append(p, buf + sizeof buf);
+    out.append(p, pEnd);
 }
 
 // A number as PDF writes it: fixed, at most nDecimals (up to 6), no trailing zeros, no "-0".
-// Written by hand: the library's general conversion was the larger part of a long sheet's time.
+// Written by hand, into one buffer appended at once: the library's general conversion was the
+// larger part of a long sheet's time.
 void AppendNumber(std::string& out, double d, int nDecimals = 2) {
     static constexpr std::int64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
     nDecimals = std::clamp(nDecimals, 0, 6);
     // Nothing on a page is near this; the bound keeps the product within 64 bits.
     d = std::isfinite(d) ? std::clamp(d, -1e9, 1e9) : 0;
     const std::int64_t nScale = kScale[nDecimals];
-    std::int64_t n = std::llround(d * static_cast<double>(nScale));
-    if (n < 0) {
-        out += '-';
+    // Half away from zero, as llround, without its call: the fraction of a number this small is exact.
+    const double dScaled = d * static_cast<double>(nScale);
+    std::int64_t n = static_cast<std::int64_t>(dScaled);
+    if (const double dFraction = dScaled - static_cast<double>(n); dFraction >= 0.5)
+        ++n;
+    else if (dFraction <= -0.5)
+        --n;
+    const bool bNegative = n < 0;
+    if (bNegative)
         n = -n;
+    char buf[40];
+    char* const pEnd = buf + sizeof buf;
+    char* p = pEnd;
+    if (std::int64_t nFraction = n % nScale; nFraction != 0) {
+        int nDigits = nDecimals;
+        while (nFraction % 10 == 0) {
+            nFraction /= 10;
+            --nDigits;
+        }
+        for (int i = 0; i < nDigits; ++i, nFraction /= 10)
+            *--p = static_cast<char>('0' + nFraction % 10);
+        *--p = '.';
     }
-    AppendInt(out, n / nScale);
-    std::int64_t nFraction = n % nScale;
-    if (nFraction == 0)
-        return;
-    int nDigits = nDecimals;
-    while (nFraction % 10 == 0) {
-        nFraction /= 10;
-        --nDigits;
-    }
-    char digits[8];
-    for (int i = nDigits - 1; i >= 0; --i, nFraction /= 10)
-        digits[i] = static_cast<char>('0' + nFraction % 10);
-    out += '.';
-    out.append(digits, static_cast<size_t>(nDigits));
+    p = DigitsBefore(p, static_cast<std::uint64_t>(n / nScale));
+    if (bNegative)
+        *--p = '-';
+    out.append(p, pEnd);
 }
 
 void AppendHex4(std::string& out, unsigned n) {
@@ -81,16 +119,6 @@ std::string TextString(const QString& text) {
     for (QChar c : text)
         AppendHex4(out, c.unicode());
     out += '>';
-    return out;
-}
-
-std::string Deflate(const std::string& data) {
-    uLongf nSize = compressBound(static_cast<uLong>(data.size()));
-    std::string out(nSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &nSize, reinterpret_cast<const Bytef*>(data.data()),
-                  static_cast<uLong>(data.size()), kCompression) != Z_OK)
-        return {};
-    out.resize(nSize);
     return out;
 }
 
@@ -114,25 +142,6 @@ std::string NameOf(const QString& family, const QString& style) {
     return name;
 }
 
-// How much wider than its own outlines Qt draws a font: a face asked for at another width than
-// any file offers is stretched by the engine, and its advances include that, its outlines not.
-double SynthesizedStretch(const QRawFont& raw, const FontFacts& facts) {
-    if (facts.nUnitsPerEm <= 0)
-        return 1;
-    for (QChar c : QStringLiteral("Mn0a")) {
-        const QList<quint32> glyphs = raw.glyphIndexesForString(QString(c));
-        if (glyphs.size() != 1 || glyphs[0] == 0)
-            continue;
-        const int nAdvance = FontAdvance([&raw](const char* tag) { return raw.fontTable(tag); }, glyphs[0]);
-        if (nAdvance <= 0)
-            continue;
-        const QList<QPointF> advance = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
-        const double dOwn = nAdvance * raw.pixelSize() / facts.nUnitsPerEm;
-        const double dStretch = std::round(advance[0].x() / dOwn * 100.0) / 100.0;
-        return dStretch > 0.2 && dStretch < 5 && dStretch != 1 ? dStretch : 1.0;
-    }
-    return 1;
-}
 } // namespace
 
 CPdfMetricsDevice::CPdfMetricsDevice(const QPageLayout& layout) {
@@ -171,9 +180,9 @@ int CPdfMetricsDevice::metric(PaintDeviceMetric metric) const {
     return 0;
 }
 
-// One font of the file: a raw font at its size, with what the pages used of it.
+// One font of the file: a face at its size, with what the pages used of it.
 struct CPdfOutput::Font {
-    QRawFont raw;
+    SheetFontPtr face;
     double dSize = 0;            // pixels of the raw font, the Tf of its texts
     double dStretch = 1;         // of its outlines, by the engine
     int nNumber = 0;             // its resource name is /F<number>
@@ -189,36 +198,45 @@ struct CPdfOutput::Font {
 CPdfOutput::CPdfOutput(QIODevice& device, const QString& title, const QString& creator,
                        const QPageLayout& layout)
     : m_device(device), m_layout(layout), m_metrics(layout), m_strTitle(title), m_strCreator(creator),
-      m_offsets(kFirstFree, 0) {
+      m_offsets(kFirstFree, 0), m_pPacker(std::make_unique<Packer>()) {
     // Four bytes above 127 on the second line mark the file as binary for transfer programs.
     constexpr char kBinaryMark[] = {'%', char(0xE2), char(0xE3), char(0xCF), char(0xD3), '\n'};
     m_buf = "%PDF-1.4\n";
     m_buf.append(kBinaryMark, sizeof kBinaryMark);
+    // Device pixels to points, y downward from the printable area's top left: the start of every page.
+    const QRectF full = m_layout.fullRectPoints();
+    const QRectF paint = m_layout.paintRectPoints();
+    AppendNumber(m_strPageStart, 72.0 / CPdfMetricsDevice::kDpi, 6);
+    m_strPageStart += " 0 0 ";
+    AppendNumber(m_strPageStart, -72.0 / CPdfMetricsDevice::kDpi, 6);
+    m_strPageStart += ' ';
+    AppendNumber(m_strPageStart, paint.left());
+    m_strPageStart += ' ';
+    AppendNumber(m_strPageStart, full.height() - paint.top());
+    m_strPageStart += " cm\n";
     m_page.reserve(1 << 16);
+    m_page = m_strPageStart;
 }
 
-CPdfOutput::~CPdfOutput() = default;
+CPdfOutput::~CPdfOutput() = default; // a page still being packed is waited for and left out
 
 void CPdfOutput::Fail(const QString& why) {
     if (m_strFontError.isEmpty())
         m_strFontError = why;
 }
 
-QString CPdfOutput::NoFontText() {
-    return QStringLiteral("Es ist keine Schrift verfügbar, mit der die Auswertung gedruckt werden könnte; "
-                          "statt der Buchstaben stünden nur Kästchen auf dem Blatt.\n"
-                          "Installiere eine Schrift (zum Beispiel „fonts-liberation“).");
-}
-
-QString CPdfOutput::CannotEmbedText(const QRawFont& raw) {
+QString CPdfOutput::CannotEmbedText(const CSheetFont& font) {
     // Qt's stand-in of boxes has neither tables nor a style, and no family to ask for: Qt 6.4
-    // dereferences its empty list of families.
-    if (!raw.isValid() || (raw.fontTable("head").isEmpty() && raw.styleName().isEmpty()) ||
-        raw.familyName().isEmpty())
+    // dereferences its empty list of families. A face not found at all has no family either.
+    const QRawFont raw = font.Raw();
+    if ((font.QtFont() || raw.isValid()) &&
+        (!raw.isValid() || (raw.fontTable("head").isEmpty() && raw.styleName().isEmpty())))
         return NoFontText();
-    QString face = raw.familyName();
-    if (!raw.styleName().isEmpty())
-        face += QLatin1Char(' ') + raw.styleName();
+    if (font.Family().isEmpty())
+        return NoFontText();
+    QString face = font.Family();
+    if (!font.Style().isEmpty())
+        face += QLatin1Char(' ') + font.Style();
     return QStringLiteral(
                "Die Schrift „%1“ kann nicht in die PDF-Datei eingebettet werden: sie ist keine "
                "TrueType- oder OpenType-Schrift (etwa eine Type-1-Schrift) oder beschädigt.\n"
@@ -253,11 +271,103 @@ void CPdfOutput::Drain(bool bAll) {
     m_buf.clear();
 }
 
+// One deflate stream for every stream of the file, reset between them: a fresh one per page allocated
+// and gave back a quarter of a megabyte each time, and the heap with it.
+struct CPdfOutput::Packer {
+    z_stream z{};
+    bool bReady = false;
+    Packer() { bReady = deflateInit(&z, kCompression) == Z_OK; }
+    ~Packer() {
+        if (bReady)
+            deflateEnd(&z);
+    }
+    // Empty when deflate fails.
+    void Pack(const std::string& data, std::string& out) {
+        out.clear();
+        if (!bReady || deflateReset(&z) != Z_OK)
+            return;
+        out.resize(deflateBound(&z, static_cast<uLong>(data.size())));
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        z.avail_in = static_cast<uInt>(data.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
+            out.clear();
+            return;
+        }
+        out.resize(z.total_out);
+    }
+};
+
+// Packs each finished page on a thread of its own while the next page is drawn: deflating was a
+// quarter of a long sheet's time. One page is packed at a time, and the file is written in the same
+// order as without it.
+struct CPdfOutput::Background {
+    Packer packer;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::string input; // the page being packed
+    std::string output;
+    bool bBusy = false;
+    bool bStop = false;
+    std::exception_ptr failure; // out of memory there, thrown again where the file is written
+    std::thread thread;
+
+    Background() : thread([this] { Loop(); }) {}
+    ~Background() {
+        {
+            std::lock_guard lock(mutex);
+            bStop = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+    void Loop() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return bBusy || bStop; });
+            if (bStop)
+                return;
+            lock.unlock();
+            try {
+                packer.Pack(input, output);
+            } catch (...) {
+                output.clear();
+                failure = std::current_exception();
+            }
+            lock.lock();
+            bBusy = false;
+            wake.notify_all();
+        }
+    }
+    // Takes the page's bytes, handing back the buffer of the page before for the next one.
+    void Start(std::string& page) {
+        {
+            std::lock_guard lock(mutex);
+            input.swap(page);
+            bBusy = true;
+        }
+        wake.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [this] { return !bBusy; });
+        if (failure)
+            std::rethrow_exception(std::exchange(failure, nullptr));
+    }
+};
+
 void CPdfOutput::WriteStream(int nId, const std::string& dictionary, const std::string& data,
                              bool bCompress) {
-    const std::string packed = bCompress ? Deflate(data) : std::string();
-    const bool bPacked = bCompress && (!packed.empty() || data.empty());
-    const std::string& body = bPacked ? packed : data;
+    if (bCompress)
+        m_pPacker->Pack(data, m_packed);
+    WritePacked(nId, dictionary, data, bCompress ? &m_packed : nullptr);
+}
+
+void CPdfOutput::WritePacked(int nId, const std::string& dictionary, const std::string& data,
+                             const std::string* pPacked) {
+    const bool bPacked = pPacked && (!pPacked->empty() || data.empty());
+    const std::string& body = bPacked ? *pPacked : data;
     BeginObject(nId);
     m_buf += "<<";
     m_buf += dictionary;
@@ -320,63 +430,62 @@ void CPdfOutput::Fill(const QRectF& rect) {
 
 void CPdfOutput::BeginTexts() {}
 
-CPdfOutput::Font& CPdfOutput::FontOf(const QRawFont& raw) {
-    if (m_pLastFont && m_pLastFont->raw == raw)
+CPdfOutput::Font& CPdfOutput::FontOf(const SheetFontPtr& face) {
+    if (m_pLastFont && (m_pLastFont->face == face || m_pLastFont->face->Same(*face)))
         return *m_pLastFont;
     for (const auto& font : m_fonts)
-        if (font->raw == raw)
+        if (font->face == face || font->face->Same(*face))
             return *(m_pLastFont = font.get());
     auto font = std::make_unique<Font>();
-    font->raw = raw;
+    font->face = face;
+    const CSheetFont& raw = *face;
     // As written in the pages, so that the pen of a run follows what a reader computes.
-    font->dSize = raw.pixelSize() > 0 ? std::round(raw.pixelSize() * 10000.0) / 10000.0 : 1;
+    font->dSize = raw.PixelSize() > 0 ? std::round(raw.PixelSize() * 10000.0) / 10000.0 : 1;
     font->nNumber = static_cast<int>(m_fonts.size()) + 1;
-    font->bEmbedded = raw.isValid() &&
-                      ReadFontFacts([&raw](const char* tag) { return raw.fontTable(tag); }, font->facts) &&
-                      font->facts.nGlyphs > 0;
+    font->bEmbedded =
+        raw.IsValid() &&
+        (raw.HbFace() ? ReadFaceFacts(raw.HbFace(), font->facts)
+                      : ReadFontFacts([&raw](const char* tag) { return raw.Table(tag); }, font->facts)) &&
+        font->facts.nGlyphs > 0;
     if (font->bEmbedded) {
-        font->dStretch = SynthesizedStretch(raw, font->facts);
-        const QByteArray head = raw.fontTable("head");
+        font->dStretch = raw.Stretch();
+        const QByteArray head = raw.Table("head");
         for (const auto& other : m_fonts)
-            if (other->pOwner == other.get() && other->bEmbedded &&
-                other->raw.familyName() == raw.familyName() && other->raw.styleName() == raw.styleName() &&
-                other->raw.weight() == raw.weight() && other->raw.style() == raw.style() &&
-                other->raw.fontTable("head") == head) {
+            if (other->pOwner == other.get() && other->bEmbedded && other->face->Family() == raw.Family() &&
+                other->face->Style() == raw.Style() && other->face->Weight() == raw.Weight() &&
+                other->face->Italic() == raw.Italic() && other->face->Table("head") == head) {
                 font->pOwner = other.get();
                 break;
             }
     } else {
         // Drawn as shapes, the text would be lost to every reader of the file; the file fails instead.
-        if (raw.isValid() && !raw.styleName().isEmpty())
+        if (!raw.Family().isEmpty())
             qCInfo(lcFonts, "font \"%s %s\" has neither TrueType nor CFF outlines; it cannot be embedded",
-                   qUtf8Printable(raw.familyName()), qUtf8Printable(raw.styleName()));
+                   qUtf8Printable(raw.Family()), qUtf8Printable(raw.Style()));
         Fail(CannotEmbedText(raw));
     }
     // The characters of Windows-1252, the sheet's texts, stand for their glyphs; a character drawn
     // through Qt's layout adds its own.
     const QString& chars = AnsiCharacters();
-    std::array<quint32, 256> glyphs{};
-    int nGlyphs = 256;
-    if (chars.size() == 256 && raw.glyphIndexesForChars(chars.constData(), 256, glyphs.data(), &nGlyphs) &&
-        nGlyphs == 256) {
-        for (size_t b = 32; b < 256; ++b) {
-            const QChar ch = chars.at(static_cast<qsizetype>(b));
-            const quint32 g = glyphs[b];
-            if (g == 0 || g > 0xFFFF || ch.category() == QChar::Other_Control ||
-                ch.category() == QChar::Other_Format)
-                continue;
-            if (font->chars.size() <= g)
-                font->chars.resize(g + 1, 0);
-            if (font->chars[g] == 0)
-                font->chars[g] = ch.unicode();
-        }
+    for (size_t b = 32; b < 256 && chars.size() == 256; ++b) {
+        const QChar ch = chars.at(static_cast<qsizetype>(b));
+        if (ch.category() == QChar::Other_Control || ch.category() == QChar::Other_Format || ch.isSurrogate())
+            continue;
+        const quint32 g = raw.GlyphOf(ch.unicode());
+        if (g == 0 || g > 0xFFFF)
+            continue;
+        if (font->chars.size() <= g)
+            font->chars.resize(g + 1, 0);
+        if (font->chars[g] == 0)
+            font->chars[g] = ch.unicode();
     }
     m_pLastFont = font.get();
     m_fonts.push_back(std::move(font));
     return *m_pLastFont;
 }
 
-void CPdfOutput::Glyphs(const QRawFont& raw, const quint32* glyphs, const QPointF* positions, int nCount) {
+void CPdfOutput::Glyphs(const SheetFontPtr& raw, const quint32* glyphs, const QPointF* positions,
+                        int nCount) {
     if (nCount <= 0)
         return;
     Font& font = FontOf(raw);
@@ -432,9 +541,7 @@ void CPdfOutput::Run(Font& font, const quint32* glyphs, const QPointF* positions
         if (std::isnan(dWidth)) {
             // The font's own width in thousandths of the size, whole as readers of the text expect
             // it; the pen below follows what a reader computes from it.
-            QPointF advance;
-            font.raw.advancesForGlyphIndexes(&g, &advance, 1, QRawFont::UseDesignMetrics);
-            dWidth = std::round(advance.x() * 1000.0 / font.dSize / dStretch);
+            dWidth = std::round(font.face->Advance(g) * 1000.0 / font.dSize / dStretch);
         }
         if (!bLine || at.y() != dLineY) {
             endLine();
@@ -497,13 +604,13 @@ void CPdfOutput::LaidOutText(const QRectF& cell, COLORREF background, const QFon
             continue;
         for (QPointF& p : positions)
             p += origin;
-        Font& pdfFont = FontOf(run.rawFont());
+        Font& pdfFont = FontOf(std::make_shared<CQtSheetFont>(run.rawFont()));
         // The characters of this text name the glyphs they map to, for a reader of the text.
         for (const QChar c : text) {
             quint32 g = 0;
             int n = 1;
-            if (c.isSurrogate() || !pdfFont.raw.glyphIndexesForChars(&c, 1, &g, &n) || n != 1 || g == 0 ||
-                g > 0xFFFF)
+            if (c.isSurrogate() || !pdfFont.face->Raw().glyphIndexesForChars(&c, 1, &g, &n) || n != 1 ||
+                g == 0 || g > 0xFFFF)
                 continue;
             std::vector<char16_t>& chars = pdfFont.pOwner->chars;
             if (chars.size() <= g)
@@ -530,25 +637,9 @@ void CPdfOutput::LaidOutText(const QRectF& cell, COLORREF background, const QFon
     }
 }
 
-void CPdfOutput::EndPage() {
-    EndText();
-    const int nContent = NewObject();
-    // Device pixels to points, y downward from the printable area's top left.
+void CPdfOutput::WritePage(int nContent, int nPage, const std::string& content, const std::string& packed) {
+    WritePacked(nContent, {}, content, &packed);
     const QRectF full = m_layout.fullRectPoints();
-    const QRectF paint = m_layout.paintRectPoints();
-    std::string content;
-    content.reserve(m_page.size() + 64);
-    AppendNumber(content, 72.0 / CPdfMetricsDevice::kDpi, 6);
-    content += " 0 0 ";
-    AppendNumber(content, -72.0 / CPdfMetricsDevice::kDpi, 6);
-    content += ' ';
-    AppendNumber(content, paint.left());
-    content += ' ';
-    AppendNumber(content, full.height() - paint.top());
-    content += " cm\n";
-    content += m_page;
-    WriteStream(nContent, {}, content, true);
-    const int nPage = NewObject();
     BeginObject(nPage);
     m_buf += "<< /Type /Page /Parent 3 0 R /Resources 4 0 R /MediaBox [0 0 ";
     AppendNumber(m_buf, full.width());
@@ -558,14 +649,45 @@ void CPdfOutput::EndPage() {
     AppendInt(m_buf, nContent);
     m_buf += " 0 R >>\nendobj\n";
     Drain(false);
+}
+
+void CPdfOutput::WritePendingPage() {
+    if (!m_pBackground || m_nPendingPage == 0)
+        return;
+    m_pBackground->Wait();
+    WritePage(m_nPendingPage - 1, m_nPendingPage, m_pBackground->input, m_pBackground->output);
+    m_nPendingPage = 0;
+}
+
+void CPdfOutput::EndPage() {
+    EndText();
+    // The page's content and the page itself: two numbers in a row, as the objects follow each other.
+    const int nContent = NewObject();
+    const int nPage = NewObject();
+    if (m_pBackground) {
+        WritePendingPage();
+        m_pBackground->Start(m_page);
+        m_nPendingPage = nPage;
+    } else {
+        m_pPacker->Pack(m_page, m_packed);
+        WritePage(nContent, nPage, m_page, m_packed);
+    }
     m_pages.push_back(nPage);
-    m_page.clear();
+    m_page = m_strPageStart;
     m_nFill = -1;
 }
 
 bool CPdfOutput::NewPage() {
     if (m_bFinished)
         return false;
+    // A sheet of more than one page packs its pages beside drawing them.
+    if (!m_pBackground) {
+        try {
+            m_pBackground = std::make_unique<Background>();
+        } catch (const std::system_error&) {
+            // No thread to be had: the pages are packed in turn, as they always could be.
+        }
+    }
     EndPage();
     return m_bOk;
 }
@@ -575,13 +697,16 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
     for (size_t g = 0; g < font.widths.size(); ++g)
         if (!std::isnan(font.widths[g]))
             used.push_back(static_cast<quint32>(g));
-    const auto table = [&font](const char* tag) { return font.raw.fontTable(tag); };
+    const auto table = [&font](const char* tag) { return font.face->Table(tag); };
     FontFacts facts = font.facts;
     std::vector<char32_t> chars;
     for (quint32 g : used)
         if (g < font.chars.size() && font.chars[g] != 0)
             chars.push_back(font.chars[g]);
-    const QByteArray subset = SubsetFont(table, used, chars, font.raw.styleName(), font.raw.weight());
+    const QByteArray subset =
+        font.face->HbFace()
+            ? SubsetFace(font.face->HbFace(), used, chars, font.face->Style(), font.face->Weight())
+            : SubsetFont(table, used, chars, font.face->Style(), font.face->Weight());
     const bool bCff = facts.outlines == FontOutlines::Cff;
     // The box of the glyphs the file holds, as the subset's head gives it (xMin at 36, then yMin,
     // xMax, yMax, each a signed 16-bit number).
@@ -604,7 +729,7 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
     for (int n = font.nNumber, k = 0; k < 4; ++k, n /= 26)
         name += static_cast<char>('A' + n % 26);
     name += '+';
-    name += NameOf(font.raw.familyName(), font.raw.styleName());
+    name += NameOf(font.face->Family(), font.face->Style());
 
     std::string s =
         "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [";
@@ -654,9 +779,9 @@ void CPdfOutput::WriteFont(Font& font, int nType0) {
     s += " /StemV 80";
     // A font that HarfBuzz cannot subset is damaged; the file fails rather than show other letters.
     if (subset.isEmpty()) {
-        qCInfo(lcFonts, "font \"%s %s\" cannot be subset", qUtf8Printable(font.raw.familyName()),
-               qUtf8Printable(font.raw.styleName()));
-        Fail(CannotEmbedText(font.raw));
+        qCInfo(lcFonts, "font \"%s %s\" cannot be subset", qUtf8Printable(font.face->Family()),
+               qUtf8Printable(font.face->Style()));
+        Fail(CannotEmbedText(*font.face));
     } else {
         s += bCff ? " /FontFile3 " : " /FontFile2 ";
         AppendInt(s, nFile);
@@ -707,6 +832,8 @@ bool CPdfOutput::Finish() {
     if (m_bFinished)
         return m_bOk;
     EndPage();
+    WritePendingPage();
+    m_pBackground.reset();
     m_bFinished = true;
 
     // Each font's first object is numbered here, so that the resources can name it.

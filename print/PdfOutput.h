@@ -3,7 +3,6 @@
 
 #include <QPageLayout>
 #include <QPaintDevice>
-#include <QRawFont>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -60,18 +59,20 @@ public:
     void FillColour(COLORREF color) override;
     void Fill(const QRectF& rect) override;
     void BeginTexts() override;
-    void Glyphs(const QRawFont& font, const quint32* glyphs, const QPointF* positions, int nCount) override;
+    void Glyphs(const SheetFontPtr& font, const quint32* glyphs, const QPointF* positions,
+                int nCount) override;
     void LaidOutText(const QRectF& cell, COLORREF background, const QFont& font, const QPointF& baseline,
                      const QString& text) override;
 
 private:
     struct Font;
+    struct Packer;
+    struct Background;
 
-    Font& FontOf(const QRawFont& raw);
+    Font& FontOf(const SheetFontPtr& face);
     void Run(Font& font, const quint32* glyphs, const QPointF* positions, int nCount);
     void Fail(const QString& why);
-    static QString NoFontText();
-    static QString CannotEmbedText(const QRawFont& raw);
+    static QString CannotEmbedText(const CSheetFont& face);
     void EndText();
     void SetFill(COLORREF color);
     void EndPage();
@@ -79,6 +80,11 @@ private:
     int NewObject();
     void BeginObject(int nId);
     void WriteStream(int nId, const std::string& dictionary, const std::string& data, bool bCompress);
+    // pPacked: the data deflated, empty where deflate failed; null to write it as it is.
+    void WritePacked(int nId, const std::string& dictionary, const std::string& data,
+                     const std::string* pPacked);
+    void WritePage(int nContent, int nPage, const std::string& content, const std::string& packed);
+    void WritePendingPage();
     void Out(const std::string& text);
     void Drain(bool bAll);
 
@@ -96,6 +102,11 @@ private:
     std::vector<std::int64_t> m_offsets; // by object number; 0 when not written yet
     std::vector<int> m_pages;            // page objects
     std::string m_page;                  // the open page's content
+    std::unique_ptr<Packer> m_pPacker;
+    std::unique_ptr<Background> m_pBackground; // from the second page on
+    int m_nPendingPage = 0;                    // the page being packed there, its content one before
+    std::string m_strPageStart;                // what every page's content begins with
+    std::string m_packed;                      // scratch of a packed stream, kept for the next
     std::vector<std::unique_ptr<Font>> m_fonts;
     Font* m_pLastFont = nullptr;
     // What the open page's graphics state holds, so that nothing is set twice.

@@ -4,16 +4,14 @@
 #include "base/ProgramInfo.h"
 #include "base/Text.h"
 #include "print/DCPainter.h"
+#include "print/FaceLookup.h"
 #include "print/PdfOutput.h"
+#include "print/QtFaces.h"
 
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QRawFont>
 
 namespace {
 PrintOutcome Failed(const QString& text) {
@@ -32,22 +30,7 @@ QString TooManyPagesText(UINT nPages) {
 } // namespace
 
 QString NoUsableFontText() {
-    bool bUsable = !QFontDatabase::families().isEmpty();
-    if (bUsable) {
-        // The sheet's own sans serif, which the pages load anyway, rather than a face of its own.
-        const QFont font(CPainterDC::ResolveFace("Arial"));
-        // Without any face Qt draws boxes from a stand-in that names no family.
-        const QRawFont raw = QFontInfo(font).family().isEmpty() ? QRawFont() : QRawFont::fromFont(font);
-        const QList<quint32> glyphs =
-            raw.isValid() ? raw.glyphIndexesForString(QStringLiteral("A")) : QList<quint32>();
-        bUsable = !glyphs.isEmpty() && glyphs.first() != 0;
-    }
-    if (bUsable)
-        return {};
-    return QStringLiteral("Es ist keine Schrift verfügbar, mit der die Auswertung gedruckt werden könnte; "
-                          "statt der Buchstaben stünden nur Kästchen auf dem Blatt.\n"
-                          "Installiere eine Schrift (zum Beispiel „fonts-liberation“) oder starte ohne "
-                          "„-platform minimal“.");
+    return QtFaceSource().NoUsableFontText();
 }
 
 QPageLayout SheetPageLayout() {
@@ -117,7 +100,7 @@ PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& ti
                         const QString& inputPath) {
     if (path.isEmpty())
         return Failed(QStringLiteral("Es wurde kein Name für die PDF-Datei angegeben."));
-    if (QString why = NoUsableFontText(); !why.isEmpty())
+    if (QString why = PdfFaceSource().NoUsableFontText(); !why.isEmpty())
         return Failed(PdfFailure(path, why));
     CPrintInfo info;
     info.m_bPdf = TRUE;
@@ -139,7 +122,7 @@ PrintOutcome PrintPagesToPdf(CPrintHost& host, CPrintInfo& info, const QString& 
     {
         CPdfOutput pdf(*file.Device(), title, GetProgramInfo().strPdfCreator, layout);
         {
-            CPainterDC dc(pdf, pdf.MetricsDevice());
+            CPainterDC dc(pdf, pdf.MetricsDevice(), PdfFaceSource());
             bOk = DrawPages(host, info, dc, [&pdf] { return pdf.NewPage(); });
         }
         bOk = pdf.Finish() && bOk;

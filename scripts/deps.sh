@@ -27,7 +27,7 @@ deps_install() {
 }
 
 # Packages the program needs to build and run.
-DEPS_BUILD=(g++ cmake ninja-build pkg-config qt6-base-dev zlib1g-dev libharfbuzz-dev libqt6svg6 libxcb1-dev qt6-translations-l10n fonts-liberation)
+DEPS_BUILD=(g++ cmake ninja-build pkg-config qt6-base-dev zlib1g-dev libharfbuzz-dev libfontconfig-dev libqt6svg6 libxcb1-dev qt6-translations-l10n fonts-liberation)
 # Extra packages for the test command.
 DEPS_TEST=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils locales desktop-file-utils appstream dpkg-dev file
            lintian shared-mime-info clang-format cups-daemon cups-client bash-completion python3

@@ -6,6 +6,7 @@
 # verifies them against the archive's signed index; dpkg-source applies Debian's patch series.
 # Prints the toolchain's folder (the CMake prefix path, one folder per part, ';'-separated) as its last line.
 set -euo pipefail
+shopt -s inherit_errexit
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/deps.sh"
 deps_install g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev \
@@ -55,7 +56,8 @@ fetch_source() {
     if [ ! -f "$dir/.unpacked" ]; then
         apt_prepare
         rm -rf "$dir" && mkdir -p "$dir"
-        (cd "$dir" && apt-get "${apt_opts[@]}" -qq source "$pkg=$ver" >&2)
+        (cd "$dir" && apt-get "${apt_opts[@]}" -qq source "$pkg=$ver" >&2) ||
+            { log "cannot fetch the source of $pkg $ver"; exit 1; }
         touch "$dir/.unpacked"
     fi
     find "$dir" -mindepth 1 -maxdepth 1 -type d -print -quit

@@ -5,6 +5,7 @@
 #include "base/ProgramInfo.h"
 #include "cli/ScoringArgs.h"
 #include "cli/ScoringCommands.h"
+#include "print/FaceLookup.h"
 #include "start/CommandLine.h"
 #include "start/PrintRun.h"
 #include "start/ProcessSetup.h"
@@ -14,16 +15,22 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 namespace {
-// A PDF from the command line needs QtGui only: no widget is built and failures go to stderr.
+// A PDF from the command line builds no widget and failures go to stderr. Where the faces are found
+// without Qt's font database no platform starts either.
 int RunPdfPrint(int argc, char* argv[]) {
-    CPlatformStartGuard guard(argc, argv);
-    QGuiApplication app(argc, argv);
-    guard.End();
+    std::unique_ptr<QCoreApplication> app;
+    if (PdfFacesNeedGuiApplication()) {
+        CPlatformStartGuard guard(argc, argv);
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     SetUpApplication();
     // Qt has taken out its own options but those of the widgets (-style); names keep their bytes
     // (QCoreApplication::arguments would not).

@@ -57,19 +57,16 @@ TEST_F(Headless, WindowWithoutAScreenIsExplained) {
     }
 }
 
-// A platform the user chose that cannot start is named; --pdf is suggested only to a run without it.
+// A platform the user chose for a window that cannot start is named, and --pdf is suggested.
 TEST_F(Headless, APlatformThatFailsIsNamed) {
     struct Case {
         QStringList args;
         QStringList env;
         const char* name;
         const char* how;
-        bool bSuggestPdf;
     } cases[] = {
-        {{"-platform", "xcb", "--pdf", "o.pdf", Sheet()}, {}, "„xcb“", "-platform", false},
-        {{"--pdf", "o.pdf", Sheet()}, {"QT_QPA_PLATFORM=bogus"}, "„bogus“", "QT_QPA_PLATFORM", false},
-        {{"-platform", "xcb", Sheet()}, {}, "„xcb“", "-platform", true},
-        {{Sheet()}, {"QT_QPA_PLATFORM=bogus"}, "„bogus“", "QT_QPA_PLATFORM", true},
+        {{"-platform", "xcb", Sheet()}, {}, "„xcb“", "-platform"},
+        {{Sheet()}, {"QT_QPA_PLATFORM=bogus"}, "„bogus“", "QT_QPA_PLATFORM"},
     };
     for (const Case& c : cases) {
         const std::string what = (c.args.join(' ') + ' ' + c.env.join(' ')).toStdString();
@@ -79,19 +76,29 @@ TEST_F(Headless, APlatformThatFailsIsNamed) {
         EXPECT_EQ(r.exitCode, 1) << what;
         EXPECT_TRUE(r.Err().contains(QString::fromUtf8(c.name))) << what << r.Err().toStdString();
         EXPECT_TRUE(r.Err().contains(QString::fromUtf8(c.how))) << what << r.Err().toStdString();
-        EXPECT_EQ(r.Err().contains("markreckon --pdf AUSGABE.pdf"), c.bSuggestPdf)
-            << what << r.Err().toStdString();
-        EXPECT_FALSE(QFile::exists(dir.filePath("o.pdf"))) << what;
+        EXPECT_TRUE(r.Err().contains("markreckon --pdf AUSGABE.pdf")) << what << r.Err().toStdString();
     }
 }
 
-// The minimal platform has no font database: every letter would be a box, so nothing is written.
-TEST_F(Headless, NoFontIsNoSheet) {
-    ProgramRun r = Start({"-platform", "minimal", "--pdf", "m.pdf", Sheet()});
-    ASSERT_TRUE(r.finished);
-    EXPECT_FALSE(r.crashed) << r.Err().toStdString();
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_TRUE(r.Err().contains("keine Schrift")) << r.Err().toStdString();
-    EXPECT_FALSE(QFile::exists(dir.filePath("m.pdf")));
+// A PDF starts no platform and builds no Qt font list: a platform that cannot start, or one without
+// a font database, changes nothing, and Qt's plugin loader (which it reports under QT_DEBUG_PLUGINS)
+// is never asked for a platform.
+TEST_F(Headless, APdfStartsNoPlatform) {
+    const QStringList runs[][2] = {
+        {{"-platform", "xcb", "--pdf", "o.pdf", Sheet()}, {"QT_DEBUG_PLUGINS=1"}},
+        {{"--pdf", "o.pdf", Sheet()}, {"QT_QPA_PLATFORM=bogus", "QT_DEBUG_PLUGINS=1"}},
+        {{"-platform", "minimal", "--pdf", "o.pdf", Sheet()}, {"QT_DEBUG_PLUGINS=1"}},
+    };
+    for (const auto& [args, env] : runs) {
+        const std::string what = (args.join(' ') + ' ' + env.join(' ')).toStdString();
+        QFile::remove(dir.filePath("o.pdf"));
+        ProgramRun r = Start(args, env);
+        ASSERT_TRUE(r.finished) << what;
+        EXPECT_FALSE(r.crashed) << what << r.Err().toStdString();
+        EXPECT_EQ(r.exitCode, 0) << what << r.Err().toStdString();
+        EXPECT_FALSE(r.Err().contains("platforms")) << what << r.Err().toStdString();
+        const QString page = PdfText(dir.filePath("o.pdf"));
+        EXPECT_TRUE(page.contains("Auswertung von 'beispiel.mrk'")) << what << page.toStdString();
+    }
 }
 } // namespace

@@ -8,11 +8,13 @@
 #include <QFileInfo>
 #include <csignal>
 #include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 class OutputTest : public FolderTest {
@@ -40,6 +42,7 @@ protected:
     QString m_strSheet;
 };
 
+#ifndef _WIN32 // ulimit -f and its signal are POSIX
 // Under `ulimit -f` the write fails, is reported, and the old PDF stays; the signal of the limit
 // is left at its default here, so only the program's own setting keeps it alive.
 TEST_F(OutputTest, AFileSizeLimitIsReportedAndKeepsTheOldFile) {
@@ -58,11 +61,17 @@ TEST_F(OutputTest, AFileSizeLimitIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(Read(out), "alter Inhalt");
     EXPECT_EQ(QDir(dir.path()).entryList({"alt.pdf*"}, QDir::Files | QDir::Hidden), QStringList{"alt.pdf"});
 }
+#endif
 
 TEST_F(OutputTest, TheSheetItselfIsNeverTheOutput) {
     const QByteArray before = Read(m_strSheet);
+#ifdef _WIN32
+    // No symbolic link: Windows gives them to administrators only (QFile::link makes a shortcut).
+    for (const QString& out : {m_strSheet}) {
+#else
     ASSERT_TRUE(QFile::link(m_strSheet, dir.filePath("verweis.pdf")));
     for (const QString& out : {m_strSheet, dir.filePath("verweis.pdf")}) {
+#endif
         ProgramRun r = Pdf(out, m_strSheet);
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.exitCode, 1) << out.toStdString();
@@ -71,6 +80,7 @@ TEST_F(OutputTest, TheSheetItselfIsNeverTheOutput) {
     }
 }
 
+#ifndef _WIN32 // POSIX modes and an ordinary user made from root
 // A folder the user may not write into; root is made an ordinary user for the run.
 TEST_F(OutputTest, AFolderWithoutPermissionIsNamedSo) {
     const QString locked = dir.filePath("gesperrt");
@@ -96,7 +106,9 @@ TEST_F(OutputTest, AFolderWithoutPermissionIsNamedSo) {
         << r.Err().toStdString();
     EXPECT_FALSE(QFile::exists(locked + "/aus.pdf"));
 }
+#endif
 
+#ifndef _WIN32 // a read-only volume from a mount namespace of the run's own
 // A volume mounted read-only, in a mount namespace of the run's own where the system allows one.
 TEST_F(OutputTest, AReadOnlyVolumeIsNamedSo) {
     const QString mount = dir.filePath("nurlesen");
@@ -111,6 +123,7 @@ TEST_F(OutputTest, AReadOnlyVolumeIsNamedSo) {
     EXPECT_EQ(r.exitCode, 1) << r.Err().toStdString();
     EXPECT_TRUE(r.Err().contains("nur zum Lesen eingebunden")) << r.Err().toStdString();
 }
+#endif
 
 // 16,056,320 questions: 65,537 pages at 7 x 35, one more than a run can number. The sheet is
 // refused whole instead of printing a part as if it were all.
@@ -131,6 +144,7 @@ TEST_F(OutputTest, ASheetOfMorePagesThanARunCanNumberIsRefused) {
 }
 } // namespace
 
+#ifndef _WIN32 // the settings file; Windows keeps the settings in the registry
 // A print run of a sheet that is already the most recent one writes its PDF and leaves the
 // settings file as it was: not rewritten, not synced again.
 TEST_F(OutputTest, APrintRunOfTheRecentSheetLeavesTheSettingsAlone) {
@@ -167,3 +181,4 @@ TEST_F(OutputTest, APrintRunOfTheRecentSheetLeavesTheSettingsAlone) {
     ASSERT_EQ(third.exitCode, 0) << third.Err().toStdString();
     EXPECT_NE(identity(), before);
 }
+#endif

@@ -11,18 +11,20 @@
 #include <QProcess>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#endif
 
 namespace {
 QByteArray Field(const QByteArray& s) {
@@ -118,6 +120,7 @@ protected:
         return names.join(' ').toStdString();
     }
 
+#ifndef _WIN32 // POSIX processes and signals
     // Starts the program with fork and exec, so that the test sees the signal it died of.
     pid_t Spawn(const QStringList& args, bool bIgnoreHangUp = false) {
         std::vector<QByteArray> argBytes{QByteArrayLiteral(MARKRECKON_BINARY)};
@@ -201,6 +204,7 @@ protected:
         }
         return std::nullopt;
     }
+#endif
 };
 
 // Ten --set-answers and ten --set-solutions at once on a sheet with a 20 MB comment: each runs
@@ -284,6 +288,7 @@ TEST_F(SaveTest, ASecondWriterWaitsThenNamesTheHolder) {
     EXPECT_EQ(Names().filter("bogen").join(' ').toStdString(), "bogen.mrk");
 }
 
+#ifndef _WIN32 // POSIX users, groups, modes and access lists
 // Two users and a group folder: A (not in the group) owns a.mrk, mode 660, group G; B is in G.
 // B's save cannot give the file back to A, so it is B's, keeps group and mode, and an access list
 // entry gives A the rights A had; A reads it and saves it in turn, and B reads that. Root's save
@@ -376,7 +381,9 @@ TEST_F(SaveTest, AnotherUsersSaveLeavesTheOwnerTheirAccess) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_LT(getxattr(ownBytes.constData(), "system.posix_acl_access", acl, sizeof acl), 0);
 }
+#endif
 
+#ifndef _WIN32 // POSIX users, modes and a mount namespace
 // Where the file system keeps no access lists (ramfs, in a mount namespace of the run's own), B's
 // save of A's file goes on only if A keeps access through the mode; else it is refused and the
 // file stays A's, as it was.
@@ -413,7 +420,9 @@ done
     // 666: A keeps reading and writing it as one of the others.
     EXPECT_TRUE(r.Out().contains("mode 666: status 0 64102 64110 666 ")) << r.Out().toStdString();
 }
+#endif
 
+#ifndef _WIN32 // POSIX signals sent to a stopped process
 // SIGTERM, SIGINT and SIGHUP while a save writes its temporary file: the file is removed, with
 // the lock file, the sheet stays as it was, and the program dies of the signal.
 TEST_F(SaveTest, ASignalDuringASaveRemovesTheTemporaryFile) {
@@ -437,7 +446,9 @@ TEST_F(SaveTest, ASignalDuringASaveRemovesTheTemporaryFile) {
     EXPECT_EQ(Strings(Read(sheet)).value_or(std::vector<QByteArray>(3))[1], KeyLetters(3, 40));
     EXPECT_EQ(NameList(), "bogen.mrk k.txt");
 }
+#endif
 
+#ifndef _WIN32 // POSIX signals sent to a stopped process
 // The same during --pdf of a large sheet: the old PDF stays, no temporary file is left.
 TEST_F(SaveTest, ASignalDuringAPdfRemovesTheTemporaryFile) {
     QByteArray answers, solutions;
@@ -457,7 +468,9 @@ TEST_F(SaveTest, ASignalDuringAPdfRemovesTheTemporaryFile) {
         EXPECT_EQ(Read(pdf), "altes PDF");
     }
 }
+#endif
 
+#ifndef _WIN32 // Linux's 255-byte names; Windows counts UTF-16 units within its path limit
 // Names of 249 to 255 bytes: the temporary and the lock file get shorter names, the sheet and the
 // PDF keep theirs, through every command that writes.
 TEST_F(SaveTest, NamesOfTheLongestLengthAreSaved) {
@@ -487,6 +500,7 @@ TEST_F(SaveTest, NamesOfTheLongestLengthAreSaved) {
             QFile::remove(dir.filePath(name));
     }
 }
+#endif
 
 // A lock file for a name of 255 bytes fits too, and two such names share none.
 TEST_F(SaveTest, LockFilesOfLongNamesFitAndDiffer) {
@@ -504,6 +518,7 @@ TEST_F(SaveTest, LockFilesOfLongNamesFitAndDiffer) {
     EXPECT_EQ(NameList(), "");
 }
 
+#ifndef _WIN32 // symbolic links (Windows gives them to administrators only)
 // --pdf through a link to a file that does not exist yet writes that file; the link stays.
 TEST_F(SaveTest, APdfThroughALinkToNothingWritesItsFile) {
     Write("bogen.mrk", Mrk("ABC", "ABD", ""));
@@ -515,6 +530,7 @@ TEST_F(SaveTest, APdfThroughALinkToNothingWritesItsFile) {
     EXPECT_TRUE(Read(dir.filePath("ziel/aus.pdf")).startsWith("%PDF-"));
     EXPECT_EQ(NameList(dir.filePath("ziel")), "aus.pdf");
 }
+#endif
 
 // A --pdf-dir that cannot be made names why: a file of that name, a file in its path, a
 // read-only volume.
@@ -531,6 +547,7 @@ TEST_F(SaveTest, APdfFolderThatCannotBeMadeNamesTheCause) {
             << r.Err().toStdString();
         EXPECT_TRUE(r.Err().contains("die kein Ordner ist")) << r.Err().toStdString();
     }
+#ifndef _WIN32 // a read-only volume from a mount namespace of the run's own
     const QString mount = dir.filePath("nurlesen");
     ASSERT_TRUE(QDir().mkdir(mount));
     const QString script = QStringLiteral("mount -t tmpfs -o ro none \"$1\" || exit 77; shift; exec \"$@\"");
@@ -542,5 +559,6 @@ TEST_F(SaveTest, APdfFolderThatCannotBeMadeNamesTheCause) {
         GTEST_SKIP() << "no mount namespace here: " << r.Err().toStdString();
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.Err().contains("nur zum Lesen eingebunden")) << r.Err().toStdString();
+#endif
 }
 } // namespace

@@ -14,7 +14,9 @@
 #include <ctime>
 #include <cwchar>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 class StartupTest : public FolderTest {
@@ -50,6 +52,7 @@ TEST_F(StartupTest, VersionAndHelp) {
     EXPECT_TRUE(h.Out().startsWith("Aufruf: markreckon [DATEI]")) << h.Out().toStdString();
 }
 
+#ifndef _WIN32 // /dev/full is Linux's
 // Help or version that cannot be written is no success, as for the scoring commands' output.
 TEST_F(StartupTest, HelpAndVersionThatCannotBeWrittenFail) {
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
@@ -71,6 +74,7 @@ TEST_F(StartupTest, HelpAndVersionThatCannotBeWrittenFail) {
         EXPECT_EQ(r.Err(), QString::fromUtf8(c.message)) << c.option;
     }
 }
+#endif
 
 // Qt's own options work in both forms, for the window and for a PDF.
 TEST_F(StartupTest, QtOptionsAreTakenInBothForms) {
@@ -106,7 +110,12 @@ TEST_F(StartupTest, WrongArgumentsAreExplained) {
 
 // What only tests need stays out of the program: no variable of the environment ends it.
 TEST_F(StartupTest, TheProgramHoldsNoTestSeam) {
+#ifdef _WIN32
+    // The window part is linked into the program.
+    for (const QString& file : {program}) {
+#else
     for (const QString& file : {program, QFileInfo(program).dir().filePath("markreckon-window.so")}) {
+#endif
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
         const QByteArray bytes = f.readAll();
@@ -135,6 +144,7 @@ TEST_F(StartupTest, OpensTheFileNamedOnTheCommandLine) {
     EXPECT_EQ(r.Out(), "Prüfung 1.mrk - MarkReckon\n");
 }
 
+#ifndef _WIN32 // names of bytes from a POSIX shell; Windows names are UTF-16
 // A Latin-1 name (the byte E4, no UTF-8), as the shell gives it: that very file is opened.
 TEST_F(StartupTest, OpensAFileWhoseNameIsNoUtf8) {
     const QByteArray raw = QFile::encodeName(dir.path()) + "/lat1-\xE4.mrk";
@@ -160,6 +170,7 @@ TEST_F(StartupTest, OpensAFileWhoseNameIsNoUtf8) {
     EXPECT_TRUE(r.Out().startsWith("lat1-") && r.Out().endsWith(".mrk - MarkReckon\n"))
         << r.Out().toStdString();
 }
+#endif
 
 TEST_F(StartupTest, AFileThatCannotBeOpenedIsReportedAndEndsTheProgram) {
     for (QString path : {dir.filePath("fehlt.mrk"), Write("kaputt.mrk", QByteArray("\x00\x00", 2))}) {
@@ -216,6 +227,7 @@ TEST_F(StartupTest, PdfOfASampleSheet) {
     EXPECT_GT(green, 2 * red) << "three right cells, one wrong";
 }
 
+#ifndef _WIN32 // the locale from LC_ALL is POSIX; Windows takes the user's
 // The footer's month is the started program's locale's, as the environment gives it; none is forced.
 TEST_F(StartupTest, FooterMonthIsTheEnvironmentsLocale) {
     const QString sheet = QStringLiteral(MARKRECKON_EXAMPLES "/beispiel.mrk");
@@ -251,6 +263,7 @@ TEST_F(StartupTest, FooterMonthIsTheEnvironmentsLocale) {
     if (nGerman == 0)
         GTEST_SKIP() << "no German locale installed";
 }
+#endif
 
 TEST_F(StartupTest, PrintFailuresAreExplained) {
     QString path = Write("bogen.mrk", QByteArray("\x01"
@@ -266,12 +279,14 @@ TEST_F(StartupTest, PrintFailuresAreExplained) {
     const Case cases[] = {
         {{"--pdf", dir.filePath("fehlt/x.pdf"), path},
          "kann nicht geschrieben werden.\nDer Ordner existiert nicht."},
+#ifndef _WIN32 // Linux's /proc and the CUPS print service
         // A folder that exists but takes no file is not said to be missing.
         {{"--pdf", "/proc/x.pdf", path}, "In diesem Ordner können keine Dateien angelegt werden"},
         // Printers behind a print service that is not there (the test's own socket that nobody opened).
         {{"/pt", path, "KeinSolcherDrucker"}, "Der Druckdienst ist nicht erreichbar"},
         {{"-pt", path, "KeinSolcherDrucker", "treiber", "port"}, "Der Druckdienst ist nicht erreichbar"},
         {{"/p", path}, "Der Druckdienst ist nicht erreichbar"},
+#endif
         {{"--pdf", dir.filePath("y.pdf"), dir.filePath("fehlt.mrk")}, "kann nicht geöffnet werden"},
     };
     for (const Case& c : cases) {
@@ -305,6 +320,7 @@ TEST_F(StartupTest, PdfToStandardOutput) {
     EXPECT_FALSE(QFile::exists(dir.filePath("-")));
 }
 
+#ifndef _WIN32 // the desktop files of Linux (Windows: tests/window/WindowsShellTest.cpp)
 TEST_F(StartupTest, RegistersTheDocumentTypeForTheUser) {
     // Where no copy is installed; one installed on this machine would keep the type.
     qputenv("XDG_DATA_DIRS", dir.filePath("keine-systemordner").toUtf8());
@@ -328,7 +344,9 @@ TEST_F(StartupTest, RegistersTheDocumentTypeForTheUser) {
     EXPECT_EQ(QFileInfo(dir.filePath("data/applications/markreckon.desktop")).lastModified(), stamp);
     qunsetenv("XDG_DATA_DIRS");
 }
+#endif
 
+#ifndef _WIN32 // the desktop files and cmake --install of Linux
 // After the package is installed, the build folder's copy no longer owns the document type: the
 // installed program takes away its entry, and the build copy registers nothing beside it.
 TEST_F(StartupTest, TheInstalledProgramTakesTheTypeFromABuildCopy) {
@@ -357,7 +375,9 @@ TEST_F(StartupTest, TheInstalledProgramTakesTheTypeFromABuildCopy) {
     run(program, system);
     EXPECT_FALSE(QFileInfo::exists(entry));
 }
+#endif
 
+#ifndef _WIN32 // the desktop files and cmake --install of Linux
 TEST_F(StartupTest, InstallPutsTheDesktopFilesInPlace) {
     Install();
     for (const char* f :
@@ -368,7 +388,9 @@ TEST_F(StartupTest, InstallPutsTheDesktopFilesInPlace) {
         EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
     EXPECT_TRUE(Read("prefix/share/applications/markreckon.desktop").contains("\nExec=markreckon %f\n"));
 }
+#endif
 
+#ifndef _WIN32 // the window module of Linux; Windows links the window part in
 // The window lives in a module the program loads from its private library folder, found from
 // where the program file really is: through a link from elsewhere too, and whatever the current
 // folder.
@@ -384,7 +406,9 @@ TEST_F(StartupTest, TheInstalledProgramFindsItsWindowPart) {
         EXPECT_EQ(r.Out(), "Unbenannt - MarkReckon\n") << path;
     }
 }
+#endif
 
+#ifndef _WIN32 // the window module of Linux; Windows links the window part in
 // Without its window part the program says so and ends; what needs no window still works.
 TEST_F(StartupTest, AMissingOrBrokenWindowPartIsReported) {
     ASSERT_TRUE(QDir(dir.path()).mkpath("lone"));
@@ -415,6 +439,8 @@ TEST_F(StartupTest, AMissingOrBrokenWindowPartIsReported) {
     EXPECT_GT(QFileInfo(dir.filePath("ohne.pdf")).size(), 0);
     EXPECT_EQ(Start({"--version"}, false).Out(), "MarkReckon 2.5.0.1\n");
 }
+#endif
+#ifndef _WIN32 // the window module of Linux; Windows links the window part in
 // A module is checked by the version it carries before anything in it runs.
 TEST_F(StartupTest, AWindowPartOfAnotherVersionIsRefused) {
     ASSERT_TRUE(QDir(dir.path()).mkpath("other"));
@@ -428,4 +454,5 @@ TEST_F(StartupTest, AWindowPartOfAnotherVersionIsRefused) {
     EXPECT_TRUE(r.Err().contains("gehört nicht zu dieser Version von MarkReckon")) << r.Err().toStdString();
     EXPECT_TRUE(r.Out().isEmpty()) << r.Out().toStdString();
 }
+#endif
 } // namespace

@@ -8,6 +8,7 @@
 #include "base/Clock.h"
 #include "print/DCPainter.h"
 #include "print/PdfOutput.h"
+#include "print/QtFaces.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -238,7 +239,7 @@ TEST_F(PdfOutput, ACffFaceIsEmbeddedWithItsText) {
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         CPdfOutput pdf(out, QStringLiteral("Umrisse"), QStringLiteral("Test"), SheetPageLayout());
         pdf.BeginTexts();
-        pdf.Glyphs(raw, glyphs.constData(), positions.constData(), 2);
+        pdf.Glyphs(std::make_shared<CQtSheetFont>(raw), glyphs.constData(), positions.constData(), 2);
         ASSERT_TRUE(pdf.Finish());
         EXPECT_EQ(pdf.FontError(), QString());
     }
@@ -308,7 +309,7 @@ TEST_F(PdfOutput, AType1FaceIsNamedNotDrawn) {
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     CPdfOutput pdf(out, QStringLiteral("Type 1"), QStringLiteral("Test"), SheetPageLayout());
     pdf.BeginTexts();
-    pdf.Glyphs(raw, glyphs.constData(), positions.constData(), 2);
+    pdf.Glyphs(std::make_shared<CQtSheetFont>(raw), glyphs.constData(), positions.constData(), 2);
     EXPECT_TRUE(pdf.Finish()) << "every write went through";
     EXPECT_TRUE(pdf.FontError().contains(QStringLiteral("„") + raw.familyName()))
         << pdf.FontError().toStdString();

@@ -29,7 +29,7 @@ log=$build/Testing/windows-tests.log
 mkdir -p "$build/Testing"
 rm -f "$junit"
 status=0
-ctest --test-dir "$build" -j "${MARKRECKON_WINDOWS_TEST_JOBS:-$(nproc)}" --timeout 900 --output-on-failure \
+ctest --test-dir "$build" -j "${MARKRECKON_WINDOWS_TEST_JOBS:-$(nproc)}" --timeout 300 --output-on-failure \
     --output-junit "$junit" "$@" 2>&1 | tee "$log" || status=$?
 # A test program that cannot list its tests under Wine leaves its tests out of the count.
 if grep -q "Error running test executable" "$log"; then

@@ -10,7 +10,8 @@ export WINEPREFIX=$MARKRECKON_WINEPREFIX
 export WINEDEBUG=${WINEDEBUG:--all}
 # Neither .NET nor the HTML engine: without these Wine would offer to install Mono and Gecko. No
 # menu builder either: it would copy associations and shortcuts into the build machine's desktop.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+# No debugger for a program that crashes: it would wait on the crashed program instead of ending.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 # The DLL folders as Wine sees them: / is drive Z:.
 WINEPATH=$(printf '%s' "$MARKRECKON_DLL_DIRS" | tr ':' '\n' | sed 's|^|Z:|' | tr '/\n' '\\;')
 export WINEPATH=${WINEPATH%;}

@@ -1,0 +1,211 @@
+#include "print/QtFaces.h"
+
+#include "base/Text.h"
+#include "print/FontLog.h"
+#include "print/FontSubset.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHash>
+#include <QPaintDevice>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+QString SystemFace(const KnownFace& known) {
+    QFont probe(QString::fromLatin1(known.generic));
+    probe.setStyleHint(static_cast<QFont::StyleHint>(known.nKind));
+    return QFontInfo(probe).family();
+}
+} // namespace
+
+QString ResolveQtFace(CWin1252View faceName) {
+    // Asking the font database is slow (fontconfig each time) and a sheet selects fonts often.
+    static QHash<QString, QString> cache;
+    QString face = FromAnsi(faceName);
+    if (auto it = cache.constFind(face); it != cache.constEnd())
+        return *it;
+    QString resolved = face;
+    if (!face.isEmpty() && !QFontDatabase::hasFamily(face)) {
+        if (const KnownFace* known = FindKnownFace(face)) {
+            resolved = QString::fromLatin1(known->twin);
+            // Without the twin, fontconfig would pick by the pitch bits, and a sheet's sans serif
+            // asks for a fixed pitch: a typewriter face too wide for the header.
+            if (!QFontDatabase::hasFamily(resolved)) {
+                resolved = SystemFace(*known);
+                qCInfo(lcFonts,
+                       "face \"%s\" and its twin \"%s\" are not installed; using the system's %s face \"%s\"",
+                       qUtf8Printable(face), known->twin, known->generic, qUtf8Printable(resolved));
+            } else {
+                qCInfo(lcFonts, "face \"%s\" is not installed; using its twin \"%s\"", qUtf8Printable(face),
+                       known->twin);
+            }
+        } else {
+            qCInfo(lcFonts, "face \"%s\" is not installed; the system picks one by the font's hints",
+                   qUtf8Printable(face));
+        }
+    }
+    cache.insert(face, resolved);
+    return resolved;
+}
+
+QFont MakeQtFont(const FontSpec& spec, double dPoints, bool bCellHeight, QPaintDevice& target) {
+    QFont font(ResolveQtFace(spec.strFaceName));
+    const KnownFace* known = FindKnownFace(FromAnsi(spec.strFaceName));
+    if (known) {
+        font.setStyleHint(static_cast<QFont::StyleHint>(known->nKind));
+    } else {
+        switch (spec.nPitchAndFamily & 0xF0) {
+        case FF_MODERN:
+            font.setStyleHint(QFont::TypeWriter);
+            break;
+        case FF_SWISS:
+            font.setStyleHint(QFont::SansSerif);
+            break;
+        default:
+            break;
+        }
+    }
+    font.setWeight(
+        static_cast<QFont::Weight>(std::clamp(spec.nWeight == 0 ? FW_NORMAL : spec.nWeight, 1, 1000)));
+    font.setItalic(spec.bItalic);
+    font.setUnderline(spec.bUnderline);
+    font.setStrikeOut(spec.bStrikeOut);
+    font.setKerning(false); // widths add up as on the original surface
+    font.setHintingPreference(QFont::PreferNoHinting);
+    if (known) {
+        const QString family = font.family();
+        if (family.compare(FromAnsi(spec.strFaceName), Qt::CaseInsensitive) != 0 &&
+            family.compare(QLatin1String(known->twin), Qt::CaseInsensitive) != 0) {
+            QFont probe(font);
+            probe.setPixelSize(1000);
+            const double dEm = QFontMetricsF(probe).horizontalAdvance(FromAnsi(SampleText())) / 1000.0;
+            if (const int nStretch = StretchToTwin(*known, dEm); nStretch != 100)
+                font.setStretch(nStretch);
+        }
+    }
+    if (bCellHeight) {
+        // A positive height is the whole cell: scale the character height to fit.
+        QFont probe(font);
+        probe.setPointSizeF(100);
+        QFontMetricsF fm(probe, &target);
+        const double dDpiY = target.logicalDpiY() > 0 ? target.logicalDpiY() : 96;
+        const double dCellPoints = (fm.ascent() + fm.descent()) * 72.0 / dDpiY;
+        if (dCellPoints > 0)
+            dPoints = dPoints * 100.0 / dCellPoints;
+    }
+    font.setPointSizeF(std::max(dPoints, 0.1));
+    return font;
+}
+
+CQtSheetFont::CQtSheetFont(const QFont& font, QPaintDevice& target)
+    : m_font(font), m_bHasFont(true),
+      // The font as the painter would resolve it for the target: the same face at the same size.
+      m_raw(QRawFont::fromFont(QFont(font, &target))),
+      m_pMetrics(std::make_unique<QFontMetricsF>(font, &target)), m_dPoints(font.pointSizeF()),
+      m_dAscent(m_pMetrics->ascent()), m_dDescent(m_pMetrics->descent()), m_dLeading(m_pMetrics->leading()),
+      m_dAverage(m_pMetrics->averageCharWidth()) {}
+
+CQtSheetFont::CQtSheetFont(const QRawFont& raw)
+    : m_raw(raw), m_dAscent(raw.ascent()), m_dDescent(raw.descent()), m_dLeading(raw.leading()),
+      m_dAverage(raw.averageCharWidth()) {}
+
+bool CQtSheetFont::IsValid() const {
+    FontFacts facts;
+    return m_raw.isValid() &&
+           ReadFontFacts([this](const char* tag) { return m_raw.fontTable(tag); }, facts) &&
+           facts.nGlyphs > 0;
+}
+
+quint32 CQtSheetFont::GlyphOf(char32_t c) const {
+    if (!m_raw.isValid())
+        return 0;
+    QChar chars[2];
+    int nChars = 1;
+    if (QChar::requiresSurrogates(c)) {
+        chars[0] = QChar(QChar::highSurrogate(c));
+        chars[1] = QChar(QChar::lowSurrogate(c));
+        nChars = 2;
+    } else {
+        chars[0] = QChar(static_cast<char16_t>(c));
+    }
+    quint32 glyphs[2] = {0, 0};
+    int nGlyphs = 2;
+    if (!m_raw.glyphIndexesForChars(chars, nChars, glyphs, &nGlyphs) || nGlyphs < 1)
+        return 0;
+    return glyphs[0];
+}
+
+double CQtSheetFont::Advance(quint32 glyph) const {
+    QPointF advance;
+    m_raw.advancesForGlyphIndexes(&glyph, &advance, 1);
+    return advance.x();
+}
+
+QRectF CQtSheetFont::InkBox(quint32 glyph) const {
+    return m_raw.boundingRect(glyph);
+}
+
+double CQtSheetFont::Stretch() const {
+    // How much wider than its own outlines Qt draws the face: one asked for at another width than
+    // any file offers is stretched by the engine, and its advances include that, its outlines not.
+    if (m_dStretch != 0)
+        return m_dStretch;
+    m_dStretch = 1;
+    FontFacts facts;
+    if (!ReadFontFacts([this](const char* tag) { return m_raw.fontTable(tag); }, facts) ||
+        facts.nUnitsPerEm <= 0)
+        return m_dStretch;
+    for (QChar c : QStringLiteral("Mn0a")) {
+        const QList<quint32> glyphs = m_raw.glyphIndexesForString(QString(c));
+        if (glyphs.size() != 1 || glyphs[0] == 0)
+            continue;
+        const int nAdvance = FontAdvance([this](const char* tag) { return m_raw.fontTable(tag); }, glyphs[0]);
+        if (nAdvance <= 0)
+            continue;
+        const QList<QPointF> advance = m_raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+        const double dOwn = nAdvance * m_raw.pixelSize() / facts.nUnitsPerEm;
+        const double dStretch = std::round(advance[0].x() / dOwn * 100.0) / 100.0;
+        m_dStretch = dStretch > 0.2 && dStretch < 5 && dStretch != 1 ? dStretch : 1.0;
+        break;
+    }
+    return m_dStretch;
+}
+
+bool CQtSheetFont::Same(const CSheetFont& other) const {
+    const auto* pQt = dynamic_cast<const CQtSheetFont*>(&other);
+    return pQt && pQt->m_raw == m_raw;
+}
+
+double CQtSheetFont::QtTextWidth(const QString& text) const {
+    return m_pMetrics ? m_pMetrics->horizontalAdvance(text) : 0;
+}
+
+SheetFontPtr CQtFaceSource::Font(const FontSpec& spec, double dPoints, bool bCellHeight,
+                                 QPaintDevice& target) {
+    return std::make_shared<CQtSheetFont>(MakeQtFont(spec, dPoints, bCellHeight, target), target);
+}
+
+QString CQtFaceSource::NoUsableFontText() {
+    bool bUsable = !QFontDatabase::families().isEmpty();
+    if (bUsable) {
+        // The sheet's own sans serif, which the pages load anyway, rather than a face of its own.
+        const QFont font(ResolveQtFace("Arial"));
+        // Without any face Qt draws boxes from a stand-in that names no family.
+        const QRawFont raw = QFontInfo(font).family().isEmpty() ? QRawFont() : QRawFont::fromFont(font);
+        const QList<quint32> glyphs =
+            raw.isValid() ? raw.glyphIndexesForString(QStringLiteral("A")) : QList<quint32>();
+        bUsable = !glyphs.isEmpty() && glyphs.first() != 0;
+    }
+    if (bUsable)
+        return {};
+    return QStringLiteral("Es ist keine Schrift verfügbar, mit der die Auswertung gedruckt werden könnte; "
+                          "statt der Buchstaben stünden nur Kästchen auf dem Blatt.\n"
+                          "Installiere eine Schrift (zum Beispiel „fonts-liberation“) oder starte ohne "
+                          "„-platform minimal“.");
+}
+
+CQtFaceSource& QtFaceSource() {
+    static CQtFaceSource source;
+    return source;
+}
