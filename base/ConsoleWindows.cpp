@@ -33,7 +33,9 @@ void BinaryOnce(FILE* stream) {
     if ((stream == stdout || stream == stderr) && !bDone) {
         bDone = true;
         std::fflush(stream);
-        ::_setmode(::_fileno(stream), _O_BINARY);
+        // A program without a console may have no descriptor there at all.
+        if (const int fd = ::_fileno(stream); fd >= 0)
+            ::_setmode(fd, _O_BINARY);
     }
 }
 } // namespace

@@ -263,3 +263,55 @@ TEST(WindowsSettings, TheStoreIsTheRegistryKeyAndAnUnchangedValueIsNotWritten) {
     SetProgramInfo(saved);
     SetSettingsFileForTests(home.filePath(QStringLiteral("settings.ini")));
 }
+
+// NTFS takes a name that is no valid UTF-16 (a lone surrogate); such a name goes through
+// NativeName's bytes and reaches the same file for reading and saving.
+TEST(WindowsSave, ANameWithALoneSurrogateReachesItsFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b.mrk"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            GTEST_SKIP() << "this file system takes no lone surrogate in a name";
+        file.write(QByteArray("\x01"
+                              "A\x00\x00",
+                              4));
+    }
+    const QString again = DecodeName(NativeName(path));
+    ASSERT_EQ(again, path);
+    EXPECT_TRUE(NativeFileInfo(again).bFile);
+    CMarkReckonDoc doc;
+    QString error;
+    ASSERT_TRUE(doc.OnOpenDocument(again, &error)) << error.toStdString();
+    EXPECT_EQ(doc.m_data.m_strAnswers, W("A"));
+    doc.m_data.m_strAnswers = W("AB");
+    ASSERT_TRUE(doc.OnSaveDocument(again, &error)) << error.toStdString();
+    EXPECT_EQ(Read(path), QByteArray("\x02"
+                                     "AB\x00\x00",
+                                     5));
+    EXPECT_EQ(Entries(dir).size(), 1);
+}
+
+// A path beyond the old limit of 260 characters is made, saved, found and read like any other (Windows
+// takes it only in the "\\?\" form; Wine takes it either way).
+TEST(WindowsSave, APathLongerThanTheOldLimitIsSavedAndRead) {
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    while (folder.size() < 300)
+        folder += QStringLiteral("/ordner-mit-einem-recht-langen-namen");
+    ASSERT_EQ(MakeFolders(folder), FileCause::None);
+    const QString path = folder + QStringLiteral("/bogen.mrk");
+    ASSERT_GT(path.size(), 300);
+    EXPECT_EQ(Save(path, "neu"), FileCause::None);
+    EXPECT_EQ(Save(path, "neuer"), FileCause::None); // over the old file
+    const CNativeFileInfo info = NativeFileInfo(path);
+    EXPECT_TRUE(info.bFile);
+    EXPECT_EQ(info.nSize, 5);
+    QFile in;
+    ASSERT_EQ(OpenNativeForReading(in, path), 0);
+    EXPECT_EQ(in.readAll(), QByteArray("neuer"));
+    EXPECT_TRUE(NativeCanonicalPath(path).endsWith(QStringLiteral("/bogen.mrk")));
+    CSaveLock lock(path);
+    EXPECT_TRUE(lock.Acquire());
+    EXPECT_TRUE(lock.IsHeld());
+}

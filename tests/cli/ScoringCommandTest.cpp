@@ -827,6 +827,27 @@ TEST_F(Scoring, PdfDirLeavesTheTablesNameToTheTable) {
 #endif
 }
 
+#ifdef _WIN32 // names that differ only in case are one file there
+// Two answer files whose names differ only in case get two PDFs, and the table keeps its own name.
+TEST_F(Scoring, PdfNamesThatDifferOnlyInCaseAreNumbered) {
+    const QString key = WriteFile("k.txt", "ABCD");
+    QDir().mkpath(Path("eins"));
+    QDir().mkpath(Path("zwei"));
+    QDir().mkpath(Path("pdf"));
+    const QString x1 = WriteFile("eins/X.txt", "ABCD");
+    const QString x2 = WriteFile("zwei/x.txt", "ABCA");
+    ProgramRun r = Cli({"--score", key, x1, x2, "--pdf-dir", Path("pdf"), "--csv", Path("pdf/X-2.PDF")});
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
+    QStringList names = QDir(Path("pdf")).entryList(QDir::Files);
+    names.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(names, QStringList({"X-2.PDF", "x-3.pdf", "X.pdf"}));
+    EXPECT_TRUE(Read(Path("pdf/X-2.PDF")).startsWith("Datei,"));
+    EXPECT_TRUE(Read(Path("pdf/X.pdf")).startsWith("%PDF-"));
+    EXPECT_TRUE(Read(Path("pdf/x-3.pdf")).startsWith("%PDF-"));
+}
+#endif
+
 TEST_F(Scoring, WrongArgumentsEndWithStatusTwo) {
     const QString key = WriteFile("k.txt", "ABCD");
     struct Case {

@@ -2,6 +2,7 @@
 #include "base/Clock.h"
 #include "report/Report.h"
 #include "support/DCRecording.h"
+#include "tests/support/GermanLocale.h"
 #include "tests/support/Win1252Bytes.h"
 
 #include <QProcess>
@@ -66,7 +67,7 @@ TEST_F(ReportFooter, DateTimeAndPageNumberEndingAtTheSamePlace) {
 }
 
 TEST_F(ReportFooter, MonthIsGermanUnderAGermanLocale) {
-    if (!std::setlocale(LC_TIME, "de_DE.UTF-8") && !std::setlocale(LC_TIME, "de_DE.utf8"))
+    if (!std::setlocale(LC_TIME, GermanLocaleName()) && !std::setlocale(LC_TIME, "de_DE.utf8"))
         GTEST_SKIP() << "no German locale installed";
     // The sheet's texts are Windows-1252: "Mär" with a single byte E4.
     EXPECT_EQ(FooterDateTimeText(FixedTime()), "Datum: 05. M\xE4r. 2026  Zeit: 09:07:03");
