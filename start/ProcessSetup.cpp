@@ -15,7 +15,14 @@ bool InstallGermanQtTranslations() {
     if (translator)
         return true;
     auto* t = new QTranslator(QCoreApplication::instance());
-    if (!t->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    bool loaded = t->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+#ifdef Q_OS_WIN
+    // Qt's DLLs lie beside the program there, so its translations are the program's own.
+    if (!loaded)
+        loaded = t->load(QStringLiteral("qtbase_de"),
+                         QCoreApplication::applicationDirPath() + QStringLiteral("/translations"));
+#endif
+    if (!loaded) {
         delete t;
         return false;
     }

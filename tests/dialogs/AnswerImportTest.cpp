@@ -50,8 +50,10 @@ TEST(CollectAnswerLetters, TakesAnswerLettersInOrder) {
 }
 
 TEST(GetAnswerFileName, AsksForATextFile) {
-    Scripted::ExpectFileDialog(QStringLiteral("/tmp/antworten.txt"));
-    EXPECT_EQ(GetAnswerFileName(), QStringLiteral("/tmp/antworten.txt"));
+    // Absolute on every system ("/tmp/…" is relative to the drive on Windows).
+    const QString chosen = QDir(QDir::tempPath()).absoluteFilePath(QStringLiteral("antworten.txt"));
+    Scripted::ExpectFileDialog(chosen);
+    EXPECT_EQ(GetAnswerFileName(), chosen);
     Scripted::ExpectFileDialog(std::nullopt);
     EXPECT_EQ(GetAnswerFileName(), QString());
     const FileDialogRequest& r = Scripted::FileDialogs().front();

@@ -269,8 +269,13 @@ TEST(TotalScore, HugeRowsSaturateInsteadOfWrapping) {
 
 TEST(TotalScore, PercentagesKeepAPointUnderAGermanLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        FAIL() << "de_DE.UTF-8 is missing; ./test.sh generates it";
+#ifdef _WIN32
+    const char* german = "German_Germany.1252"; // the C runtime's name of the locale
+#else
+    const char* german = "de_DE.UTF-8";
+#endif
+    if (!std::setlocale(LC_ALL, german))
+        FAIL() << german << " is missing; ./test.sh generates it";
     ViewState v = TwoEvaluations();
     v.Run([](CTotalScoreDlg& d) {
         d.ClickButton(IDC_CALCULATE_TOTAL);

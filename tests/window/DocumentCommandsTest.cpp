@@ -127,7 +127,7 @@ TEST_F(FrameTest, FileOfAnotherProgramIsSaidOnceAndItsFirstSaveAsksForAName) {
     ASSERT_EQ(Scripted::Boxes().size(), 1u);
     EXPECT_EQ(
         Scripted::Boxes()[0].text,
-        "Die Datei „" + path.toStdString() +
+        "Die Datei „" + QDir::toNativeSeparators(path).toStdString() +
             "“ ist kein Antwortbogen, wie MarkReckon ihn speichert: Hinter dem Kommentar stehen noch "
             "weitere Daten.\nDu siehst, was sich daraus lesen lässt. Damit die Datei nicht überschrieben "
             "wird, fragt dich das erste Speichern nach einem neuen Namen.");
@@ -451,6 +451,7 @@ TEST_F(FrameTest, SaveGivesUpOnALockHeldTooLong) {
     EXPECT_TRUE(Doc()->IsModified());
 }
 
+#ifndef _WIN32 // Windows limits the whole path (MAX_PATH), not the name
 // A name of 255 bytes saves: the temporary file's name is the shorter one.
 TEST_F(FrameTest, SaveAsTakesANameOfTheLongestLength) {
     Change("ABC");
@@ -464,6 +465,7 @@ TEST_F(FrameTest, SaveAsTakesANameOfTheLongestLength) {
                                            6));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
+#endif
 
 TEST_F(FrameTest, FailedSaveKeepsTheSheetModified) {
     Change("ABC");
@@ -612,13 +614,15 @@ TEST_F(FrameTest, ARecentFileThatIsGoneIsReportedAndDropped) {
     EXPECT_EQ(GetRecentFiles(), QStringList{Path("da.mrk")});
 }
 
+// Shown with the system's separators.
 TEST(RecentFileMenuText, NumbersShortensAndEscapes) {
-    EXPECT_EQ(RecentFileMenuText(0, "/tmp/a.mrk"), "&1 /tmp/a.mrk");
-    EXPECT_EQ(RecentFileMenuText(3, "/tmp/Tom & Jerry.mrk"), "&4 /tmp/Tom && Jerry.mrk");
+    EXPECT_EQ(RecentFileMenuText(0, "/tmp/a.mrk"), QDir::toNativeSeparators("&1 /tmp/a.mrk"));
+    EXPECT_EQ(RecentFileMenuText(3, "/tmp/Tom & Jerry.mrk"),
+              QDir::toNativeSeparators("&4 /tmp/Tom && Jerry.mrk"));
     QString longPath = "/home/studentin/Dokumente/Studium/Prüfungen/2026/Physikum.mrk";
     QString shown = RecentFileMenuText(1, longPath);
-    EXPECT_TRUE(shown.startsWith("&2 /...")) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith("/2026/Physikum.mrk")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QDir::toNativeSeparators("&2 /..."))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QDir::toNativeSeparators("/2026/Physikum.mrk"))) << shown.toStdString();
     EXPECT_LE(shown.size(), 3 + 40);
     QString hugeName = "/" + QString(60, 'x') + ".mrk";
     EXPECT_TRUE(RecentFileMenuText(0, hugeName).endsWith(".mrk"));

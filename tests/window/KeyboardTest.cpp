@@ -68,11 +68,13 @@ TEST(Keyboard, FromStartToPrintedSheet) {
     Key(Qt::Key_P, Qt::ControlModifier);
     SetPrintHooks({});
     ASSERT_TRUE(QFile::exists(pdf));
+#ifndef _WIN32 // pdftotext is a Linux program; the end-to-end checks read the Windows PDFs back
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(text.waitForFinished(30000));
     const QString out = QString::fromUtf8(text.readAllStandardOutput()).simplified();
     EXPECT_TRUE(out.contains("ERGEBNIS: 3 von 4 richtig")) << out.toStdString();
+#endif
     frame.GetActiveDocument()->SetModifiedFlag(FALSE);
 }
 } // namespace

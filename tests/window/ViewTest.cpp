@@ -241,7 +241,12 @@ INSTANTIATE_TEST_SUITE_P(View, ViewPassLimit,
 
 TEST_F(ViewTest, SummaryUsesPointUnderGermanLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+#ifdef _WIN32
+    const char* german = "German_Germany.1252"; // the C runtime's name of the locale
+#else
+    const char* german = "de_DE.UTF-8";
+#endif
+    if (!std::setlocale(LC_ALL, german))
         GTEST_SKIP() << "no German locale installed";
     Type(IDC_ANSWERS, "abc");
     Type(IDC_SOLUTIONS, "add");
@@ -711,7 +716,8 @@ TEST_F(ViewPasteTest, StateSignalOnFocusAndClipboard) {
     Field(IDC_ANSWERS)->setFocus();
     stateSignals = 0;
     clip->setText("A");
-    EXPECT_GE(stateSignals, 1);
+    // Windows tells of a clipboard change by a message of its own, after the change.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return stateSignals >= 1; }, 2000));
     stateSignals = 0;
     Field(IDC_COMMENT)->setFocus();
     EXPECT_GE(stateSignals, 1);
