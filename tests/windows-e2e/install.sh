@@ -117,6 +117,25 @@ install_cycle_clean() {
     fi
 }
 
+portable_registers() {
+    local title rc=0 portable_win
+    portable_win=$(winpath "$portable")
+    if [ -n "$probe_dir" ]; then
+        title=$(env "${probe_env[@]}" timeout 120 wine "$portable/markreckon.exe" </dev/null 2>/dev/null | tr -d '\r') || rc=$?
+    else
+        rc=1
+    fi
+    if [ "$rc" -eq 0 ] && [ "$title" = "Unbenannt - MarkReckon" ] &&
+        [ "$(value_of "$classes\\.mrk" @)" = "$progid" ] &&
+        [ "$(value_of "$classes\\$progid\\shell\\open\\command" @)" = "\"$portable_win\\markreckon.exe\" \"%1\"" ] &&
+        [ "$(value_of "$classes\\$progid" X-MarkReckon-PerUser)" = true ]; then
+        pass "zip: the portable copy registers .mrk for its user"
+    else
+        fail "zip: the portable copy registers .mrk for its user" "status $rc, window title '$title'" \
+            "open command: $(value_of "$classes\\$progid\\shell\\open\\command" @)"
+    fi
+}
+
 install_cycle_user() {
     local docs sheet_a sheet_b
     windows_shared_places
@@ -126,13 +145,11 @@ install_cycle_user() {
     sheet_b="$docs/Übung B.mrk"
     cp "$examples/beispiel.mrk" "$sheet_a"
     cp "$examples/beispiel.mrk" "$sheet_b"
-    # A setting of the user's, directly in the program's key; another program's entry under .mrk; and
-    # the registration a portable copy wrote for its user before.
+    # A setting of the user's, directly in the program's key, and another program's entry under .mrk.
     timeout 60 wine reg add "HKCU\\$settings_key" /v Probe /d behalten /f >/dev/null 2>&1
     timeout 60 wine reg add "HKCU\\$classes\\.mrk\\OpenWithProgids" /v Other.Document /d "" /f >/dev/null 2>&1
-    timeout 60 wine reg add "HKCU\\$classes\\$progid" /v X-MarkReckon-PerUser /d true /f >/dev/null 2>&1
-    timeout 60 wine reg add "HKCU\\$classes\\$progid\\shell\\open\\command" /ve /d '"Z:\usb\markreckon.exe" "%1"' /f \
-        >/dev/null 2>&1
+    # The portable copy used before: it registers .mrk for its user when its window opens.
+    portable_registers
     snapshot user-before
 
     if run_installer; then pass "install: silent install beside the user's sheets and settings"; else fail "install: silent install beside the user's sheets and settings"; fi
