@@ -117,13 +117,26 @@ install_cycle_clean() {
     fi
 }
 
+# The portable copy's first start: it registers .mrk for its user, and it loads exactly the package's
+# libraries and plugins (Wine's loader names every library it loads from a file).
 portable_registers() {
-    local title rc=0 portable_win
+    local title rc=0 portable_win loaded shipped
     portable_win=$(winpath "$portable")
     if [ -n "$probe_dir" ]; then
-        title=$(env "${probe_env[@]}" timeout 120 wine "$portable/markreckon.exe" </dev/null 2>/dev/null | tr -d '\r') || rc=$?
+        title=$(env "${probe_env[@]}" WINEDEBUG=-all,+loaddll timeout 120 wine "$portable/markreckon.exe" </dev/null \
+            2>"$work/install/portable-loads.txt" | tr -d '\r') || rc=$?
     else
         rc=1
+    fi
+    loaded=$(sed -n 's/.*Loaded L"\(.*\)" at .*: native$/\1/p' "$work/install/portable-loads.txt" | sed 's/\\\\/\\/g' |
+        grep -viF "$(winpath "$probe_dir")" | tr '[:upper:]' '[:lower:]' | sort -u)
+    shipped=$(find "$portable" -type f \( -iname '*.dll' -o -iname markreckon.exe \) | while IFS= read -r f; do winpath "$f"; echo; done |
+        tr '[:upper:]' '[:lower:]' | sort -u)
+    if [ "$rc" -eq 0 ] && [ -n "$shipped" ] && [ "$loaded" = "$shipped" ]; then
+        pass "zip: a window start loads exactly the package's libraries and plugins"
+    else
+        fail "zip: a window start loads exactly the package's libraries and plugins" "status $rc" \
+            "$(diff <(echo "$shipped") <(echo "$loaded"))"
     fi
     if [ "$rc" -eq 0 ] && [ "$title" = "Unbenannt - MarkReckon" ] &&
         [ "$(value_of "$classes\\.mrk" @)" = "$progid" ] &&
