@@ -15,7 +15,7 @@ void SetUpProcessLocale();
 // Once the application object exists: the program's names, version, locale and translations.
 void SetUpApplication();
 // Text on a terminal stream in the locale's encoding, flushed at once; false when it did not all arrive.
-// On Windows a console gets the text as it is (UTF-16), a file or a pipe gets UTF-8.
+// On Windows a console gets the letters themselves, a file or a pipe UTF-8 (base/Console.h).
 bool WriteText(FILE* stream, const QString& text);
 // The arguments after the program's name as the user gave them: argv decoded byte for byte on Linux;
 // on Windows the wide command line, since argv there holds only what the ANSI code page can.

@@ -1,5 +1,6 @@
 #include "start/ProcessSetup.h"
 
+#include "base/Console.h"
 #include "start/CommandLine.h"
 
 #ifndef NOMINMAX
@@ -12,41 +13,15 @@
 #include <shellapi.h>
 
 #include <QByteArray>
-#include <algorithm>
-
-namespace {
-// The console behind the stream, or nothing when the stream goes to a file or a pipe.
-HANDLE ConsoleOf(FILE* stream) {
-    const int fd = _fileno(stream);
-    if (fd < 0)
-        return nullptr;
-    auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-    DWORD mode = 0;
-    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
-}
-} // namespace
+#include <string_view>
 
 bool WriteText(FILE* stream, const QString& text) {
-    // A console reads bytes in its OEM code page (850 in German), so it gets the characters themselves.
-    if (HANDLE console = ConsoleOf(stream)) {
-        std::fflush(stream);
-        const auto* p = reinterpret_cast<const wchar_t*>(text.utf16());
-        qsizetype left = text.size();
-        while (left > 0) {
-            DWORD written = 0;
-            const auto chunk = static_cast<DWORD>(std::min<qsizetype>(left, 16384));
-            if (!WriteConsoleW(console, p, chunk, &written, nullptr) || written == 0)
-                return false;
-            p += written;
-            left -= written;
-        }
-        return true;
-    }
-    // A file or a pipe: UTF-8, as the scoring commands write their results.
+    // A console gets the letters themselves, a file or a pipe UTF-8 bytes without "\r", as the
+    // scoring commands write theirs.
     const QByteArray bytes = text.toUtf8();
-    const size_t written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    const bool flushed = std::fflush(stream) == 0;
-    return written == static_cast<size_t>(bytes.size()) && flushed && !std::ferror(stream);
+    const bool written =
+        WriteStream(stream, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    return written && std::fflush(stream) == 0 && !std::ferror(stream);
 }
 
 QStringList ProgramArguments(int, char**) {

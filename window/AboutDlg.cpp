@@ -1,5 +1,6 @@
 #include "window/AboutDlg.h"
 
+#include "window/LazyIcon.h"
 #include "window/Resource.h"
 
 #include <QIcon>
@@ -31,6 +32,6 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(kAboutBox, parent) {
             label && label->objectName() == QLatin1String("IDR_MAINFRAME")) {
             // An icon control takes the icon's own size, 32 x 32 pixels.
             label->resize(32, 32);
-            label->setPixmap(QIcon(QStringLiteral(":/icons/markreckon.svg")).pixmap(32, 32));
+            label->setPixmap(ProgramIcon(QStringLiteral(":/icons/markreckon.svg")).pixmap(32, 32));
         }
 }

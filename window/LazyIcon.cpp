@@ -31,7 +31,7 @@ public:
 private:
     const QIcon& Icon() {
         if (!m_icon)
-            m_icon = QIcon(m_strPath);
+            m_icon = ProgramIcon(m_strPath);
         return *m_icon;
     }
     QString m_strPath;

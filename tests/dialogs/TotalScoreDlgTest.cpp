@@ -1,6 +1,7 @@
 // The total score calculator, driven live, and what the form view takes over after it.
 #include "dialogs/TotalScoreDlg.h"
 #include "dialogs/GradesResource.h"
+#include "support/GermanLocale.h"
 
 #include "support/DialogDriver.h"
 #include "support/Scripted.h"
@@ -269,11 +270,7 @@ TEST(TotalScore, HugeRowsSaturateInsteadOfWrapping) {
 
 TEST(TotalScore, PercentagesKeepAPointUnderAGermanLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-#ifdef _WIN32
-    const char* german = "German_Germany.1252"; // the C runtime's name of the locale
-#else
-    const char* german = "de_DE.UTF-8";
-#endif
+    const char* german = GermanLocaleName();
     if (!std::setlocale(LC_ALL, german))
         FAIL() << german << " is missing; ./test.sh generates it";
     ViewState v = TwoEvaluations();

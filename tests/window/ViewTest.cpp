@@ -1,4 +1,5 @@
 #include "ViewFixture.h"
+#include "support/GermanLocale.h"
 #include "tests/support/Win1252Bytes.h"
 
 #include "window/FormTemplate.h"
@@ -241,11 +242,7 @@ INSTANTIATE_TEST_SUITE_P(View, ViewPassLimit,
 
 TEST_F(ViewTest, SummaryUsesPointUnderGermanLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-#ifdef _WIN32
-    const char* german = "German_Germany.1252"; // the C runtime's name of the locale
-#else
-    const char* german = "de_DE.UTF-8";
-#endif
+    const char* german = GermanLocaleName();
     if (!std::setlocale(LC_ALL, german))
         GTEST_SKIP() << "no German locale installed";
     Type(IDC_ANSWERS, "abc");

@@ -2,6 +2,7 @@
 // states, printing from the shell's verbs on the Windows print system.
 #ifdef _WIN32
 #include "WindowsScratch.h"
+#include "start/ProcessSetup.h"
 #include "support/Scripted.h"
 #include "widgets/PrintService.h"
 #include "widgets/PrintServiceWindows.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,6 +184,20 @@ TEST(WindowsShellProgram, TheConsoleBuildRegistersTheWindowBuildBesideIt) {
         Shell::RegisterShellFileTypes(com, QStringLiteral("Software\\MarkReckonTest\\nie"));
     EXPECT_TRUE(r.failed);
     EXPECT_TRUE(WindowsScratch::ReadTree(QStringLiteral("Software\\MarkReckonTest\\nie")).isEmpty());
+}
+
+// Text for a file or a pipe is UTF-8, as the scoring commands write theirs; the ANSI code page would lose
+// what it lacks (Ω) and the console's would write other bytes for the umlauts.
+TEST(WindowsConsoleText, AFileGetsUtf8) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("aus.txt"));
+    FILE* file = _wfopen(path.toStdWString().c_str(), L"wb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(WriteText(file, QStringLiteral("Prüfung Ω „gut“\n")));
+    std::fclose(file);
+    QFile back(path);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), QStringLiteral("Prüfung Ω „gut“\n").toUtf8());
 }
 
 TEST(WindowsLockStates, AreTheToggleBitsOfTheKeyboardState) {
