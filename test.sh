@@ -42,5 +42,18 @@ deps_install "${DEPS_WINDOWS[@]}"
 installer=$(scripts/build-windows.sh)
 echo "Windows installer: $installer"
 tests/windows/run-tests.sh build/windows
+# The packages under Wine against the Linux program (the package check's Release build): outputs,
+# installer, association, uninstall.
+packages_checked=
+if [ -x tests/windows-e2e/run.sh ]; then
+    tests/windows-e2e/run.sh build/release/bin/markreckon build/windows "$installer"
+    packages_checked=1
+else
+    echo "The packages' end-to-end checks under Wine are missing (tests/windows-e2e/run.sh)."
+fi
 echo "Windows part: $((SECONDS - windows_start)) s"
-echo "All tests passed, the Windows tests under Wine included."
+if [ -n "$packages_checked" ]; then
+    echo "All tests passed, the Windows tests and package checks under Wine included."
+else
+    echo "All tests passed, the Windows tests under Wine included; the packages were not checked under Wine."
+fi

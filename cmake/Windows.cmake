@@ -38,12 +38,26 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
         if("${MARKRECKON_WINE}${CMAKE_BINARY_DIR}${_dirs}" MATCHES "'")
             message(FATAL_ERROR "The folders of Wine, the build and the DLLs must not hold a ': ${CMAKE_BINARY_DIR}")
         endif()
+        # Qt's offscreen platform, which the tests use, reads its fonts on Windows from the files of one
+        # folder: the build machine's fonts, linked into one folder of the build.
+        set(_fonts ${CMAKE_BINARY_DIR}/test-fonts)
+        file(REMOVE_RECURSE ${_fonts})
+        file(MAKE_DIRECTORY ${_fonts})
+        file(GLOB_RECURSE _files LIST_DIRECTORIES false /usr/share/fonts/*.ttf /usr/share/fonts/*.ttc
+            /usr/share/fonts/*.otf /usr/share/fonts/*.pfb)
+        foreach(_file ${_files})
+            file(RELATIVE_PATH _name /usr/share/fonts ${_file})
+            string(REPLACE "/" "-" _name "${_name}")
+            file(CREATE_LINK ${_file} ${_fonts}/${_name} SYMBOLIC)
+        endforeach()
         set(_settings ${CMAKE_BINARY_DIR}/wine-settings.sh)
         file(WRITE ${_settings}
-            "# Written by CMake: Wine, the Wine prefix and the DLL folders of this build's programs.\n"
+            "# Written by CMake: Wine, the Wine prefix, the DLL folders of this build's programs and the\n"
+            "# folder of fonts for Qt's offscreen platform.\n"
             "MARKRECKON_WINE='${MARKRECKON_WINE}'\n"
             "MARKRECKON_WINEPREFIX='${CMAKE_BINARY_DIR}/wine'\n"
-            "MARKRECKON_DLL_DIRS='${_dirs}'\n")
+            "MARKRECKON_DLL_DIRS='${_dirs}'\n"
+            "MARKRECKON_FONT_DIR='${_fonts}'\n")
         set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/windows/wine-run.sh ${_settings})
     endif()
 endif()
