@@ -92,10 +92,8 @@ imports() {
 }
 
 # The plugins the program needs: the window system and the native style. Printing is part of
-# Qt6PrintSupport on Windows. The program's icons are SVG: they draw only through Qt Svg's icon engine
-# and image plugin, shipped when a prefix of the toolchain has them.
+# Qt6PrintSupport on Windows, and the program's icons are PNG there, which Qt reads itself.
 plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll)
-svg_plugins=(iconengines/qsvgicon.dll imageformats/qsvg.dll)
 qm=/usr/share/qt6/translations/qtbase_de.qm
 
 stage=$out/MarkReckon-$version
@@ -112,13 +110,6 @@ plugin_source() { # PLUGIN: its file in the first prefix that has it
     done
     return 1
 }
-for plugin in "${svg_plugins[@]}"; do
-    if plugin_source "$plugin" >/dev/null; then
-        plugins+=("$plugin")
-    else
-        log "warning: no $plugin in the toolchain, so the program's SVG icons (toolbar, window) will not draw"
-    fi
-done
 for plugin in "${plugins[@]}"; do
     source_file=$(plugin_source "$plugin") || fail "Qt lacks the plugin $plugin (looked in ${prefix_list[*]})"
     install -D -m644 "$source_file" "$stage/plugins/$plugin"
