@@ -164,13 +164,15 @@ export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all HOME=$work/home
 # No Mono or Gecko prompt, and nothing of this throwaway Windows reaches the desktop's menus.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$HOME"
-[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1 || fail "cannot set up Wine in $WINEPREFIX"
+# Time limits, so that a Wine that waits for something nobody answers cannot hold the build.
+[ -f "$WINEPREFIX/system.reg" ] || timeout 300 wineboot -i >/dev/null 2>&1 || fail "cannot set up Wine in $WINEPREFIX"
 dlls=()
 while IFS= read -r f; do dlls+=("$(winpath "$f")"); done < <(find "$stage" -iname '*.dll' | sort)
 log "checking that ${#dlls[@]} libraries and plugins load under Wine"
 rc=0
-result=$(wine "$work/loadcheck.exe" "$(winpath "$stage")" "${dlls[@]}" 2>/dev/null | tr -d '\r') || rc=$?
-wineserver -w || true
+result=$(timeout 300 wine "$work/loadcheck.exe" "$(winpath "$stage")" "${dlls[@]}" 2>/dev/null </dev/null | tr -d '\r') ||
+    rc=$?
+timeout 60 wineserver -w || true
 grep '^FAIL' <<<"$result" >&2 || true
 [ "$rc" -eq 0 ] || fail "not every library loads (status $rc)"
 [ "$(grep -c '^ok ' <<<"$result")" -eq ${#dlls[@]} ] || fail "the load check did not report every library"
