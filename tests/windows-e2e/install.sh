@@ -1,9 +1,10 @@
 # shellcheck shell=bash
-# The installer under Wine: a silent install and uninstall in a fresh prefix must leave it as it was;
-# a second install into a prefix with the user's sheets and settings places the files, the Start-menu
-# entry and the registration, opens a sheet through the association, and its uninstall takes away
-# everything it added and nothing of the user's. Sourced by run.sh (installer, portable, probe_dir,
-# examples, work and the Wine environment are set there).
+# The installer under Wine: a silent install and uninstall in a fresh prefix must leave it as it was.
+# A second prefix gets the user's sheets and settings and the portable copy's first start (which
+# registers .mrk and must load exactly the package's libraries); the install there places the files,
+# the Start-menu entry and the registration, a sheet opens through the association, and the uninstall
+# takes away everything the installer added and nothing of the user's. Sourced by run.sh (installer,
+# portable, probe_dir, examples, work and the Wine environment are set there).
 
 inst_win='C:\users\'"$(id -un)"'\AppData\Local\Programs\MarkReckon'
 classes='Software\Classes'
