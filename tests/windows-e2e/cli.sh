@@ -8,6 +8,8 @@
 # A name ending in .pdf is compared by its text.
 cli_cases() {
     cat <<'EOF'
+version	--version	-
+help	--help	-
 evaluate	--evaluate beispiel.mrk	-
 evaluate-missing-sheet	--evaluate fehlt.mrk	-
 score-html-key	--score loesungen.htm antworten.txt beispiel.mrk	-
