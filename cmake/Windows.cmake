@@ -71,7 +71,8 @@ ExternalProject_Add(markreckon_host_tools
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${_host}/markreckon_svg2ico)
+    BUILD_BYPRODUCTS ${_host}/markreckon_svg2ico ${_host}/markreckon_svg2png)
+set(MARKRECKON_HOST_SVG2PNG ${_host}/markreckon_svg2png)
 set(_svgdir ${CMAKE_SOURCE_DIR}/window/resources/icons)
 set(MARKRECKON_WINDOWS_ICONS)
 foreach(_pair "markreckon.svg|markreckon.ico" "application-x-markreckon-document.svg|markreckon-document.ico")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # wine-run.sh SETTINGS PROGRAM ARGUMENT...: runs a Windows program of the build under Wine; the tests'
 # cross-compiling emulator. SETTINGS, written by CMake into the build folder, names Wine, the build's
-# own Wine prefix and the folders of the DLLs the programs load (Qt's and the compiler's runtime).
+# own Wine prefix, the folders of the DLLs the programs load (Qt's and the compiler's runtime) and the
+# folder of fonts for Qt's offscreen platform.
 set -euo pipefail
 # shellcheck source=/dev/null
 . "$1"
