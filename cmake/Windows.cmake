@@ -39,12 +39,14 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
             message(FATAL_ERROR "The folders of Wine, the build and the DLLs must not hold a ': ${CMAKE_BINARY_DIR}")
         endif()
         # Qt's offscreen platform, which the tests use, reads its fonts on Windows from the files of one
-        # folder: the build machine's fonts, linked into one folder of the build.
+        # folder: the build machine's fonts, linked into one folder of the build. No lone Type 1 files
+        # (.pfb): Windows installs a Type 1 face only as a .pfm and .pfb pair, and Qt would take them
+        # for letters the other faces lack, which no PDF can embed.
         set(_fonts ${CMAKE_BINARY_DIR}/test-fonts)
         file(REMOVE_RECURSE ${_fonts})
         file(MAKE_DIRECTORY ${_fonts})
         file(GLOB_RECURSE _files LIST_DIRECTORIES false /usr/share/fonts/*.ttf /usr/share/fonts/*.ttc
-            /usr/share/fonts/*.otf /usr/share/fonts/*.pfb)
+            /usr/share/fonts/*.otf)
         foreach(_file ${_files})
             file(RELATIVE_PATH _name /usr/share/fonts ${_file})
             string(REPLACE "/" "-" _name "${_name}")
