@@ -5,25 +5,21 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
+// Linux's displays only. On Windows every session has its desktop and its one platform (no DISPLAY or
+// WAYLAND_DISPLAY to be missing), a PDF draws with that platform's font database, and a platform that
+// fails to start in a program without a console is shown by Qt in a message box of its own, which
+// waits for someone to close it.
+#ifndef _WIN32
 namespace {
 class Headless : public FolderTest {
 protected:
     // Like `env -i PATH=/usr/bin:/bin HOME=$dir`, plus only the sanitizers' own settings and what
     // `extra` adds.
     ProgramRun Start(const QStringList& args, const QStringList& extra = {}) {
-#ifdef _WIN32
-        // Windows' own variables stay (the program's DLLs are found on PATH); Qt's are left out.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString& name : env.keys())
-            if (name.startsWith(QLatin1String("QT_"), Qt::CaseInsensitive))
-                env.remove(name);
-#else
         QProcessEnvironment env;
         env.insert("PATH", "/usr/bin:/bin");
-#endif
         env.insert("HOME", dir.path());
         const QProcessEnvironment outer = QProcessEnvironment::systemEnvironment();
         for (const char* keep : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
@@ -34,14 +30,9 @@ protected:
         return RunProgram(QStringLiteral(MARKRECKON_BINARY), args,
                           RunSetup().Env(env).WorkDir(dir.path()).TimeoutMs(60000));
     }
-    // With its drive: on Windows the run's folder is on another drive than the sources.
-    QString Sheet() const {
-        return QFileInfo(QDir(QStringLiteral(MARKRECKON_EXAMPLES)).filePath("beispiel.mrk"))
-            .absoluteFilePath();
-    }
+    QString Sheet() const { return QDir(QStringLiteral(MARKRECKON_EXAMPLES)).filePath("beispiel.mrk"); }
 };
 
-#ifndef _WIN32 // DISPLAY and WAYLAND_DISPLAY are Linux's; a Windows session always has its desktop
 // No display at all, or one named that does not answer: the print run goes offscreen.
 TEST_F(Headless, PdfWithoutAScreen) {
     const QStringList environments[] = {{}, {"DISPLAY=:9871"}, {"WAYLAND_DISPLAY=wayland-keiner"}};
@@ -71,8 +62,6 @@ TEST_F(Headless, WindowWithoutAScreenIsExplained) {
     }
 }
 
-#endif
-
 // A platform the user chose for a window that cannot start is named, and --pdf is suggested.
 TEST_F(Headless, APlatformThatFailsIsNamed) {
     struct Case {
@@ -96,7 +85,6 @@ TEST_F(Headless, APlatformThatFailsIsNamed) {
     }
 }
 
-#ifndef _WIN32 // a PDF on Windows draws with the windows platform, whose font database it needs
 // A PDF starts no platform and builds no Qt font list: a platform that cannot start, or one without
 // a font database, changes nothing, and Qt's plugin loader (which it reports under QT_DEBUG_PLUGINS)
 // is never asked for a platform.
@@ -118,26 +106,5 @@ TEST_F(Headless, APdfStartsNoPlatform) {
         EXPECT_TRUE(page.contains("Auswertung von 'beispiel.mrk'")) << what << page.toStdString();
     }
 }
-#else
-// A PDF needs Windows' own platform: one chosen that cannot start is named, with the way out, and no
-// file is made.
-TEST_F(Headless, APdfOnAPlatformThatFailsIsExplained) {
-    const QStringList runs[][2] = {
-        {{"-platform", "xcb", "--pdf", "o.pdf", Sheet()}, {}},
-        {{"--pdf", "o.pdf", Sheet()}, {"QT_QPA_PLATFORM=bogus"}},
-    };
-    for (const auto& [args, env] : runs) {
-        const std::string what = (args.join(' ') + ' ' + env.join(' ')).toStdString();
-        ProgramRun r = Start(args, env);
-        ASSERT_TRUE(r.finished) << what;
-        EXPECT_FALSE(r.crashed) << what << r.Err().toStdString();
-        EXPECT_EQ(r.exitCode, 1) << what;
-        EXPECT_TRUE(
-            r.Err().contains("„--pdf“ braucht keinen Bildschirm: lass -platform und QT_QPA_PLATFORM weg."))
-            << what << r.Err().toStdString();
-        EXPECT_FALSE(r.Err().contains("offscreen")) << what << r.Err().toStdString();
-        EXPECT_FALSE(QFile::exists(dir.filePath("o.pdf"))) << what;
-    }
-}
-#endif
 } // namespace
+#endif
