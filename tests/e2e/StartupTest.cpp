@@ -302,7 +302,7 @@ TEST_F(StartupTest, PrintFailuresAreExplained) {
 
 // "-" is standard output, for the PDF as for the scoring table; no file of that name is made.
 TEST_F(StartupTest, PdfToStandardOutput) {
-    // With its drive: on Windows the run's folder is on another drive than the sources.
+    // Absolute with its drive on Windows: the run's folder may be on another one.
     const QString sheet = QFileInfo(QStringLiteral(MARKRECKON_EXAMPLES "/beispiel.mrk")).absoluteFilePath();
     const QString out = dir.filePath("aus.pdf");
     ProgramRun r =
