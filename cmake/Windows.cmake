@@ -54,8 +54,11 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
         set(_fonts ${CMAKE_BINARY_DIR}/test-fonts)
         file(REMOVE_RECURSE ${_fonts})
         file(MAKE_DIRECTORY ${_fonts})
+        # No Type 1 faces: Windows' own platform never falls back to one, but the offscreen platform
+        # takes any face of the folder for a character the chosen one lacks (a Dingbats face, which no
+        # PDF can embed). The tests of Type 1 faces name their files themselves.
         file(GLOB_RECURSE _files LIST_DIRECTORIES false /usr/share/fonts/*.ttf /usr/share/fonts/*.ttc
-            /usr/share/fonts/*.otf /usr/share/fonts/*.pfb)
+            /usr/share/fonts/*.otf)
         foreach(_file ${_files})
             file(RELATIVE_PATH _name /usr/share/fonts ${_file})
             string(REPLACE "/" "-" _name "${_name}")
