@@ -302,7 +302,8 @@ TEST_F(StartupTest, PrintFailuresAreExplained) {
 
 // "-" is standard output, for the PDF as for the scoring table; no file of that name is made.
 TEST_F(StartupTest, PdfToStandardOutput) {
-    const QString sheet = QStringLiteral(MARKRECKON_EXAMPLES "/beispiel.mrk");
+    // Absolute with its drive on Windows: the run's folder may be on another one.
+    const QString sheet = QFileInfo(QStringLiteral(MARKRECKON_EXAMPLES "/beispiel.mrk")).absoluteFilePath();
     const QString out = dir.filePath("aus.pdf");
     ProgramRun r =
         RunProgram(program, {"--pdf", "-", sheet},
