@@ -29,6 +29,17 @@ list(JOIN MARKRECKON_DLL_DIRS "\n" _lines)
 file(WRITE ${CMAKE_BINARY_DIR}/windows-dll-dirs.txt "${_lines}\n")
 file(WRITE ${CMAKE_BINARY_DIR}/windows-plugin-dir.txt "${MARKRECKON_QT_PLUGIN_DIR}\n")
 
+# Qt's German texts (its buttons and standard dialogs), which the toolchain compiles into a folder of
+# its own. The program looks for them in the translations folder beside it when Qt's own has none:
+# markreckon_windows_translations(FOLDER) puts them there for a program of FOLDER.
+find_file(MARKRECKON_QTBASE_DE_QM qtbase_de.qm PATHS ${MARKRECKON_WINDOWS_PREFIXES} ${MARKRECKON_QT_BIN_DIR}/..
+    PATH_SUFFIXES translations NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+function(markreckon_windows_translations folder)
+    if(MARKRECKON_QTBASE_DE_QM)
+        configure_file(${MARKRECKON_QTBASE_DE_QM} ${folder}/translations/qtbase_de.qm COPYONLY)
+    endif()
+endfunction()
+
 # The tests run under Wine, in a Wine prefix of this build folder, with the DLL folders on Wine's
 # search path (tests/windows/wine-run.sh). Test discovery goes through the same emulator.
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
@@ -39,12 +50,13 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
             message(FATAL_ERROR "The folders of Wine, the build and the DLLs must not hold a ': ${CMAKE_BINARY_DIR}")
         endif()
         # Qt's offscreen platform, which the tests use, reads its fonts on Windows from the files of one
-        # folder: the build machine's fonts, linked into one folder of the build. No lone Type 1 files
-        # (.pfb): Windows installs a Type 1 face only as a .pfm and .pfb pair, and Qt would take them
-        # for letters the other faces lack, which no PDF can embed.
+        # folder: the build machine's fonts, linked into one folder of the build.
         set(_fonts ${CMAKE_BINARY_DIR}/test-fonts)
         file(REMOVE_RECURSE ${_fonts})
         file(MAKE_DIRECTORY ${_fonts})
+        # No Type 1 faces: Windows' own platform never falls back to one, but the offscreen platform
+        # takes any face of the folder for a character the chosen one lacks (a Dingbats face, which no
+        # PDF can embed). The tests of Type 1 faces name their files themselves.
         file(GLOB_RECURSE _files LIST_DIRECTORIES false /usr/share/fonts/*.ttf /usr/share/fonts/*.ttc
             /usr/share/fonts/*.otf)
         foreach(_file ${_files})

@@ -16,11 +16,12 @@ cache=${MARKRECKON_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/markreckon-win
 prefixes=$(MARKRECKON_WINDOWS_CACHE=$cache MARKRECKON_WINDOWS_JOBS=$jobs scripts/windows-toolchain.sh | tail -1)
 [ -n "$prefixes" ] || { echo "build-windows: the toolchain gave no folders" >&2; exit 1; }
 
-# Configured once; cmake reconfigures by itself when a list changes.
-if [ ! -f "$build/build.ninja" ]; then
+# Configured again when the toolchain's folders changed (a part built anew has a new key).
+if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/toolchain-prefixes.txt" 2>/dev/null)" != "$prefixes" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cache/mingw-w64-x86_64.cmake" \
         -DMARKRECKON_WINDOWS_PREFIXES="$prefixes" -DCMAKE_PREFIX_PATH="$prefixes" \
         -DCMAKE_BUILD_TYPE=Release -DMARKRECKON_WERROR=ON >&2
+    printf '%s\n' "$prefixes" >"$build/toolchain-prefixes.txt"
 fi
 cmake --build "$build" -j "$jobs" >&2
 

@@ -36,7 +36,7 @@ DEPS_TEST=(libgtest-dev libgmock-dev libbenchmark-dev poppler-utils locales desk
 
 # The Windows part of the test command: the MinGW-w64 compilers, the tools that build Qt and the rest
 # from Debian's sources, Wine and a display for the tests, NSIS and zip for the packages.
-DEPS_WINDOWS=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils
+DEPS_WINDOWS=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev xz-utils qt6-l10n-tools
               qt6-base-dev qt6-base-dev-tools libqt6svg6 wine wine64 xvfb xauth nsis zip unzip python3)
 
 # The tests prove that numbers keep their point under a German locale.

@@ -10,7 +10,8 @@ shopt -s inherit_errexit
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/deps.sh"
 deps_install g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev \
-    cmake ninja-build qt6-base-dev qt6-base-dev-tools zlib1g-dev libharfbuzz-dev libgtest-dev xz-utils >&2
+    cmake ninja-build qt6-base-dev qt6-base-dev-tools zlib1g-dev libharfbuzz-dev libgtest-dev xz-utils \
+    qt6-translations-l10n qt6-l10n-tools >&2
 
 cache=${MARKRECKON_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/markreckon-windows}
 jobs=${MARKRECKON_WINDOWS_JOBS:-$(nproc)}
@@ -27,6 +28,7 @@ declare -A version=(
     [zlib]=$(host_version zlib1g-dev)
     [harfbuzz]=$(host_version libharfbuzz-dev)
     [googletest]=$(host_version libgtest-dev)
+    [qt6-translations]=$(host_version qt6-translations-l10n)
 )
 
 # Our own apt configuration: deb-src entries for the suite this system runs, the system's lists untouched.
@@ -127,5 +129,28 @@ build qt6-base -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linu
     -DFEATURE_sql=OFF -DFEATURE_imageformat_jpeg=OFF -DFEATURE_system_zlib=OFF \
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_pcre2=OFF \
     -DFEATURE_system_libpng=OFF -DFEATURE_system_doubleconversion=OFF
+
+# Qt's German texts (its own buttons and dialogs), compiled from the same source as the host's
+# qt6-translations-l10n: PREFIX/translations/qtbase_de.qm. A catalogue is the same on every system.
+translations() {
+    local name=qt6-translations catalogues=(qtbase_de) lrelease=/usr/lib/qt6/bin/lrelease
+    local key
+    key=$(printf '%s\n' "$name" "${version[$name]}" "$("$lrelease" -version)" "${catalogues[@]}" | sha256sum | cut -c1-16)
+    local prefix=$cache/$name-$key
+    if [ ! -f "$prefix/.done" ]; then
+        local src c started=$SECONDS
+        src=$(fetch_source "$name")
+        log "building $name ${version[$name]}"
+        rm -rf "$prefix" && mkdir -p "$prefix/translations"
+        for c in "${catalogues[@]}"; do
+            "$lrelease" -silent "$src/translations/$c.ts" -qm "$prefix/translations/$c.qm" >&2 ||
+                { log "lrelease failed on $c.ts"; exit 1; }
+        done
+        printf '%s\n' "${version[$name]}" "${catalogues[@]}" >"$prefix/.done"
+        log "$name built in $((SECONDS - started)) s"
+    fi
+    prefixes+=("$prefix")
+}
+translations
 
 (IFS=';'; echo "${prefixes[*]}")

@@ -77,8 +77,14 @@ void SayPlatformFailed() {
                               "kein Bildschirm erreichbar.\n");
     }
     if (g_choice.bPdf && g_choice.bChosenByUser)
+#ifdef _WIN32
+        // Qt's offscreen platform on Windows has no fonts but those of QT_QPA_FONTDIR.
+        text +=
+            QStringLiteral("„--pdf“ braucht keinen Bildschirm: lass -platform und QT_QPA_PLATFORM weg.\n");
+#else
         text += QStringLiteral("„--pdf“ braucht keinen Bildschirm: lass -platform und QT_QPA_PLATFORM weg "
                                "oder nimm „-platform offscreen“.\n");
+#endif
     else if (!g_choice.bPdf)
         text += QStringLiteral("Zum Drucken ohne Bildschirm: „markreckon --pdf AUSGABE.pdf DATEI“.\n");
     Say(text.toUtf8().constData());

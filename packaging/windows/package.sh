@@ -94,7 +94,11 @@ imports() {
 # The plugins the program needs: the window system and the native style. Printing is part of
 # Qt6PrintSupport on Windows, and the program's icons are PNG there, which Qt reads itself.
 plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll)
-qm=/usr/share/qt6/translations/qtbase_de.qm
+# Qt's German texts as the toolchain compiled them from Debian's qt6-translations source.
+qm=
+for p in "${prefix_list[@]}"; do
+    [ -f "$p/translations/qtbase_de.qm" ] && qm=$p/translations/qtbase_de.qm
+done
 
 stage=$out/MarkReckon-$version
 rm -rf "$stage"
@@ -140,10 +144,10 @@ while [ ${#queue[@]} -gt 0 ]; do
     done <<<"$file_imports"
 done
 
-if [ -f "$qm" ]; then
+if [ -n "$qm" ]; then
     install -D -m644 "$qm" "$stage/translations/qtbase_de.qm"
 else
-    fail "$qm is missing (Debian package qt6-translations-l10n), the program loads Qt's German texts from it"
+    fail "no translations/qtbase_de.qm among the prefixes '$prefixes' (scripts/windows-toolchain.sh builds it); the program loads Qt's German texts from it"
 fi
 # Plugins and translations in their own folders, found relative to the program wherever it lives.
 printf '[Paths]\r\nPrefix = .\r\nPlugins = plugins\r\nTranslations = translations\r\n' >"$stage/qt.conf"

@@ -7,6 +7,11 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+// Linux's displays only. On Windows every session has its desktop and its one platform (no DISPLAY or
+// WAYLAND_DISPLAY to be missing), a PDF draws with that platform's font database, and a platform that
+// fails to start in a program without a console is shown by Qt in a message box of its own, which
+// waits for someone to close it.
+#ifndef _WIN32
 namespace {
 class Headless : public FolderTest {
 protected:
@@ -102,3 +107,4 @@ TEST_F(Headless, APdfStartsNoPlatform) {
     }
 }
 } // namespace
+#endif

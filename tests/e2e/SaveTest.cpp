@@ -543,7 +543,7 @@ TEST_F(SaveTest, APdfFolderThatCannotBeMadeNamesTheCause) {
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.Err().contains(
             QStringLiteral("Der Ordner „%1“ für die PDF-Dateien kann nicht angelegt werden.\n")
-                .arg(QString::fromUtf8(folder))))
+                .arg(QDir::toNativeSeparators(QString::fromUtf8(folder)))))
             << r.Err().toStdString();
         EXPECT_TRUE(r.Err().contains("die kein Ordner ist")) << r.Err().toStdString();
     }

@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <hb-ot.h>
+#include <hb.h>
 #include <map>
+#include <memory>
 
 namespace {
 using TableMap = std::map<QByteArray, QByteArray>;
@@ -154,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A variable face drawn at another weight than its default: the subset is pinned to the instance Qt
 // draws, with its outlines and advances, not the default's.
+#ifndef _WIN32 // Qt's FreeType font database there offers a variable file's default instance only
 TEST(FontSubset, AVariableFaceIsPinnedToTheInstanceDrawn) {
     const QString file = QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
     if (!QFile::exists(file))
@@ -193,6 +197,53 @@ TEST(FontSubset, AVariableFaceIsPinnedToTheInstanceDrawn) {
         nWiderThanRegular += Advance(bold, g) > Advance(regular, g) + 1;
     }
     EXPECT_GT(nWiderThanRegular, 0) << "the bold instance differs from the default";
+}
+#endif
+
+// Without Qt's choice of instance: pinned to the named style, or to the weight when the style names
+// none, a subset has the advances HarfBuzz's own variation reader gives at that instance.
+TEST(FontSubset, AVariableFaceIsPinnedToTheStyleOrWeightAsked) {
+    const QString file = QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "Inter's variable face is not installed (package fonts-inter-variable)";
+    const QByteArray data = f.readAll();
+    const QRawFont regular(data, 256, QFont::PreferNoHinting);
+    ASSERT_TRUE(regular.isValid());
+    ASSERT_FALSE(regular.fontTable("fvar").isEmpty());
+
+    std::unique_ptr<hb_blob_t, decltype(&hb_blob_destroy)> blob(
+        hb_blob_create(data.constData(), static_cast<unsigned>(data.size()), HB_MEMORY_MODE_READONLY, nullptr,
+                       nullptr),
+        hb_blob_destroy);
+    std::unique_ptr<hb_face_t, decltype(&hb_face_destroy)> face(hb_face_create(blob.get(), 0),
+                                                                hb_face_destroy);
+    std::unique_ptr<hb_font_t, decltype(&hb_font_destroy)> font(hb_font_create(face.get()), hb_font_destroy);
+    const hb_variation_t bold{HB_TAG('w', 'g', 'h', 't'), 700};
+    hb_font_set_variations(font.get(), &bold, 1);
+    const double scale = 256.0 / hb_face_get_upem(face.get());
+
+    const QString text = QStringLiteral("Hamburg");
+    const QList<quint32> drawn = regular.glyphIndexesForString(text);
+    const std::vector<quint32> glyphs(drawn.begin(), drawn.end());
+    std::vector<char32_t> chars;
+    for (QChar c : text)
+        chars.push_back(c.unicode());
+    for (const QString& style : {QStringLiteral("Bold"), QString()}) {
+        SCOPED_TRACE(style.toStdString());
+        const QByteArray subset = SubsetFont(ReaderOf(TablesOf(regular)), glyphs, chars, style, 700);
+        ASSERT_FALSE(subset.isEmpty());
+        const QRawFont sub(subset, 256, QFont::PreferNoHinting);
+        ASSERT_TRUE(sub.isValid());
+        EXPECT_TRUE(sub.fontTable("fvar").isEmpty()) << "pinned: no axes left";
+        int nWiderThanRegular = 0;
+        for (quint32 g : glyphs) {
+            const double want = hb_font_get_glyph_h_advance(font.get(), g) * scale;
+            EXPECT_NEAR(Advance(sub, g), want, 1.0 / 64) << g;
+            nWiderThanRegular += Advance(sub, g) > Advance(regular, g) + 1;
+        }
+        EXPECT_GT(nWiderThanRegular, 0) << "the bold instance differs from the default";
+    }
 }
 
 TEST(FontSubset, ItalicAngleInWholeDegrees) {

@@ -9,6 +9,10 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 class CStartedProbe : public QObject {
@@ -22,8 +26,17 @@ public:
                 QTimer::singleShot(0, this, [this, window] {
                     QTimer::singleShot(0, this, [window] {
                         const QByteArray title = window->title().toUtf8() + '\n';
+#ifdef _WIN32
+                        // Text mode would end the line with \r\n; the tests read it as Linux writes it.
+                        std::fflush(stdout);
+                        const int mode = _setmode(_fileno(stdout), _O_BINARY);
+#endif
                         std::fwrite(title.constData(), 1, static_cast<size_t>(title.size()), stdout);
                         std::fflush(stdout);
+#ifdef _WIN32
+                        if (mode != -1)
+                            _setmode(_fileno(stdout), mode);
+#endif
                         QCoreApplication::exit(0);
                     });
                 });

@@ -70,6 +70,10 @@ void DeleteTree(const QString& key) {
     RegDeleteTreeW(HKEY_CURRENT_USER, key.toStdWString().c_str());
 }
 
+void DeleteIfEmpty(const QString& key) {
+    RegDeleteKeyW(HKEY_CURRENT_USER, key.toStdWString().c_str()); // refused while subkeys are left
+}
+
 bool SetLocks(bool caps, bool num, bool scroll) {
     BYTE state[256];
     if (!GetKeyboardState(state))

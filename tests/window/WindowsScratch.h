@@ -9,6 +9,8 @@ namespace WindowsScratch {
 QMap<QString, QMap<QString, QString>> ReadTree(const QString& key);
 bool WriteString(const QString& key, const QString& name, const QString& text);
 void DeleteTree(const QString& key);
+// Deletes the key only when no key lies below it.
+void DeleteIfEmpty(const QString& key);
 // Sets the toggle bit of caps, num and scroll lock in this thread's keyboard state.
 bool SetLocks(bool caps, bool num, bool scroll);
 // The Windows call GetLastError reports, then Qt's warning as its print engine gives it.

@@ -11,6 +11,7 @@
 #include "window/MarkReckonApp.h"
 #include "window/ShellRegistrationWindows.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -72,20 +73,30 @@ Tree WithMarker(Tree t, const QString& folder) {
     return t;
 }
 
+// Scratch keys lie below one of this test program's own: test programs running at the same time keep
+// theirs.
+QString ScratchRoot() {
+    return QStringLiteral("Software\\MarkReckonTest\\") + QString::number(QCoreApplication::applicationPid());
+}
+
+void DeleteScratchRoot() {
+    WindowsScratch::DeleteTree(ScratchRoot());
+    WindowsScratch::DeleteIfEmpty(QStringLiteral("Software\\MarkReckonTest"));
+}
+
 // A scratch key under HKEY_CURRENT_USER stands in for "Software": the user's own classes stay untouched.
 class WindowsRegistration : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        m_key =
-            QStringLiteral("Software\\MarkReckonTest\\") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_key = ScratchRoot() + QLatin1Char('\\') + QUuid::createUuid().toString(QUuid::WithoutBraces);
         m_build = MakeProgram(m_dir.filePath(QStringLiteral("build")));
         m_installedFolder = QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("Programme\\MarkReckon")));
         m_installed = MakeProgram(m_installedFolder);
     }
     void TearDown() override {
         WindowsScratch::DeleteTree(m_key);
-        WindowsScratch::DeleteTree(QStringLiteral("Software\\MarkReckonTest"));
+        DeleteScratchRoot();
     }
     void Mark(const QString& folder) {
         ASSERT_TRUE(WindowsScratch::WriteString(m_key + QStringLiteral("\\Nolvex\\MarkReckon\\Install"),
@@ -180,10 +191,11 @@ TEST(WindowsShellProgram, TheConsoleBuildRegistersTheWindowBuildBesideIt) {
     EXPECT_EQ(Shell::ShellProgram(exe), exe);
     QFile::remove(exe);
     EXPECT_EQ(Shell::ShellProgram(com), QString());
-    const Shell::WindowsRegistration r =
-        Shell::RegisterShellFileTypes(com, QStringLiteral("Software\\MarkReckonTest\\nie"));
+    const QString key = ScratchRoot() + QStringLiteral("\\nie");
+    const Shell::WindowsRegistration r = Shell::RegisterShellFileTypes(com, key);
     EXPECT_TRUE(r.failed);
-    EXPECT_TRUE(WindowsScratch::ReadTree(QStringLiteral("Software\\MarkReckonTest\\nie")).isEmpty());
+    EXPECT_TRUE(WindowsScratch::ReadTree(key).isEmpty());
+    DeleteScratchRoot();
 }
 
 // Text for a file or a pipe is UTF-8, as the scoring commands write theirs; the ANSI code page would lose

@@ -13,10 +13,11 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # menu builder either: it would copy associations and shortcuts into the build machine's desktop.
 # No debugger for a program that crashes: it would wait on the crashed program instead of ending.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
-# Qt's offscreen platform finds no fonts on Windows but in the folder it is given; with its drive,
-# so that a program started in a folder on another drive finds it too.
-export QT_QPA_FONTDIR=${QT_QPA_FONTDIR:-$MARKRECKON_FONT_DIR}
-case $QT_QPA_FONTDIR in /*) QT_QPA_FONTDIR=Z:$QT_QPA_FONTDIR ;; esac
+# Qt's offscreen platform finds no fonts on Windows but in the folder it is given; a folder of this
+# machine with its drive (/ is Z:), so that programs started in a folder on C: find it too.
+fonts=${QT_QPA_FONTDIR:-$MARKRECKON_FONT_DIR}
+case $fonts in /*) fonts=Z:$fonts ;; esac
+export QT_QPA_FONTDIR=$fonts
 # Wine keeps the build machine's QT_* variables from Windows programs and hands WINEQT_* on as QT_*:
 # the tests' own (QT_QPA_PLATFORM, QT_QPA_FONTDIR, ...) go through that way.
 for name in $(compgen -e); do
