@@ -263,6 +263,7 @@ TEST_F(GroupOutputs, OutputsNeverReplaceInputsOrEachOther) {
         EXPECT_EQ(ReadAll(Path("key.txt")), "ABCDE\n");
         EXPECT_FALSE(QFile::exists(Path("same.csv")));
     }
+#ifndef _WIN32 // QFile::link makes a shortcut on Windows, no symbolic link
     // An input that is a link to an existing output is found too, whatever its name.
     WriteAll(Path("old.csv"), "alt");
     ASSERT_TRUE(QFile::link(Path("old.csv"), Path("link.txt")));
@@ -271,12 +272,14 @@ TEST_F(GroupOutputs, OutputsNeverReplaceInputsOrEachOther) {
     EXPECT_TRUE(linked.Err().contains(QString::fromUtf8("„--stats old.csv“ ist eine der Dateien")))
         << linked.err.toStdString();
     EXPECT_EQ(ReadAll(Path("old.csv")), "alt");
+#endif
 
     const ProgramRun run = Cli(QStringList{"--score", "key.txt"} + files +
                                QStringList{"--stats", "no/such/folder/s.csv", "--consensus-key", "k.txt"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.Err().contains(
-        QString::fromUtf8("Die CSV-Datei „no/such/folder/s.csv“ kann nicht geschrieben werden.")))
+    // The path as the system writes it: with backslashes on Windows.
+    EXPECT_TRUE(run.Err().contains(QString::fromUtf8("Die CSV-Datei „%1“ kann nicht geschrieben werden.")
+                                       .arg(QDir::toNativeSeparators("no/such/folder/s.csv"))))
         << run.err.toStdString();
     EXPECT_EQ(ReadAll(Path("k.txt")), "ABC**\n"); // D and A tie twice: no majority
     EXPECT_TRUE(run.out.startsWith("Datei,Antworten,"));

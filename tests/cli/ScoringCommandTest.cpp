@@ -711,9 +711,7 @@ TEST_F(Scoring, LowerCaseSheetsScoreAsInTheWindow) {
 
         ProgramRun pdf = Cli({"--pdf", Path("klein.pdf"), sheet});
         EXPECT_EQ(pdf.exitCode, 0) << pdf.Err().toStdString();
-#ifndef _WIN32 // pdftotext is a Linux program; the Windows PDFs are read back by the end-to-end checks
         EXPECT_TRUE(PdfText(Path("klein.pdf")).contains(FromAnsi(summary).simplified())) << summary.Bytes();
-#endif
     }
     EXPECT_GT(View()->m_nPoints, 0);
 }
@@ -804,11 +802,9 @@ TEST_F(Scoring, PdfDirNamesOneFilePerSheet) {
     EXPECT_EQ(names, QStringList({"w-2.pdf", "w.pdf", "x-2.pdf", "x.pdf", "y.pdf", "z.pdf"}));
     EXPECT_EQ(Read(w), "ABDD");
 
-#ifndef _WIN32 // pdftotext is a Linux program; the Windows PDFs are read back by the end-to-end checks
     const QString page = PdfText(Path("pdf/x-2.pdf"));
     EXPECT_TRUE(page.contains("ERGEBNIS: 3 von 4 richtig (= 75.00%).")) << page.toStdString();
     EXPECT_TRUE(page.contains("Auswertung von 'x.txt'")) << page.toStdString();
-#endif
 }
 
 // The table, written last, never takes the place of a sheet's PDF.
@@ -822,9 +818,7 @@ TEST_F(Scoring, PdfDirLeavesTheTablesNameToTheTable) {
     ASSERT_EQ(r.exitCode, 0) << r.Err().toStdString();
     EXPECT_EQ(QDir(Path("pdf")).entryList(QDir::Files, QDir::Name), QStringList({"y-2.pdf", "y.pdf"}));
     EXPECT_TRUE(Read(Path("pdf/y.pdf")).startsWith("Datei,"));
-#ifndef _WIN32 // pdftotext is a Linux program
     EXPECT_TRUE(PdfText(Path("pdf/y-2.pdf")).contains("Auswertung von 'y.txt'"));
-#endif
 }
 
 #ifdef _WIN32 // names that differ only in case are one file there

@@ -2,9 +2,9 @@
 // glyphs at their own numbers, outlines and advances unchanged, a file ots-sanitize accepts.
 #include "print/FontSubset.h"
 
+#include "support/ProgramRun.h"
 #include <QFile>
 #include <QPainterPath>
-#include <QProcess>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <functional>
@@ -48,14 +48,11 @@ QString Sanitizer(const QByteArray& file) {
     if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size())
         return QStringLiteral("cannot write");
     f.close();
-    QProcess ots;
-    ots.setProcessChannelMode(QProcess::MergedChannels);
-    ots.start(QStringLiteral("ots-sanitize"), {in, dir.filePath("out.otf")});
-    if (!ots.waitForStarted())
-        return QStringLiteral("ots-sanitize is missing (package opentype-sanitizer)");
-    ots.waitForFinished(60000);
-    const QString out = QString::fromUtf8(ots.readAll());
-    return ots.exitStatus() == QProcess::NormalExit && ots.exitCode() == 0 ? QString() : out;
+    const ProgramRun ots = RunProgram(QStringLiteral("ots-sanitize"), {in, dir.filePath("out.otf")},
+                                      RunSetup().TimeoutMs(60000));
+    if (!ots.finished || ots.crashed || ots.exitCode != 0)
+        return ots.Out() + ots.Err() + QStringLiteral(" (ots-sanitize: package opentype-sanitizer)");
+    return {};
 }
 
 struct FaceCase {

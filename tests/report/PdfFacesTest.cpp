@@ -9,10 +9,10 @@
 #include "print/FaceLookup.h"
 #include "print/PdfOutput.h"
 
+#include "support/ProgramRun.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <clocale>
@@ -23,12 +23,10 @@
 namespace {
 // The tool's standard output; false in bOk when it did not run through.
 QString RunTool(const QString& program, const QStringList& args, bool* pOk = nullptr) {
-    QProcess p;
-    p.start(program, args);
-    const bool bOk = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const ToolRun run = Tool(program, args);
     if (pOk)
-        *pOk = bOk;
-    return bOk ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+        *pOk = run.bOk;
+    return run.bOk ? run.out : QString();
 }
 
 // The pages drawn as before the faces came from fontconfig: every font from Qt's font database.

@@ -342,10 +342,8 @@ const bool g_bPairTest =
      true);
 
 TEST_F(PdfOutput, SystemFacesLookAndReadAsThroughQtsEngine) {
-    const QString conf = WriteFontconfigWithoutLiberation(m_dir.path());
-    ASSERT_FALSE(conf.isEmpty());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+    ASSERT_TRUE(OfferFontsWithoutLiberation(env, m_dir.path()));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QString::fromLatin1(kPairFolder), m_dir.path());
     const ToolRun families =

@@ -7,11 +7,11 @@
 #include "core/Evaluate.h"
 #include "print/DCPainter.h"
 
+#include "support/ProgramRun.h"
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <clocale>
 #include <gtest/gtest.h>
@@ -29,11 +29,8 @@ void MakeSheet(std::string& answers, std::string& solutions) {
 }
 
 QString RunTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const ToolRun run = Tool(program, args);
+    return run.bOk ? run.out : QString();
 }
 
 std::vector<std::string> Tokens(const QString& line) {

@@ -68,3 +68,11 @@ QString PdfText(const QString& pdf);
 // FONTCONFIG_FILE), as on a system without the metric twins; the path of the file, empty when it
 // cannot be written.
 QString WriteFontconfigWithoutLiberation(const QString& folder);
+
+// Sets env up, in folder, so that the programs it is given to find the system's fonts without
+// Liberation, or exactly the given font files. On Linux that is a fontconfig file (FONTCONFIG_FILE);
+// Qt's offscreen platform on Windows reads the fonts of one folder (QT_QPA_FONTDIR), so there it is a
+// folder of links to the fonts, which a fontconfig file names too: fc-list sees what the program
+// sees. False when the set-up cannot be made.
+bool OfferFontsWithoutLiberation(QProcessEnvironment& env, const QString& folder);
+bool OfferOnlyFonts(QProcessEnvironment& env, const QString& folder, const QStringList& files);

@@ -9,8 +9,8 @@
 #include "strings/MarkReckonInfo.h"
 #include "tests/support/Win1252Bytes.h"
 
+#include "support/ProgramRun.h"
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -77,13 +77,9 @@ TEST_F(ProgramInfo, PdfCreatorIsTheProgramsName) {
     const QString pdf = dir.filePath("p.pdf");
     PrintOutcome outcome = PrintToPdf(host, pdf, QStringLiteral("Titel"));
     ASSERT_TRUE(outcome.bOk) << outcome.strError.toStdString();
-#ifndef _WIN32 // pdfinfo is a Linux program; the end-to-end checks read the Windows PDFs back
-    QProcess p;
-    p.start("pdfinfo", {pdf});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString meta = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(meta.contains(QRegularExpression("Creator: +Prüfbogen 9\n"))) << meta.toStdString();
-#endif
+    const ToolRun meta = Tool("pdfinfo", {pdf});
+    ASSERT_TRUE(meta.bOk);
+    EXPECT_TRUE(meta.out.contains(QRegularExpression("Creator: +Prüfbogen 9\n"))) << meta.out.toStdString();
 }
 class CUnreadable : public CDocument {
 public:

@@ -7,10 +7,10 @@
 #include "window/MarkReckonView.h"
 #include "window/Resource.h"
 
+#include "support/ProgramRun.h"
 #include <QApplication>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -68,13 +68,8 @@ TEST(Keyboard, FromStartToPrintedSheet) {
     Key(Qt::Key_P, Qt::ControlModifier);
     SetPrintHooks({});
     ASSERT_TRUE(QFile::exists(pdf));
-#ifndef _WIN32 // pdftotext is a Linux program; the end-to-end checks read the Windows PDFs back
-    QProcess text;
-    text.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString out = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    const QString out = PdfText(pdf);
     EXPECT_TRUE(out.contains("ERGEBNIS: 3 von 4 richtig")) << out.toStdString();
-#endif
     frame.GetActiveDocument()->SetModifiedFlag(FALSE);
 }
 } // namespace

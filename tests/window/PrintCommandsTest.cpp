@@ -156,12 +156,10 @@ TEST_F(PrintCommands, AnUnsavedSheetPrintsToPdfUnderItsWindowName) {
         SetPrintHooks({});
         AppPrinter().setOutputFileName(QString());
         ASSERT_TRUE(QFile::exists(out)) << "command " << command;
-#ifndef _WIN32 // pdfinfo is a Linux program; the end-to-end checks read the Windows PDFs back
         const ToolRun info = Tool(QStringLiteral("pdfinfo"), {out});
         ASSERT_TRUE(info.bOk) << "command " << command;
         EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("(^|\\n)Title: +Unbenannt\\n"))))
             << "command " << command << ": " << info.out.toStdString();
-#endif
     }
 }
 

@@ -7,8 +7,8 @@
 #include "readers/ImportResource.h"
 #include "widgets/Dialog.h"
 
+#include "support/ProgramRun.h"
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -178,15 +178,10 @@ TEST_F(ToolsTest, SheetPrintsToPdf) {
     PrintOutcome outcome = PrintToPdf(view, pdf, QStringLiteral("Unbenannt"));
     ASSERT_TRUE(outcome.bOk) << outcome.strError.toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
-#ifndef _WIN32 // pdftotext is a Linux program; the end-to-end checks read the Windows PDFs back
-    QProcess text;
-    text.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(20000));
-    const QString out = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    const QString out = PdfText(pdf);
     EXPECT_TRUE(out.contains("ERGEBNIS: 3 von 4 richtig (= 75.00%).")) << out.toStdString();
     EXPECT_TRUE(out.contains("Auswertung von 'Unbenannt'")) << out.toStdString();
     EXPECT_TRUE(out.contains("Seite 1")) << out.toStdString();
-#endif
     EXPECT_EQ(view.m_nCurrentPage, 1);
 }
 } // namespace
