@@ -150,7 +150,21 @@ ProgramRun RunProgram(const QString& program, const QStringList& args, const Run
 #endif
     }
     p.start(program, args);
+#ifdef _WIN32
+    // Under Wine on a loaded machine a start now and then fails before the program runs at all;
+    // nothing has happened then, so starting again changes nothing the test looks at.
+    for (int attempt = 1; attempt < 3 && !p.waitForStarted() && p.error() == QProcess::FailedToStart;
+         ++attempt) {
+        QThread::msleep(500);
+        p.start(program, args);
+    }
+#endif
     ProgramRun r;
+    if (!p.waitForStarted() && p.error() == QProcess::FailedToStart) {
+        r.exitCode = -1;
+        r.err = "cannot start " + program.toUtf8() + ": " + p.errorString().toUtf8();
+        return r;
+    }
     r.finished = p.waitForFinished(setup.timeoutMs);
     if (!r.finished) {
         p.kill();
