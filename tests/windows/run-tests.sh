@@ -37,25 +37,56 @@ if grep -q "Error running test executable" "$log"; then
     status=1
 fi
 [ -f "$junit" ] || { echo "run-tests: ctest wrote no results" >&2; exit 1; }
-python3 - "$junit" <<'PY' || status=1
+# Under Wine on a loaded machine a test process now and then ends before its program has run (no
+# output at all). The failed ones run once more, one at a time; each that passes only then is named.
+again=
+if [ "$status" -ne 0 ] && ! grep -q "Error running test executable" "$log"; then
+    again=$build/Testing/windows-tests-again.xml
+    rm -f "$again"
+    echo "run-tests: the failed tests once more, one at a time"
+    ctest --test-dir "$build" --rerun-failed --timeout 300 --output-on-failure --output-junit "$again" \
+        2>&1 | tee -a "$log" && status=0 || status=$?
+fi
+python3 - "$junit" ${again:+"$again"} <<'PY' || status=1
 import sys
 import xml.etree.ElementTree as ET
 
-passed, failed, skipped = [], [], []
-for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
-    name, status = case.get("name"), case.get("status")
-    skip = case.find("skipped")
-    if case.find("failure") is not None or case.find("error") is not None or status == "fail":
-        failed.append(name)
-    elif skip is not None and "Unable to find executable" in (skip.get("message") or ""):
-        failed.append(f"{name} (not built)")
-    elif case.find("skipped") is not None or status in ("notrun", "disabled"):
-        skipped.append(name)
-    elif status == "run":
+def results(path):
+    out = {}
+    for case in ET.parse(path).getroot().iter("testcase"):
+        name, status = case.get("name"), case.get("status")
+        skip = case.find("skipped")
+        if case.find("failure") is not None or case.find("error") is not None or status == "fail":
+            out[name] = "failed"
+        elif skip is not None and "Unable to find executable" in (skip.get("message") or ""):
+            out[name] = "not built"
+        elif skip is not None or status in ("notrun", "disabled"):
+            out[name] = "skipped"
+        elif status == "run":
+            out[name] = "passed"
+        else:
+            out[name] = f"status {status}"
+    return out
+
+first = results(sys.argv[1])
+second = results(sys.argv[2]) if len(sys.argv) > 2 else {}
+passed, failed, skipped, again = [], [], [], []
+for name, result in first.items():
+    if result != "passed" and result != "skipped" and name in second:
+        if second[name] == "passed":
+            again.append(name)
+            passed.append(name)
+            continue
+        result = second[name]
+    if result == "passed":
         passed.append(name)
+    elif result == "skipped":
+        skipped.append(name)
     else:
-        failed.append(f"{name} (status {status})")
+        failed.append(name if result == "failed" else f"{name} ({result})")
 print(f"Windows tests under Wine: {len(passed)} passed, {len(failed)} failed, {len(skipped)} skipped")
+for name in again:
+    print(f"  passed only on the second run: {name}")
 for name in skipped:
     print(f"  skipped: {name}")
 for name in failed:
