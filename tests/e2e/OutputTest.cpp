@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -95,10 +96,23 @@ TEST_F(OutputTest, AFolderWithoutPermissionIsNamedSo) {
         program = dir.filePath("markreckon");
         ASSERT_TRUE(QFile::copy(QStringLiteral(MARKRECKON_BINARY), program));
     }
-    ProgramRun r = Run(program, {"--pdf", locked + "/aus.pdf", m_strSheet}, [root] {
-        if (root && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(99);
-    });
+    QProcessEnvironment env = OffscreenEnvironment(dir.path());
+    if (root) {
+        // The sanitizer's suppressions in a private checkout are out of the ordinary user's reach too.
+        QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+        const QRegularExpression file(QStringLiteral("suppressions=([^:]*)"));
+        if (const QRegularExpressionMatch m = file.match(lsan); m.hasMatch()) {
+            const QString copy = dir.filePath(QStringLiteral("lsan.supp"));
+            ASSERT_TRUE(QFile::copy(m.captured(1), copy));
+            lsan.replace(m.capturedStart(1), m.capturedLength(1), copy);
+            env.insert(QStringLiteral("LSAN_OPTIONS"), lsan);
+        }
+    }
+    ProgramRun r =
+        RunProgram(program, {"--pdf", locked + "/aus.pdf", m_strSheet}, RunSetup().Env(env).Child([root] {
+            if (root && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(99);
+        }));
     ASSERT_TRUE(r.finished);
     ASSERT_NE(r.exitCode, 99) << "could not become an ordinary user";
     EXPECT_EQ(r.exitCode, 1) << r.Err().toStdString();
