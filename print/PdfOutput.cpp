@@ -237,11 +237,10 @@ QString CPdfOutput::CannotEmbedText(const CSheetFont& font) {
     QString face = font.Family();
     if (!font.Style().isEmpty())
         face += QLatin1Char(' ') + font.Style();
-    return QStringLiteral(
-               "Die Schrift „%1“ kann nicht in die PDF-Datei eingebettet werden: sie ist keine "
-               "TrueType- oder OpenType-Schrift (etwa eine Type-1-Schrift) oder beschädigt.\n"
-               "Installiere eine TrueType- oder OpenType-Schrift (zum Beispiel „fonts-liberation“).")
-        .arg(face);
+    return QStringLiteral("Die Schrift „%1“ kann nicht in die PDF-Datei eingebettet werden: sie ist keine "
+                          "TrueType- oder OpenType-Schrift (etwa eine Type-1-Schrift) oder beschädigt.\n"
+                          "Installiere eine TrueType- oder OpenType-Schrift (zum Beispiel %2).")
+        .arg(face, FontToInstall());
 }
 
 int CPdfOutput::NewObject() {

@@ -201,8 +201,9 @@ QString CQtFaceSource::NoUsableFontText() {
         return {};
     return QStringLiteral("Es ist keine Schrift verfügbar, mit der die Auswertung gedruckt werden könnte; "
                           "statt der Buchstaben stünden nur Kästchen auf dem Blatt.\n"
-                          "Installiere eine Schrift (zum Beispiel „fonts-liberation“) oder starte ohne "
-                          "„-platform minimal“.");
+                          "Installiere eine Schrift (zum Beispiel %1) oder starte ohne "
+                          "„-platform minimal“.")
+        .arg(FontToInstall());
 }
 
 CQtFaceSource& QtFaceSource() {

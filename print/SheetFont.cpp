@@ -40,10 +40,19 @@ double DevicePixelSize(double dPoints, double dDpi) {
     return std::max(1.0, std::round(dPixels));
 }
 
+QString FontToInstall() {
+#ifdef _WIN32
+    return QStringLiteral("„Arial“"); // Debian's package name means nothing on Windows
+#else
+    return QStringLiteral("„fonts-liberation“");
+#endif
+}
+
 QString NoFontText() {
     return QStringLiteral("Es ist keine Schrift verfügbar, mit der die Auswertung gedruckt werden könnte; "
                           "statt der Buchstaben stünden nur Kästchen auf dem Blatt.\n"
-                          "Installiere eine Schrift (zum Beispiel „fonts-liberation“).");
+                          "Installiere eine Schrift (zum Beispiel %1).")
+        .arg(FontToInstall());
 }
 
 double CSheetFont::LayOut(const QString& text, std::vector<Piece>& pieces) const {

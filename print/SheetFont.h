@@ -97,3 +97,5 @@ int StretchToTwin(const KnownFace& known, double dSampleEm);
 double DevicePixelSize(double dPoints, double dDpi);
 // Why nothing can be printed when no face is there at all.
 QString NoFontText();
+// A font the user can install, as this system names it, in German quotes.
+QString FontToInstall();
