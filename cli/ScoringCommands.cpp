@@ -27,7 +27,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSet>
 #include <algorithm>
 #include <chrono>
@@ -713,7 +712,7 @@ int RunScoringCommand(int& argc, char** argv, const QStringList& arguments, void
 #else
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = MakePdfApplication(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

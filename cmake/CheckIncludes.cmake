@@ -2,7 +2,8 @@
 # Each layer's folder includes quoted headers only from itself and from the layers it links; a
 # widget-free layer includes no Qt widget or print-support header either.
 # INPUTS sets SOURCE_DIR, LAYERS (entries "folder|allowed folders, comma-separated|1 if widget-free")
-# and FORBIDDEN_DIRS (the include folders of QtWidgets and QtPrintSupport).
+# FORBIDDEN_DIRS (the include folders of QtWidgets and QtPrintSupport) and OTHER_PLATFORM (Windows or
+# Posix: the halves of seams not built here).
 cmake_policy(SET CMP0057 NEW) # IN_LIST
 include(${INPUTS})
 set(_errors)
@@ -13,6 +14,10 @@ foreach(_layer ${LAYERS})
     list(GET _fields 2 _widget_free)
     string(REPLACE "," ";" _allowed "${_allowed}")
     file(GLOB _sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${_folder}/*.cpp ${SOURCE_DIR}/${_folder}/*.h)
+    if(OTHER_PLATFORM)
+        # The halves of seams that this system does not build (NameWindows.cpp on Linux).
+        list(FILTER _sources EXCLUDE REGEX "${OTHER_PLATFORM}\\.(cpp|h)$")
+    endif()
     foreach(_src ${_sources})
         file(STRINGS ${SOURCE_DIR}/${_src} _lines REGEX "^[ \t]*#[ \t]*include")
         foreach(_line ${_lines})

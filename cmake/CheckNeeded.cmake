@@ -1,6 +1,6 @@
 # cmake -DOBJDUMP=objdump -DPROGRAM=markreckon -DMODULE=markreckon-window.so -P CheckNeeded.cmake
-# Fails when the program file names QtWidgets or QtPrintSupport among the libraries it needs, when
-# when its window module does not.
+# Fails when the program file names QtWidgets, QtPrintSupport or QtGui among the libraries it needs,
+# or when its window module does not.
 function(_needed file out)
     execute_process(COMMAND ${OBJDUMP} -p ${file} OUTPUT_VARIABLE _dump RESULT_VARIABLE _rc)
     if(NOT _rc EQUAL 0)
@@ -11,11 +11,11 @@ function(_needed file out)
 endfunction()
 _needed(${PROGRAM} _program)
 _needed(${MODULE} _module)
-foreach(_lib Widgets PrintSupport)
-    if(_program MATCHES "Qt6${_lib}")
+foreach(_lib Widgets PrintSupport Gui)
+    if(_program MATCHES "Qt6${_lib}\\.")
         message(FATAL_ERROR "${PROGRAM} needs Qt6${_lib}: ${_program}")
     endif()
-    if(NOT _module MATCHES "Qt6${_lib}")
+    if(NOT _module MATCHES "Qt6${_lib}\\.")
         message(FATAL_ERROR "${MODULE} lacks Qt6${_lib}: ${_module}")
     endif()
 endforeach()

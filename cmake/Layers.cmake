@@ -40,6 +40,19 @@ foreach(_target ${MARKRECKON_WIDGET_FREE} ${_process})
         endif()
     endforeach()
 endforeach()
+# 1b. Where fontconfig finds the faces, the program's own process needs no QtGui either: its layers
+#     reach neither QtGui nor paint/.
+if(NOT WIN32)
+    foreach(_target ${MARKRECKON_PROGRAM_LAYERS} markreckon)
+        set(_closure)
+        _markreckon_link_closure(${_target} _closure)
+        foreach(_bad Qt6::Gui markreckon_paint)
+            if(_bad IN_LIST _closure)
+                message(FATAL_ERROR "${_target} must not link ${_bad}: the program's own process needs no QtGui")
+            endif()
+        endforeach()
+    endforeach()
+endif()
 
 # 2. Each folder includes only from the layers it links; checked at every build, so a new include
 #    fails at once.
@@ -78,8 +91,13 @@ foreach(_module Widgets PrintSupport)
     endforeach()
 endforeach()
 set(_layer_inputs ${CMAKE_BINARY_DIR}/layers-input.cmake)
+# The other system's halves of the seams are not built here, so not checked here either.
+set(_other_platform "Windows")
+if(WIN32)
+    set(_other_platform "Posix")
+endif()
 file(GENERATE OUTPUT ${_layer_inputs} CONTENT
-    "set(SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")\nset(LAYERS \"${_entries}\")\nset(FORBIDDEN_DIRS \"${_forbidden_dirs}\")\n")
+    "set(SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")\nset(LAYERS \"${_entries}\")\nset(FORBIDDEN_DIRS \"${_forbidden_dirs}\")\nset(OTHER_PLATFORM \"${_other_platform}\")\n")
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/layers.stamp
     COMMAND ${CMAKE_COMMAND} -DINPUTS=${_layer_inputs} -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/layers.stamp

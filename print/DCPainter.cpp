@@ -2,16 +2,7 @@
 
 #include "base/Text.h"
 #include "print/FontLog.h"
-#include "print/QtFaces.h"
 
-#include <QBrush>
-#include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QHash>
-#include <QPaintDevice>
-#include <QPaintEngine>
-#include <QPainter>
-#include <QRawFont>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -49,89 +40,20 @@ struct CPainterDC::Face {
     int nIndex = 0; // in m_faces
 };
 
-namespace {
-// The pieces as painter calls. Fills go without the pen and brush that QPainter's fillRect sets
-// and puts back around every rectangle, where the engine takes fills of its own.
-class CPainterOutput : public CPageOutput {
-public:
-    explicit CPainterOutput(QPainter& painter) : m_painter(painter) {
-        m_painter.setPen(Qt::black);
-        // TextOut fills its own cell; Qt's opaque mode would paint a second, differently sized box.
-        m_painter.setBackgroundMode(Qt::TransparentMode);
-    }
-
-    void BeginFills() override {
-        const QPaintEngine* pEngine = m_painter.paintEngine();
-        m_bOwnFills = pEngine && pEngine->isExtended();
-        if (!m_bOwnFills)
-            m_painter.setPen(Qt::NoPen);
-    }
-    void FillColour(COLORREF color) override {
-        m_brush = BrushOf(color);
-        if (!m_bOwnFills)
-            m_painter.setBrush(m_brush);
-    }
-    void Fill(const QRectF& rect) override {
-        if (m_bOwnFills)
-            m_painter.fillRect(rect, m_brush.color());
-        else
-            m_painter.drawRect(rect);
-    }
-    void BeginTexts() override {
-        m_painter.setPen(Qt::black);
-        // The brush would only be written out again for nothing when the device turns to writing.
-        m_painter.setBrush(Qt::NoBrush);
-    }
-    void Glyphs(const SheetFontPtr& font, const quint32* glyphs, const QPointF* positions,
-                int nCount) override {
-        QGlyphRun run;
-        run.setRawFont(font->Raw());
-        run.setRawData(glyphs, positions, nCount);
-        m_painter.drawGlyphRun(QPointF(0, 0), run);
-    }
-    void LaidOutText(const QRectF& cell, COLORREF background, const QFont& font, const QPointF& baseline,
-                     const QString& text) override {
-        m_painter.fillRect(cell, QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
-        m_painter.setPen(Qt::black);
-        m_painter.setFont(font);
-        m_painter.drawText(baseline, text);
-    }
-
-private:
-    const QBrush& BrushOf(COLORREF color) {
-        for (const auto& [crKey, brush] : m_brushes)
-            if (crKey == color)
-                return brush;
-        if (m_brushes.size() >= 64)
-            m_brushes.clear();
-        m_brushes.emplace_back(color, QBrush(QColor(GetRValue(color), GetGValue(color), GetBValue(color))));
-        return m_brushes.back().second;
-    }
-
-    QPainter& m_painter;
-    bool m_bOwnFills = false;
-    QBrush m_brush; // the fill colour's, held by value: the cache below may let go of its own
-    std::vector<std::pair<COLORREF, QBrush>> m_brushes;
-};
-} // namespace
-
-CPainterDC::CPainterDC(QPainter& painter, QPaintDevice& target)
-    : CPainterDC(std::make_unique<CPainterOutput>(painter), nullptr, target, QtFaceSource()) {}
-
-CPainterDC::CPainterDC(CPageOutput& output, QPaintDevice& target)
-    : CPainterDC(nullptr, &output, target, QtFaceSource()) {}
-
-CPainterDC::CPainterDC(CPageOutput& output, QPaintDevice& target, CFaceSource& faces)
+CPainterDC::CPainterDC(CPageOutput& output, const DeviceMetrics& target, CFaceSource& faces)
     : CPainterDC(nullptr, &output, target, faces) {}
 
-CPainterDC::CPainterDC(std::unique_ptr<CPageOutput> pOwn, CPageOutput* pOutput, QPaintDevice& target,
+CPainterDC::CPainterDC(std::unique_ptr<CPageOutput> pOwn, const DeviceMetrics& target, CFaceSource& faces)
+    : CPainterDC(std::move(pOwn), nullptr, target, faces) {}
+
+CPainterDC::CPainterDC(std::unique_ptr<CPageOutput> pOwn, CPageOutput* pOutput, const DeviceMetrics& target,
                        CFaceSource& faces)
     : m_pOwnOutput(std::move(pOwn)), m_out(m_pOwnOutput ? *m_pOwnOutput : *pOutput), m_target(target),
-      m_faceSource(faces), m_dDpiX(target.logicalDpiX() > 0 ? target.logicalDpiX() : 96),
-      m_dDpiY(target.logicalDpiY() > 0 ? target.logicalDpiY() : 96), m_pSelected(&m_fontDefault),
+      m_faceSource(faces), m_dDpiX(target.dDpiX > 0 ? target.dDpiX : 96),
+      m_dDpiY(target.dDpiY > 0 ? target.dDpiY : 96), m_pSelected(&m_fontDefault),
       // A screen pixel on each side for the edge that smoothing adds in a viewer.
       m_dMargin(std::max(1.0, m_dDpiX / 96.0)),
-      m_order(std::max(m_dDpiX, m_dDpiY), target.width(), target.height()) {
+      m_order(std::max(m_dDpiX, m_dDpiY), target.nWidth, target.nHeight) {
     // A printer's stock font: sans serif of the default height (10 point in any mapping).
     m_fontDefault.CreateFont(0, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
     Select(m_fontDefault.Spec());
@@ -139,10 +61,6 @@ CPainterDC::CPainterDC(std::unique_ptr<CPageOutput> pOwn, CPageOutput* pOutput, 
 
 CPainterDC::~CPainterDC() {
     Flush();
-}
-
-QString CPainterDC::ResolveFace(CWin1252View faceName) {
-    return ResolveQtFace(faceName);
 }
 
 double CPainterDC::PointsOf(const FontSpec& spec, bool& bCellHeight) const {
@@ -153,12 +71,6 @@ double CPainterDC::PointsOf(const FontSpec& spec, bool& bCellHeight) const {
         dHeight = 200 * (m_nMapMode == MM_TWIPS ? 1.0 : m_dDpiY / kTwipsPerInch);
     bCellHeight = spec.nHeight > 0;
     return dHeight / dUnitsPerPoint;
-}
-
-QFont CPainterDC::MakeFont(const FontSpec& spec) const {
-    bool bCellHeight = false;
-    const double dPoints = PointsOf(spec, bCellHeight);
-    return MakeQtFont(spec, dPoints, bCellHeight, m_target);
 }
 
 void CPainterDC::Select(const FontSpec& spec) {
@@ -191,11 +103,10 @@ void CPainterDC::Realize(const FontSpec& spec) {
     // Underline and strike-out are drawn by Qt's layout only, a stretched face too where the output
     // cannot stretch glyphs. Drawn glyph by glyph, a text keeps one glyph per character: no ligature
     // hides its letters from a reader of the text.
-    const QFont* pQt = font.QtFont();
-    const int nStretch = pQt ? pQt->stretch() : static_cast<int>(std::lround(font.Stretch() * 100));
-    const bool bMeasures = pQt ? font.Raw().isValid() : font.IsValid();
-    if (bMeasures && !(pQt && (spec.bUnderline || spec.bStrikeOut)) &&
-        (nStretch == 0 || nStretch == QFont::Unstretched || m_out.DrawsStretchedGlyphs())) {
+    const bool bQt = font.QtFont() != nullptr;
+    const int nStretch = font.AskedStretch();
+    if (font.Measures() && !(bQt && (spec.bUnderline || spec.bStrikeOut)) &&
+        (nStretch == 0 || nStretch == 100 || m_out.DrawsStretchedGlyphs())) {
         const QString& chars = AnsiCharacters();
         for (size_t b = 0; b < 256; ++b) {
             const QChar c = chars.at(static_cast<qsizetype>(b));
@@ -303,8 +214,8 @@ BOOL CPainterDC::TextOut(int x, int y, CWin1252View text) {
     if (!bDirect) {
         // A laid-out text goes to the output at once, over everything held.
         Flush();
-        if (const QFont* pQt = face.font->QtFont()) {
-            m_out.LaidOutText(cell, m_crBk, *pQt, baseline, FromAnsi(text));
+        if (face.font->QtFont()) {
+            m_out.LaidOutText(cell, m_crBk, *face.font, baseline, FromAnsi(text));
             return TRUE;
         }
         m_out.BeginFills();

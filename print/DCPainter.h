@@ -3,15 +3,11 @@
 #include "print/PieceOrder.h"
 #include "print/SheetFont.h"
 
-#include <QFont>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <memory>
 #include <vector>
-
-class QPainter;
-class QPaintDevice;
 
 // Where a surface's held pieces go when they leave it: a painter, or the program's own PDF
 // pages. Device pixels, y downward, origin at the top left of the printable area.
@@ -27,8 +23,8 @@ public:
     virtual void Glyphs(const SheetFontPtr& font, const quint32* glyphs, const QPointF* positions,
                         int nCount) = 0;
     // A text that needs Qt's own layout, on an opaque cell of the background colour (only of a
-    // font that Qt's database gave).
-    virtual void LaidOutText(const QRectF& cell, COLORREF background, const QFont& font,
+    // font that Qt's database gave: its QtFont() is set).
+    virtual void LaidOutText(const QRectF& cell, COLORREF background, const CSheetFont& font,
                              const QPointF& baseline, const QString& text) = 0;
     // Whether Glyphs draws a face that Qt stretches at its stretch. A painter draws a raw font's
     // outlines unstretched, so such a face goes through Qt's layout there.
@@ -36,7 +32,8 @@ public:
 };
 
 // The surface of printers, preview pages and PDF files. Metrics and twips are taken from the
-// target device, so the layout is the same in the preview and on paper.
+// target device, so the layout is the same in the preview and on paper. A painter's surface is
+// CQtPainterDC (paint/); this one knows no painter and no Qt font.
 //
 // Backgrounds and texts are held back and reach the device in a CPieceOrder: the page looks the
 // same, while the backgrounds of one colour are filled together and the texts of one font go out
@@ -45,12 +42,8 @@ public:
 // lives on.
 class CPainterDC : public CDC {
 public:
-    // target is the device whose resolution and fonts count, normally the painter's printer.
-    CPainterDC(QPainter& painter, QPaintDevice& target);
-    // The pieces go to output; target only lends its resolution, the fonts come from faces (Qt's
-    // font database unless given).
-    CPainterDC(CPageOutput& output, QPaintDevice& target);
-    CPainterDC(CPageOutput& output, QPaintDevice& target, CFaceSource& faces);
+    // The pieces go to output; target lends its resolution, the fonts come from faces.
+    CPainterDC(CPageOutput& output, const DeviceMetrics& target, CFaceSource& faces);
     ~CPainterDC() override;
 
     int SetMapMode(int nMapMode) override;
@@ -61,10 +54,13 @@ public:
     CSize GetTextExtent(CWin1252View text) override;
     void Flush();
 
-    // The Qt font for a CreateFont request on this device; faces that are missing fall back to
-    // their metric-compatible free twins, and without those to the system's face of their kind.
-    QFont MakeFont(const FontSpec& spec) const;
-    static QString ResolveFace(CWin1252View faceName);
+protected:
+    // A surface that owns its output (a painter's).
+    CPainterDC(std::unique_ptr<CPageOutput> pOwn, const DeviceMetrics& target, CFaceSource& faces);
+    // The character height in points a request asks for in the current mapping, and whether it is
+    // the whole cell's.
+    double PointsOf(const FontSpec& spec, bool& bCellHeight) const;
+    const DeviceMetrics& Target() const { return m_target; }
 
 private:
     struct Face;
@@ -79,11 +75,8 @@ private:
         QList<QPointF> positions; // on the device
     };
 
-    CPainterDC(std::unique_ptr<CPageOutput> pOwn, CPageOutput* pOutput, QPaintDevice& target,
+    CPainterDC(std::unique_ptr<CPageOutput> pOwn, CPageOutput* pOutput, const DeviceMetrics& target,
                CFaceSource& faces);
-    // The character height in points a request asks for in the current mapping, and whether it is
-    // the whole cell's.
-    double PointsOf(const FontSpec& spec, bool& bCellHeight) const;
     double ToDeviceX(int x) const;
     double ToDeviceY(int y) const;
     int ToLogicalX(double px) const;
@@ -99,7 +92,7 @@ private:
 
     std::unique_ptr<CPageOutput> m_pOwnOutput; // the painter's, when drawing on one
     CPageOutput& m_out;
-    QPaintDevice& m_target;
+    DeviceMetrics m_target;
     CFaceSource& m_faceSource;
     double m_dDpiX;
     double m_dDpiY;

@@ -4,8 +4,8 @@
 #include "print/FontLog.h"
 #include "print/HbSheetFont.h"
 
+#include <QCoreApplication>
 #include <QHash>
-#include <QPaintDevice>
 #include <fontconfig/fontconfig.h>
 #include <map>
 #include <memory>
@@ -66,7 +66,8 @@ FaceFile FaceFileOf(FcPattern* match) {
 
 class CFontconfigFaces : public CFaceSource {
 public:
-    SheetFontPtr Font(const FontSpec& spec, double dPoints, bool bCellHeight, QPaintDevice& target) override;
+    SheetFontPtr Font(const FontSpec& spec, double dPoints, bool bCellHeight,
+                      const DeviceMetrics& target) override;
     QString NoUsableFontText() override;
 
 private:
@@ -183,9 +184,9 @@ std::shared_ptr<CHbSheetFont> CFontconfigFaces::Matched(const QString& family, i
 }
 
 SheetFontPtr CFontconfigFaces::Font(const FontSpec& spec, double dPoints, bool bCellHeight,
-                                    QPaintDevice& target) {
+                                    const DeviceMetrics& target) {
     std::lock_guard lock(m_mutex);
-    const double dDpi = target.logicalDpiY() > 0 ? target.logicalDpiY() : 96;
+    const double dDpi = target.dDpiY > 0 ? target.dDpiY : 96;
     const int nWeight = std::clamp(spec.nWeight == 0 ? FW_NORMAL : spec.nWeight, 1, 1000);
     std::shared_ptr<CHbSheetFont> base;
     QString family;
@@ -248,12 +249,8 @@ QString CFontconfigFaces::NoUsableFontText() {
     FontSpec spec;
     spec.strFaceName = "Arial";
     spec.nPitchAndFamily = FF_SWISS;
-    struct CProbe : QPaintDevice {
-        QPaintEngine* paintEngine() const override { return nullptr; }
-        int metric(PaintDeviceMetric metric) const override {
-            return metric == PdmDpiX || metric == PdmDpiY ? 72 : metric == PdmDevicePixelRatio ? 1 : 0;
-        }
-    } probe;
+    DeviceMetrics probe;
+    probe.dDpiX = probe.dDpiY = 72;
     const SheetFontPtr font = Font(spec, 12, false, probe);
     if (font->Family().isEmpty() || (font->IsValid() && font->GlyphOf('A') == 0))
         return NoFontText();
@@ -268,4 +265,8 @@ CFaceSource& PdfFaceSource() {
 
 bool PdfFacesNeedGuiApplication() {
     return false;
+}
+
+std::unique_ptr<QCoreApplication> MakePdfApplication(int& argc, char** argv) {
+    return std::make_unique<QCoreApplication>(argc, argv);
 }

@@ -4,14 +4,9 @@
 #include "base/Text.h"
 #include "print/FontLog.h"
 #include "print/FontSubset.h"
-#include "print/QtFaces.h"
 
 #include <QDateTime>
-#include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QIODevice>
-#include <QPageLayout>
-#include <QTextLayout>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -144,40 +139,24 @@ std::string NameOf(const QString& family, const QString& style) {
 
 } // namespace
 
-CPdfMetricsDevice::CPdfMetricsDevice(const QPageLayout& layout) {
-    const QRectF paint = layout.paintRectPoints();
-    m_nWidth = static_cast<int>(std::lround(paint.width() * kDpi / 72.0));
-    m_nHeight = static_cast<int>(std::lround(paint.height() * kDpi / 72.0));
-    const QRectF paintMM = layout.paintRect(QPageLayout::Millimeter);
-    m_dWidthMM = paintMM.width();
-    m_dHeightMM = paintMM.height();
+PaperLayout SheetPaper() {
+    // What Qt's page layout gives for A4 with margins of 6.35 mm: whole points, its own rounding of
+    // the printable area in millimetres.
+    PaperLayout paper;
+    paper.full = QRectF(0, 0, 595, 842);
+    paper.paint = QRectF(18, 18, 559, 806);
+    paper.paintMM = QSizeF(197.3, 284.3);
+    return paper;
 }
 
-int CPdfMetricsDevice::metric(PaintDeviceMetric metric) const {
-    switch (metric) {
-    case PdmWidth:
-        return m_nWidth;
-    case PdmHeight:
-        return m_nHeight;
-    case PdmWidthMM:
-        return static_cast<int>(std::lround(m_dWidthMM));
-    case PdmHeightMM:
-        return static_cast<int>(std::lround(m_dHeightMM));
-    case PdmNumColors:
-        return INT_MAX;
-    case PdmDepth:
-        return 32;
-    case PdmDpiX:
-    case PdmDpiY:
-    case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY:
-        return kDpi;
-    case PdmDevicePixelRatio:
-        return 1;
-    case PdmDevicePixelRatioScaled:
-        return static_cast<int>(devicePixelRatioFScale());
-    }
-    return 0;
+DeviceMetrics PdfPageMetrics(const PaperLayout& layout) {
+    DeviceMetrics metrics;
+    metrics.dDpiX = metrics.dDpiY = CPdfOutput::kDpi;
+    metrics.nWidth = static_cast<int>(std::lround(layout.paint.width() * CPdfOutput::kDpi / 72.0));
+    metrics.nHeight = static_cast<int>(std::lround(layout.paint.height() * CPdfOutput::kDpi / 72.0));
+    metrics.dWidthMM = layout.paintMM.width();
+    metrics.dHeightMM = layout.paintMM.height();
+    return metrics;
 }
 
 // One font of the file: a face at its size, with what the pages used of it.
@@ -196,19 +175,19 @@ struct CPdfOutput::Font {
 };
 
 CPdfOutput::CPdfOutput(QIODevice& device, const QString& title, const QString& creator,
-                       const QPageLayout& layout)
-    : m_device(device), m_layout(layout), m_metrics(layout), m_strTitle(title), m_strCreator(creator),
-      m_offsets(kFirstFree, 0), m_pPacker(std::make_unique<Packer>()) {
+                       const PaperLayout& layout)
+    : m_device(device), m_layout(layout), m_metrics(PdfPageMetrics(layout)), m_strTitle(title),
+      m_strCreator(creator), m_offsets(kFirstFree, 0), m_pPacker(std::make_unique<Packer>()) {
     // Four bytes above 127 on the second line mark the file as binary for transfer programs.
     constexpr char kBinaryMark[] = {'%', char(0xE2), char(0xE3), char(0xCF), char(0xD3), '\n'};
     m_buf = "%PDF-1.4\n";
     m_buf.append(kBinaryMark, sizeof kBinaryMark);
     // Device pixels to points, y downward from the printable area's top left: the start of every page.
-    const QRectF full = m_layout.fullRectPoints();
-    const QRectF paint = m_layout.paintRectPoints();
-    AppendNumber(m_strPageStart, 72.0 / CPdfMetricsDevice::kDpi, 6);
+    const QRectF& full = m_layout.full;
+    const QRectF& paint = m_layout.paint;
+    AppendNumber(m_strPageStart, 72.0 / kDpi, 6);
     m_strPageStart += " 0 0 ";
-    AppendNumber(m_strPageStart, -72.0 / CPdfMetricsDevice::kDpi, 6);
+    AppendNumber(m_strPageStart, -72.0 / kDpi, 6);
     m_strPageStart += ' ';
     AppendNumber(m_strPageStart, paint.left());
     m_strPageStart += ' ';
@@ -226,13 +205,8 @@ void CPdfOutput::Fail(const QString& why) {
 }
 
 QString CPdfOutput::CannotEmbedText(const CSheetFont& font) {
-    // Qt's stand-in of boxes has neither tables nor a style, and no family to ask for: Qt 6.4
-    // dereferences its empty list of families. A face not found at all has no family either.
-    const QRawFont raw = font.Raw();
-    if ((font.QtFont() || raw.isValid()) &&
-        (!raw.isValid() || (raw.fontTable("head").isEmpty() && raw.styleName().isEmpty())))
-        return NoFontText();
-    if (font.Family().isEmpty())
+    // Qt's stand-in of boxes names no face; a face not found at all has no family either.
+    if (font.IsStandIn() || font.Family().isEmpty())
         return NoFontText();
     QString face = font.Family();
     if (!font.Style().isEmpty())
@@ -574,71 +548,50 @@ void CPdfOutput::Run(Font& font, const quint32* glyphs, const QPointF* positions
     endLine();
 }
 
-void CPdfOutput::LaidOutText(const QRectF& cell, COLORREF background, const QFont& font,
+void CPdfOutput::LaidOutText(const QRectF& cell, COLORREF background, const CSheetFont& font,
                              const QPointF& baseline, const QString& text) {
     FillColour(background);
     Fill(cell);
-    const QFont deviceFont(font, &m_metrics);
-    QTextLayout layout(text, deviceFont, &m_metrics);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) {
-        layout.endLayout();
+    QtLaidOutText laid;
+    if (!font.LayOutInQt(text, m_metrics, laid) || !laid.bLine)
         return;
-    }
-    line.setLineWidth(1e9);
-    layout.endLayout();
-    const QPointF origin(baseline.x(), baseline.y() - line.ascent());
-    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const QPointF origin(baseline.x(), baseline.y() - laid.dAscent);
     // Without a face of its own Qt draws boxes, from no font a file could hold.
-    if (runs.isEmpty() && !text.trimmed().isEmpty())
+    if (laid.runs.empty() && !text.trimmed().isEmpty())
         Fail(NoFontText());
-    for (const QGlyphRun& run : runs) {
-        const QList<quint32> glyphs = run.glyphIndexes();
-        QList<QPointF> positions = run.positions();
-        if (glyphs.isEmpty())
+    for (QtLaidOutText::Run& run : laid.runs) {
+        if (run.glyphs.empty())
             continue;
-        for (QPointF& p : positions)
+        for (QPointF& p : run.positions)
             p += origin;
-        Font& pdfFont = FontOf(std::make_shared<CQtSheetFont>(run.rawFont()));
+        Font& pdfFont = FontOf(run.font);
         // The characters of this text name the glyphs they map to, for a reader of the text.
-        for (const QChar c : text) {
-            quint32 g = 0;
-            int n = 1;
-            if (c.isSurrogate() || !pdfFont.face->Raw().glyphIndexesForChars(&c, 1, &g, &n) || n != 1 ||
-                g == 0 || g > 0xFFFF)
-                continue;
-            std::vector<char16_t>& chars = pdfFont.pOwner->chars;
+        std::vector<char16_t>& chars = pdfFont.pOwner->chars;
+        for (const auto& [g, c] : run.chars) {
             if (chars.size() <= g)
                 chars.resize(g + 1, 0);
             if (chars[g] == 0)
-                chars[g] = c.unicode();
+                chars[g] = c;
         }
         if (pdfFont.bEmbedded)
-            Run(pdfFont, glyphs.constData(), positions.constData(), static_cast<int>(glyphs.size()));
+            Run(pdfFont, run.glyphs.data(), run.positions.data(), static_cast<int>(run.glyphs.size()));
     }
     // Lines that Qt draws with such a font.
-    if (font.underline() || font.strikeOut()) {
-        const QFontMetricsF metrics(deviceFont);
-        const double dWidth = line.naturalTextWidth();
-        const double dThick = std::max(metrics.lineWidth(), 1.0);
+    if (laid.bUnderline || laid.bStrikeOut) {
         EndText();
         const COLORREF crKeep = m_crBackground;
         m_crBackground = RGB(0, 0, 0);
-        if (font.underline())
-            Fill(QRectF(baseline.x(), baseline.y() + metrics.underlinePos(), dWidth, dThick));
-        if (font.strikeOut())
-            Fill(QRectF(baseline.x(), baseline.y() - metrics.strikeOutPos(), dWidth, dThick));
+        if (laid.bUnderline)
+            Fill(QRectF(baseline.x(), baseline.y() + laid.dUnderlinePos, laid.dWidth, laid.dLineThickness));
+        if (laid.bStrikeOut)
+            Fill(QRectF(baseline.x(), baseline.y() - laid.dStrikeOutPos, laid.dWidth, laid.dLineThickness));
         m_crBackground = crKeep;
     }
 }
 
 void CPdfOutput::WritePage(int nContent, int nPage, const std::string& content, const std::string& packed) {
     WritePacked(nContent, {}, content, &packed);
-    const QRectF full = m_layout.fullRectPoints();
+    const QRectF& full = m_layout.full;
     BeginObject(nPage);
     m_buf += "<< /Type /Page /Parent 3 0 R /Resources 4 0 R /MediaBox [0 0 ";
     AppendNumber(m_buf, full.width());

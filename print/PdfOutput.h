@@ -1,8 +1,8 @@
 #pragma once
 #include "print/DCPainter.h"
 
-#include <QPageLayout>
-#include <QPaintDevice>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -11,23 +11,17 @@
 
 class QIODevice;
 
-// The resolution and fonts of the PDF pages: 1200 dpi inside the page's margins, as Qt's PDF
-// writer would offer them. Draws nothing.
-class CPdfMetricsDevice : public QPaintDevice {
-public:
-    static constexpr int kDpi = 1200;
-    explicit CPdfMetricsDevice(const QPageLayout& layout);
-    QPaintEngine* paintEngine() const override { return nullptr; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override;
-
-private:
-    int m_nWidth; // printable area, device pixels
-    int m_nHeight;
-    double m_dWidthMM;
-    double m_dHeightMM;
+// The paper of a PDF file and its printable area, in points as Qt's page layout rounds them.
+struct PaperLayout {
+    QRectF full;    // the whole sheet
+    QRectF paint;   // inside the margins
+    QSizeF paintMM; // the printable area in millimetres
+    bool operator==(const PaperLayout&) const = default;
 };
+// A4 with a small unprintable border, like a laser printer's; the sheet is laid out for it.
+PaperLayout SheetPaper();
+// The resolution and printable area of the program's PDF pages on that paper.
+DeviceMetrics PdfPageMetrics(const PaperLayout& layout);
 
 // The pages of a surface written straight into a PDF file: the backgrounds as rectangles, each
 // line of text as one positioned run of glyphs, the fonts embedded as subsets with their text for
@@ -40,12 +34,15 @@ private:
 class CPdfOutput : public CPageOutput {
 public:
     // layout: the paper and its margins; the sheet's own unless a print dialog chose others.
-    CPdfOutput(QIODevice& device, const QString& title, const QString& creator, const QPageLayout& layout);
+    CPdfOutput(QIODevice& device, const QString& title, const QString& creator, const PaperLayout& layout);
     ~CPdfOutput() override;
     CPdfOutput(const CPdfOutput&) = delete;
     CPdfOutput& operator=(const CPdfOutput&) = delete;
 
-    QPaintDevice& MetricsDevice() { return m_metrics; }
+    // The resolution of the pages, 1200 dpi inside the page's margins, as Qt's PDF writer would
+    // offer them.
+    static constexpr int kDpi = 1200;
+    const DeviceMetrics& Metrics() const { return m_metrics; }
     [[nodiscard]] bool NewPage();
     // False when the device refused a write, now or before.
     [[nodiscard]] bool Finish();
@@ -61,7 +58,7 @@ public:
     void BeginTexts() override;
     void Glyphs(const SheetFontPtr& font, const quint32* glyphs, const QPointF* positions,
                 int nCount) override;
-    void LaidOutText(const QRectF& cell, COLORREF background, const QFont& font, const QPointF& baseline,
+    void LaidOutText(const QRectF& cell, COLORREF background, const CSheetFont& font, const QPointF& baseline,
                      const QString& text) override;
 
 private:
@@ -89,8 +86,8 @@ private:
     void Drain(bool bAll);
 
     QIODevice& m_device;
-    QPageLayout m_layout;
-    CPdfMetricsDevice m_metrics;
+    PaperLayout m_layout;
+    DeviceMetrics m_metrics;
     QString m_strTitle;
     QString m_strCreator;
     bool m_bOk = true;

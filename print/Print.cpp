@@ -6,12 +6,8 @@
 #include "print/DCPainter.h"
 #include "print/FaceLookup.h"
 #include "print/PdfOutput.h"
-#include "print/QtFaces.h"
 
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPagedPaintDevice>
-#include <QPainter>
+#include <algorithm>
 
 namespace {
 PrintOutcome Failed(const QString& text) {
@@ -29,18 +25,7 @@ QString TooManyPagesText(UINT nPages) {
 }
 } // namespace
 
-QString NoUsableFontText() {
-    return QtFaceSource().NoUsableFontText();
-}
-
-QPageLayout SheetPageLayout() {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6.35, 6.35, 6.35, 6.35),
-                       QPageLayout::Millimeter);
-}
-
-namespace {
-// The chosen pages of a prepared run on one surface; newPage turns the device to the next page.
-template <class NewPage> bool DrawPages(CPrintHost& host, CPrintInfo& info, CPainterDC& dc, NewPage newPage) {
+bool DrawPrintRun(CPrintHost& host, CPrintInfo& info, CPainterDC& dc, const std::function<bool()>& newPage) {
     host.OnBeginPrinting(&dc, &info);
     UINT nFrom = std::max(info.GetFromPage(), info.GetMinPage());
     UINT nTo = std::min(info.GetToPage(), info.GetMaxPage());
@@ -61,12 +46,6 @@ template <class NewPage> bool DrawPages(CPrintHost& host, CPrintInfo& info, CPai
     }
     host.OnEndPrinting(&dc, &info);
     return bOk;
-}
-} // namespace
-
-bool DrawPrintPages(CPrintHost& host, CPrintInfo& info, QPainter& painter, QPagedPaintDevice& device) {
-    CPainterDC dc(painter, device);
-    return DrawPages(host, info, dc, [&device] { return device.newPage(); });
 }
 
 void CPrintHost::OnBeginPrinting(CDC*, CPrintInfo*) {}
@@ -106,11 +85,11 @@ PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& ti
     info.m_bPdf = TRUE;
     if (!host.OnPreparePrinting(&info))
         return NotPrepared(info);
-    return PrintPagesToPdf(host, info, path, title, inputPath, SheetPageLayout());
+    return PrintPagesToPdf(host, info, path, title, inputPath, SheetPaper());
 }
 
 PrintOutcome PrintPagesToPdf(CPrintHost& host, CPrintInfo& info, const QString& path, const QString& title,
-                             const QString& inputPath, const QPageLayout& layout) {
+                             const QString& inputPath, const PaperLayout& layout) {
     auto fail = [&](const QString& why) { return Failed(PdfFailure(path, why)); };
     if (path.isEmpty())
         return Failed(QStringLiteral("Es wurde kein Name für die PDF-Datei angegeben."));
@@ -122,8 +101,8 @@ PrintOutcome PrintPagesToPdf(CPrintHost& host, CPrintInfo& info, const QString& 
     {
         CPdfOutput pdf(*file.Device(), title, GetProgramInfo().strPdfCreator, layout);
         {
-            CPainterDC dc(pdf, pdf.MetricsDevice(), PdfFaceSource());
-            bOk = DrawPages(host, info, dc, [&pdf] { return pdf.NewPage(); });
+            CPainterDC dc(pdf, pdf.Metrics(), PdfFaceSource());
+            bOk = DrawPrintRun(host, info, dc, [&pdf] { return pdf.NewPage(); });
         }
         bOk = pdf.Finish() && bOk;
         fontError = pdf.FontError();

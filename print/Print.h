@@ -2,11 +2,11 @@
 #include "base/Types.h"
 
 #include <QString>
+#include <functional>
 
 class CDC;
-class QPageLayout;
-class QPagedPaintDevice;
-class QPainter;
+class CPainterDC;
+struct PaperLayout;
 class QPrinter;
 class QWidget;
 
@@ -82,16 +82,10 @@ PrintOutcome PrintToPdf(CPrintHost& host, const QString& path, const QString& ti
 // The pages of a run already prepared (its range chosen) as a PDF file on the given paper, written
 // the same way; a print dialog's "print to file" ends here.
 PrintOutcome PrintPagesToPdf(CPrintHost& host, CPrintInfo& info, const QString& path, const QString& title,
-                             const QString& inputPath, const QPageLayout& layout);
+                             const QString& inputPath, const PaperLayout& layout);
 // After OnPreparePrinting said no: the user's cancel, or a run refused with its reason.
 PrintOutcome NotPrepared(const CPrintInfo& info);
 
-// Empty when text can be drawn; else why not, in German. Without any font (a platform without a
-// font database, a system without fonts) every letter would be printed as a box.
-QString NoUsableFontText();
-
-// A4 with a small unprintable border, like a laser printer's; the sheet is laid out for it.
-QPageLayout SheetPageLayout();
-// Draws the chosen pages of a prepared run on an open painter, the same for every device;
-// false when the device refused a new page.
-bool DrawPrintPages(CPrintHost& host, CPrintInfo& info, QPainter& painter, QPagedPaintDevice& device);
+// Draws the chosen pages of a prepared run on a surface, the same for every device; newPage turns
+// the device to the next page. False when the device refused one.
+bool DrawPrintRun(CPrintHost& host, CPrintInfo& info, CPainterDC& dc, const std::function<bool()>& newPage);

@@ -2,15 +2,14 @@
 
 #include "base/Text.h"
 
-#include <QFont>
 #include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr KnownFace kKnownFaces[] = {
-    {"Courier New", "Liberation Mono", QFont::Monospace, "monospace", 64.21},
-    {"Arial", "Liberation Sans", QFont::SansSerif, "sans-serif", 51.3076},
-    {"Times New Roman", "Liberation Serif", QFont::Serif, "serif", 46.7677},
+    {"Courier New", "Liberation Mono", FaceKind::Monospace, "monospace", 64.21},
+    {"Arial", "Liberation Sans", FaceKind::SansSerif, "sans-serif", 51.3076},
+    {"Times New Roman", "Liberation Serif", FaceKind::Serif, "serif", 46.7677},
 };
 constexpr CWin1252View kSample =
     "Auswertung von (bei falscher Antwort ist die Lösung RECHTS daneben angegeben) Datum: "

@@ -2,15 +2,51 @@
 #include "print/DC.h"
 
 #include <QByteArray>
-#include <QRawFont>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 class QFont;
 class QPaintDevice;
 struct hb_face_t;
+
+// The device a sheet is laid out for: its resolution and printable area in device pixels, and Qt's
+// device itself where a painter draws on one (its fonts count then). The program's own PDF pages
+// have no Qt device.
+struct DeviceMetrics {
+    double dDpiX = 96;
+    double dDpiY = 96;
+    int nWidth = 0;
+    int nHeight = 0;
+    double dWidthMM = 0;
+    double dHeightMM = 0;
+    QPaintDevice* pDevice = nullptr;
+};
+
+class CSheetFont;
+// A text as Qt's own layout sets it, for an output without a painter: the runs of glyphs of each
+// face it takes, from the line's top left, and the lines Qt draws with the font.
+struct QtLaidOutText {
+    struct Run {
+        std::shared_ptr<const CSheetFont> font;
+        std::vector<quint32> glyphs;
+        std::vector<QPointF> positions;
+        // What the text's characters map to in this run's face, for a reader of the text.
+        std::vector<std::pair<quint32, char16_t>> chars;
+    };
+    std::vector<Run> runs;
+    bool bLine = false; // Qt made a line at all
+    double dAscent = 0; // of the line
+    double dWidth = 0;  // natural width of the line
+    bool bUnderline = false;
+    bool bStrikeOut = false;
+    double dLineThickness = 1;
+    double dUnderlinePos = 0;
+    double dStrikeOutPos = 0;
+};
 
 // One face at one size on the device a sheet is laid out for: what the drawing surface measures
 // with, and what an output draws or embeds. Device pixels, y downward from the baseline.
@@ -43,12 +79,18 @@ public:
     virtual bool Same(const CSheetFont& other) const = 0;
     // HarfBuzz's face where HarfBuzz reads the file itself; null where Qt holds the face.
     virtual hb_face_t* HbFace() const { return nullptr; }
-    // Qt's font for a painter; invalid where Qt did not load the face.
-    virtual QRawFont Raw() const { return {}; }
     // Qt's font for a text that needs Qt's layout; null where the face lays out text itself.
     virtual const QFont* QtFont() const { return nullptr; }
     // Qt's width of such a text; only where QtFont() is not null.
     virtual double QtTextWidth(const QString&) const { return 0; }
+    // Such a text laid out by Qt for target; false where the face is not Qt's.
+    virtual bool LayOutInQt(const QString&, const DeviceMetrics&, QtLaidOutText&) const { return false; }
+    // Whether the surface can measure and draw the face glyph by glyph.
+    virtual bool Measures() const { return IsValid(); }
+    // The stretch asked for, in per cent; 0 where a Qt font asks for none.
+    virtual int AskedStretch() const { return static_cast<int>(std::lround(Stretch() * 100)); }
+    // Qt's stand-in of boxes, drawn where the system has no face at all.
+    virtual bool IsStandIn() const { return false; }
 
     // A text drawn through LayOut: the glyphs of each face it needs, with their pens from the
     // text's start.
@@ -74,7 +116,7 @@ public:
     // The font of a CreateFont request at dPoints, the character height, or, with bCellHeight, the
     // height of the whole cell; measured for target.
     virtual SheetFontPtr Font(const FontSpec& spec, double dPoints, bool bCellHeight,
-                              QPaintDevice& target) = 0;
+                              const DeviceMetrics& target) = 0;
     // Empty when text can be drawn; else why not, in German.
     virtual QString NoUsableFontText() = 0;
 };
@@ -82,10 +124,11 @@ public:
 // The faces a sheet asks for, their metric-compatible free twins, and the kind of face the system
 // should offer when the twin is missing too. A face of the system is narrowed or widened to the
 // twin's width on a sample text, so that lines laid out for the original still fit.
+enum class FaceKind { Monospace, SansSerif, Serif };
 struct KnownFace {
     const char* face;
     const char* twin;
-    int nKind;            // QFont::StyleHint
+    FaceKind kind;
     const char* generic;  // fontconfig's name for the system's face of this kind
     double dTwinSampleEm; // width of SampleText() in the twin
 };

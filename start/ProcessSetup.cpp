@@ -5,7 +5,6 @@
 #include "base/Text.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <clocale>
@@ -41,7 +40,6 @@ void SetUpApplication() {
     QCoreApplication::setOrganizationName(GetProgramInfo().strCompany);
     QCoreApplication::setApplicationName(FromAnsi(ProgramTitle()));
     QCoreApplication::setApplicationVersion(QStringLiteral(MARKRECKON_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("markreckon"));
     SetUpProcessLocale();
     InstallGermanQtTranslations();
 }

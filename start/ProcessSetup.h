@@ -1,5 +1,5 @@
 #pragma once
-// What every process of the program sets up, with or without a window. QtCore and QtGui only.
+// What every process of the program sets up, with or without a window. QtCore only.
 #include "start/CommandLine.h"
 
 #include <QString>
@@ -14,6 +14,9 @@ bool InstallGermanQtTranslations();
 void SetUpProcessLocale();
 // Once the application object exists: the program's names, version, locale and translations.
 void SetUpApplication();
+// Before the first PDF: where the system has no fontconfig, the faces of Qt's font database
+// (paint/) and the application object they need. Nothing elsewhere.
+void UsePlatformPdfFaces();
 // Text on a terminal stream in the locale's encoding, flushed at once; false when it did not all arrive.
 // On Windows a console gets the letters themselves, a file or a pipe UTF-8 (base/Console.h).
 bool WriteText(FILE* stream, const QString& text);

@@ -16,3 +16,5 @@ QStringList ProgramArguments(int argc, char** argv) {
 }
 
 void UseParentConsole() {}
+
+void UsePlatformPdfFaces() {}

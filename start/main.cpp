@@ -13,7 +13,7 @@
 #include "start/WindowLoader.h"
 #include "strings/MarkReckonInfo.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -27,9 +27,9 @@ int RunPdfPrint(int argc, char* argv[]) {
     std::unique_ptr<QCoreApplication> app;
     if (PdfFacesNeedGuiApplication()) {
         CPlatformStartGuard guard(argc, argv);
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = MakePdfApplication(argc, argv);
     } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        app = MakePdfApplication(argc, argv);
     }
     SetUpApplication();
     // Qt has taken out its own options but those of the widgets (-style); names keep their bytes
@@ -54,6 +54,7 @@ int Show(const QString& text, const QString& failure) {
 int RunMain(int argc, char* argv[]) {
     IgnoreFileSizeSignal();
     SetProgramInfo(MarkReckonProgramInfo());
+    UsePlatformPdfFaces();
     // Qt's options in one form for Qt and for the program alike; the strings live as long as the process.
     static std::vector<std::string> args = SplitQtOptionValues(argc, argv);
     static std::vector<char*> argPointers;

@@ -1,6 +1,7 @@
 #include "widgets/PrintDialogs.h"
 
 #include "base/Text.h"
+#include "paint/QtPainter.h"
 #include "widgets/PrintService.h"
 
 #include <QCoreApplication>
@@ -79,7 +80,7 @@ PrintOutcome RunOnPrinter(CPrintHost& host, CPrintInfo& info, QPrinter& printer,
         return Failed(why);
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         return PrintPagesToPdf(host, info, printer.outputFileName(), printer.docName(), inputPath,
-                               printer.pageLayout());
+                               PaperOf(printer.pageLayout()));
     const bool bService = printer.outputFormat() == QPrinter::NativeFormat;
     if (bService)
         PrintService::BeginJob();

@@ -36,6 +36,8 @@ int RunWindowProcess(int argc, char* argv[], void (*waitForFonts)()) {
     QApplication app(argc, argv);
     guard.End();
     SetUpApplication();
+    // The desktop finds the window's entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("markreckon"));
     InitProgramResources();
 
     // Read again: Qt has taken out its own options, which the first reading could only guess at.

@@ -1,11 +1,11 @@
 // The faces of a PDF read by HarfBuzz measure as Qt's engine measures the same file without hinting,
 // so a sheet is laid out alike through fontconfig and through Qt's font database.
 #include "base/Text.h"
+#include "paint/QtFaces.h"
 #include "print/FaceLookup.h"
 #include "print/HbSheetFont.h"
 #include "print/PdfOutput.h"
 #include "print/Print.h"
-#include "print/QtFaces.h"
 
 #include <QFile>
 #include <QRawFont>
@@ -91,7 +91,7 @@ TEST(PdfFaces, TheSheetsRequestsResolveAsThroughQt) {
         {-220, FF_MODERN, "Courier New"}, {-200, FF_MODERN, "Arial"},           {0, FF_SWISS, "Arial"},
         {300, FF_SWISS, "Arial"},         {-240, FF_MODERN, "Times New Roman"},
     };
-    CPdfMetricsDevice device(SheetPageLayout());
+    const DeviceMetrics device = PdfPageMetrics(SheetPaper());
     for (const auto& request : requests) {
         FontSpec spec;
         spec.nHeight = request.nHeight;

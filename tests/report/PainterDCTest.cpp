@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Text.h"
 #include "core/Evaluate.h"
+#include "paint/QtPainter.h"
 #include "print/DCPainter.h"
 #include "report/Report.h"
 #include "tests/support/Win1252Bytes.h"
@@ -46,7 +47,7 @@ QRect Box(const QImage& image, QRgb colour) {
 
 TEST(PainterDC, MissingFacesFallBackToTheirMetricTwins) {
     for (const char* face : {"Courier New", "Arial"}) {
-        QString resolved = CPainterDC::ResolveFace(W(face));
+        QString resolved = CQtPainterDC::ResolveFace(W(face));
         EXPECT_TRUE(QFontDatabase::hasFamily(resolved)) << face << " -> " << resolved.toStdString();
         if (!QFontDatabase::hasFamily(QString::fromLatin1(face))) {
             EXPECT_EQ(resolved.toStdString(),
@@ -61,7 +62,7 @@ TEST(PainterDC, CellFontMetricsInTwipsFromThePrinterResolution) {
     QPdfWriter writer(&buffer);
     writer.setResolution(1200);
     QPainter painter(&writer);
-    CPainterDC dc(painter, writer);
+    CQtPainterDC dc(painter, writer);
     dc.SetMapMode(MM_TWIPS);
     CFont font;
     CreateCellFont(font);
@@ -83,7 +84,7 @@ TEST(PainterDC, CellFontMetricsInTwipsFromThePrinterResolution) {
 TEST(PainterDC, OpaqueBackgroundCoversTextWidthAndCellHeight) {
     QImage image = Page();
     QPainter painter(&image);
-    CPainterDC dc(painter, image);
+    CQtPainterDC dc(painter, image);
     dc.SetMapMode(MM_TWIPS);
     CFont font;
     CreateCellFont(font);
@@ -113,7 +114,7 @@ TEST(PainterDC, OpaqueBackgroundCoversTextWidthAndCellHeight) {
 int FooterRightEdge(int nPage) {
     QImage image = Page();
     QPainter painter(&image);
-    CPainterDC dc(painter, image);
+    CQtPainterDC dc(painter, image);
     dc.SetMapMode(MM_TWIPS);
     PrintPageFooter(dc, nPage);
     painter.end();
@@ -160,7 +161,7 @@ TEST(PainterDC, TextLooksAndMeasuresLikeQtsLayout) {
             int nExtent = 0;
             {
                 QPainter painter(&ours);
-                CPainterDC dc(painter, ours);
+                CQtPainterDC dc(painter, ours);
                 dc.SetMapMode(MM_TWIPS);
                 dc.SelectObject(&font);
                 qfont = dc.MakeFont(font.Spec());
@@ -222,7 +223,7 @@ TEST(PainterDC, LaterBackgroundsCoverEarlierTextsAsDrawn) {
         {
             QPainter painter(&ours);
             QPainter reference(&qts);
-            CPainterDC dc(painter, ours);
+            CQtPainterDC dc(painter, ours);
             dc.SetMapMode(MM_TWIPS);
             CFont courier, arial;
             CreateCellFont(courier);
@@ -256,11 +257,11 @@ TEST(PainterDC, LaterBackgroundsCoverEarlierTextsAsDrawn) {
 
 // The surface as it was before it held anything back: every text reaches the device at once,
 // background first, in the order drawn.
-class CUnheldDC : public CPainterDC {
+class CUnheldDC : public CQtPainterDC {
 public:
-    using CPainterDC::CPainterDC;
+    using CQtPainterDC::CQtPainterDC;
     BOOL TextOut(int x, int y, CWin1252View text) override {
-        const BOOL bOk = CPainterDC::TextOut(x, y, text);
+        const BOOL bOk = CQtPainterDC::TextOut(x, y, text);
         Flush();
         return bOk;
     }
@@ -311,7 +312,7 @@ TEST(PainterDC, HeldPagesLookLikePagesDrawnTextByText) {
         in.bColoured = bColoured;
         for (int nPage : {1, 5, nLast}) {
             for (bool bThroughPicture : {false, true}) {
-                EXPECT_TRUE(SheetPage<CPainterDC>(in, nPage, bThroughPicture) ==
+                EXPECT_TRUE(SheetPage<CQtPainterDC>(in, nPage, bThroughPicture) ==
                             SheetPage<CUnheldDC>(in, nPage, bThroughPicture))
                     << "page " << nPage << (bColoured ? "" : ", no colours")
                     << (bThroughPicture ? ", through a picture" : "");
@@ -324,7 +325,7 @@ TEST(PainterDC, HeldPagesLookLikePagesDrawnTextByText) {
 TEST(PainterDC, SelectObjectRefusesAFontNeverCreated) {
     QImage image = Page();
     QPainter painter(&image);
-    CPainterDC dc(painter, image);
+    CQtPainterDC dc(painter, image);
     CFont never;
     EXPECT_EQ(dc.SelectObject(&never), nullptr);
     EXPECT_EQ(dc.SelectObject(nullptr), nullptr);

@@ -5,6 +5,8 @@
 
 #include "base/Clock.h"
 #include "base/ProgramInfo.h"
+#include "paint/QtFaces.h"
+#include "paint/QtPainter.h"
 #include "print/DCPainter.h"
 #include "print/FaceLookup.h"
 #include "print/PdfOutput.h"
@@ -38,10 +40,10 @@ bool DrawWithQtFaces(CPrintHost& host, const QString& path, const QString& title
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    CPdfOutput pdf(file, title, GetProgramInfo().strPdfCreator, SheetPageLayout());
+    CPdfOutput pdf(file, title, GetProgramInfo().strPdfCreator, SheetPaper());
     bool bOk = true;
     {
-        CPainterDC dc(pdf, pdf.MetricsDevice());
+        CPainterDC dc(pdf, pdf.Metrics(), QtFaceSource());
         host.OnBeginPrinting(&dc, &info);
         for (UINT nPage = info.GetFromPage(); nPage <= info.GetToPage(); ++nPage) {
             if (nPage != info.GetFromPage())
@@ -112,7 +114,7 @@ TEST_F(PdfFaces, ThePdfAndPrintToFileMatchTheSheetInQtsFaces) {
     CPrintInfo info;
     info.m_bDirect = TRUE; // as the print dialog leaves the run: its range chosen
     ASSERT_TRUE(host.OnPreparePrinting(&info));
-    const PrintOutcome printed = PrintPagesToPdf(host, info, toFile, title, {}, SheetPageLayout());
+    const PrintOutcome printed = PrintPagesToPdf(host, info, toFile, title, {}, SheetPaper());
     ASSERT_TRUE(printed.bOk) << printed.strError.toStdString();
 
     const std::vector<Word> expected = Words(before);
@@ -158,11 +160,10 @@ TEST_F(PdfFaces, TextsThatNeedALayoutMeasureAsQtsLayout) {
     const auto draw = [&](const QString& path, CFaceSource* pFaces, std::vector<CSize>& extents) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        CPdfOutput pdf(file, QStringLiteral("Texte"), QStringLiteral("Test"), SheetPageLayout());
+        CPdfOutput pdf(file, QStringLiteral("Texte"), QStringLiteral("Test"), SheetPaper());
         {
             std::unique_ptr<CPainterDC> pDc =
-                pFaces ? std::make_unique<CPainterDC>(pdf, pdf.MetricsDevice(), *pFaces)
-                       : std::make_unique<CPainterDC>(pdf, pdf.MetricsDevice());
+                std::make_unique<CPainterDC>(pdf, pdf.Metrics(), pFaces ? *pFaces : QtFaceSource());
             pDc->SetMapMode(MM_TWIPS);
             CFont font;
             font.CreateFont(-200, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, "Arial");

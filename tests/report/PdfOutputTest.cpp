@@ -6,9 +6,10 @@
 #include "tests/support/Win1252Bytes.h"
 
 #include "base/Clock.h"
+#include "paint/QtFaces.h"
+#include "paint/QtPainter.h"
 #include "print/DCPainter.h"
 #include "print/PdfOutput.h"
-#include "print/QtFaces.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcessEnvironment>
@@ -120,6 +122,21 @@ void ExpectSamePages(const QString& ours, const QString& qts, const QString& dir
         QFile::remove(QDir(dir).filePath(page));
         QFile::remove(theirs);
     }
+}
+
+// The program's own pages take the sheet's paper without Qt's page layout; a printer's dialog hands
+// its layout over. Both give Qt's whole points.
+TEST(PdfPaper, IsWhatQtsPageLayoutGives) {
+    EXPECT_EQ(SheetPaper(), PaperOf(SheetPageLayout()));
+    const PaperLayout letter = PaperOf(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
+                                                   QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    EXPECT_EQ(letter.full, QRectF(0, 0, 792, 612));
+    EXPECT_EQ(letter.paint, QRectF(28, 28, 736, 556));
+    EXPECT_DOUBLE_EQ(letter.paintMM.width(), 279.4 - 20);
+    const DeviceMetrics metrics = PdfPageMetrics(SheetPaper());
+    EXPECT_EQ(metrics.nWidth, 9317); // 559 points at 1200 dpi
+    EXPECT_EQ(metrics.dDpiY, 1200);
+    EXPECT_EQ(metrics.pDevice, nullptr);
 }
 
 TEST_F(PdfOutput, PagesLookAndReadAsThroughQtsEngine) {
@@ -237,7 +254,7 @@ TEST_F(PdfOutput, ACffFaceIsEmbeddedWithItsText) {
     {
         QFile out(ours);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        CPdfOutput pdf(out, QStringLiteral("Umrisse"), QStringLiteral("Test"), SheetPageLayout());
+        CPdfOutput pdf(out, QStringLiteral("Umrisse"), QStringLiteral("Test"), SheetPaper());
         pdf.BeginTexts();
         pdf.Glyphs(std::make_shared<CQtSheetFont>(raw), glyphs.constData(), positions.constData(), 2);
         ASSERT_TRUE(pdf.Finish());
@@ -245,7 +262,7 @@ TEST_F(PdfOutput, ACffFaceIsEmbeddedWithItsText) {
     }
     {
         QPdfWriter writer(qts);
-        writer.setResolution(CPdfMetricsDevice::kDpi);
+        writer.setResolution(CPdfOutput::kDpi);
         writer.setPageLayout(SheetPageLayout());
         QPainter painter(&writer);
         QGlyphRun run;
@@ -307,7 +324,7 @@ TEST_F(PdfOutput, AType1FaceIsNamedNotDrawn) {
     const QList<QPointF> positions{QPointF(1000, 1000), QPointF(1300, 1000)};
     QBuffer out;
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    CPdfOutput pdf(out, QStringLiteral("Type 1"), QStringLiteral("Test"), SheetPageLayout());
+    CPdfOutput pdf(out, QStringLiteral("Type 1"), QStringLiteral("Test"), SheetPaper());
     pdf.BeginTexts();
     pdf.Glyphs(std::make_shared<CQtSheetFont>(raw), glyphs.constData(), positions.constData(), 2);
     EXPECT_TRUE(pdf.Finish()) << "every write went through";

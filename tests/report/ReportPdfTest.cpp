@@ -5,6 +5,7 @@
 
 #include "base/Clock.h"
 #include "core/Evaluate.h"
+#include "paint/QtPainter.h"
 #include "print/DCPainter.h"
 
 #include "support/ProgramRun.h"
@@ -140,7 +141,7 @@ TEST_F(ReportPdf, CellsCarryTheirVerdictColours) {
     QPdfWriter writer(&buffer);
     writer.setResolution(1200);
     QPainter painter(&writer);
-    CPainterDC dc(painter, writer);
+    CQtPainterDC dc(painter, writer);
     dc.SetMapMode(MM_TWIPS);
     CFont font;
     font.CreateFont(-220, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, FF_MODERN, "Courier New");

@@ -5,6 +5,12 @@
 #include "base/Settings.h"
 #include "strings/MarkReckonInfo.h"
 #include "widgets/Dialog.h"
+#ifdef _WIN32
+#include "paint/QtFaces.h"
+#include "print/FaceLookup.h"
+
+#include <QGuiApplication>
+#endif
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -38,6 +44,12 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     QApplication app(argc, argv);
     SetProgramInfo(MarkReckonProgramInfo());
+#ifdef _WIN32
+    // As the program does: the PDF faces there are Qt's.
+    UseQtPdfFaces(QtFaceSource(), [](int& c, char** v) -> std::unique_ptr<QCoreApplication> {
+        return std::make_unique<QGuiApplication>(c, v);
+    });
+#endif
     SetSettingsFileForTests(home.filePath("settings.ini"));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests(home.path()));

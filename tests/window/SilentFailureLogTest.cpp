@@ -2,6 +2,7 @@
 // fallbacks) say what failed and why in their logging category once it is turned on, and
 // nothing at all otherwise.
 #include "base/Win1252.h"
+#include "paint/QtPainter.h"
 #include "print/DCPainter.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
@@ -94,7 +95,7 @@ const LogCase kCases[] = {
     {"FontFaceNotInstalled",
      [](const QString&, const QString& token) {
          const QString face = QStringLiteral("Nowhere Sans ") + token;
-         EXPECT_EQ(CPainterDC::ResolveFace(ToAnsi(face)), face);
+         EXPECT_EQ(CQtPainterDC::ResolveFace(ToAnsi(face)), face);
      },
      "markreckon.fonts: face \"Nowhere Sans %2\" is not installed; the system picks one by the font's hints"},
 };

@@ -5,8 +5,8 @@
 #include <QFontMetricsF>
 #include <QRawFont>
 
-// The fonts as Qt's font database gives them: for painters (printers, the preview) and wherever a
-// QGuiApplication runs anyway.
+// The fonts as Qt's font database gives them: for painters (printers, the preview) and, where the
+// system has no fontconfig, for the program's PDF pages too.
 class CQtSheetFont : public CSheetFont {
 public:
     // font as asked for, at its size on target.
@@ -31,9 +31,13 @@ public:
     bool Italic() const override { return m_raw.style() != QFont::StyleNormal; }
     double Stretch() const override;
     bool Same(const CSheetFont& other) const override;
-    QRawFont Raw() const override { return m_raw; }
+    const QRawFont& Raw() const { return m_raw; }
     const QFont* QtFont() const override { return m_bHasFont ? &m_font : nullptr; }
     double QtTextWidth(const QString& text) const override;
+    bool LayOutInQt(const QString& text, const DeviceMetrics& target, QtLaidOutText& out) const override;
+    bool Measures() const override;
+    int AskedStretch() const override;
+    bool IsStandIn() const override;
 
 private:
     QFont m_font;
@@ -47,7 +51,8 @@ private:
 
 class CQtFaceSource : public CFaceSource {
 public:
-    SheetFontPtr Font(const FontSpec& spec, double dPoints, bool bCellHeight, QPaintDevice& target) override;
+    SheetFontPtr Font(const FontSpec& spec, double dPoints, bool bCellHeight,
+                      const DeviceMetrics& target) override;
     QString NoUsableFontText() override;
 };
 // The one source of Qt's fonts.
@@ -57,3 +62,7 @@ CQtFaceSource& QtFaceSource();
 // free twins, and without those to the system's face of their kind.
 QFont MakeQtFont(const FontSpec& spec, double dPoints, bool bCellHeight, QPaintDevice& target);
 QString ResolveQtFace(CWin1252View faceName);
+// Qt's device for metrics: the painter's own, else one of the numbers alone.
+QPaintDevice& QtDeviceOf(const DeviceMetrics& metrics);
+// The metrics of a device a painter draws on.
+DeviceMetrics MetricsOf(QPaintDevice& device);

@@ -1,4 +1,4 @@
-#include "print/QtFaces.h"
+#include "paint/QtFaces.h"
 
 #include "base/Text.h"
 #include "print/FontLog.h"
@@ -6,18 +6,103 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPaintDevice>
+#include <QTextLayout>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace {
+QFont::StyleHint HintOf(FaceKind kind) {
+    switch (kind) {
+    case FaceKind::Monospace:
+        return QFont::Monospace;
+    case FaceKind::SansSerif:
+        return QFont::SansSerif;
+    case FaceKind::Serif:
+        return QFont::Serif;
+    }
+    return QFont::AnyStyle;
+}
+
 QString SystemFace(const KnownFace& known) {
     QFont probe(QString::fromLatin1(known.generic));
-    probe.setStyleHint(static_cast<QFont::StyleHint>(known.nKind));
+    probe.setStyleHint(HintOf(known.kind));
     return QFontInfo(probe).family();
 }
+
+// A device of the numbers alone, for fonts measured where no painter draws (the program's own PDF
+// pages at their resolution). Draws nothing.
+class CMetricsDevice : public QPaintDevice {
+public:
+    explicit CMetricsDevice(const DeviceMetrics& metrics) : m_metrics(metrics) {}
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return m_metrics.nWidth;
+        case PdmHeight:
+            return m_metrics.nHeight;
+        case PdmWidthMM:
+            return static_cast<int>(std::lround(m_metrics.dWidthMM));
+        case PdmHeightMM:
+            return static_cast<int>(std::lround(m_metrics.dHeightMM));
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmPhysicalDpiX:
+            return static_cast<int>(std::lround(m_metrics.dDpiX));
+        case PdmDpiY:
+        case PdmPhysicalDpiY:
+            return static_cast<int>(std::lround(m_metrics.dDpiY));
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    DeviceMetrics m_metrics;
+};
 } // namespace
+
+QPaintDevice& QtDeviceOf(const DeviceMetrics& metrics) {
+    if (metrics.pDevice)
+        return *metrics.pDevice;
+    // Fonts keep the device they were made for; a sheet is laid out for few.
+    static std::mutex mutex;
+    static std::map<std::tuple<double, double, int, int, double, double>, std::unique_ptr<CMetricsDevice>>
+        devices;
+    std::lock_guard lock(mutex);
+    auto& device = devices[{metrics.dDpiX, metrics.dDpiY, metrics.nWidth, metrics.nHeight, metrics.dWidthMM,
+                            metrics.dHeightMM}];
+    if (!device)
+        device = std::make_unique<CMetricsDevice>(metrics);
+    return *device;
+}
+
+DeviceMetrics MetricsOf(QPaintDevice& device) {
+    DeviceMetrics metrics;
+    metrics.dDpiX = device.logicalDpiX() > 0 ? device.logicalDpiX() : 96;
+    metrics.dDpiY = device.logicalDpiY() > 0 ? device.logicalDpiY() : 96;
+    metrics.nWidth = device.width();
+    metrics.nHeight = device.height();
+    metrics.dWidthMM = device.widthMM();
+    metrics.dHeightMM = device.heightMM();
+    metrics.pDevice = &device;
+    return metrics;
+}
 
 QString ResolveQtFace(CWin1252View faceName) {
     // Asking the font database is slow (fontconfig each time) and a sheet selects fonts often.
@@ -53,7 +138,7 @@ QFont MakeQtFont(const FontSpec& spec, double dPoints, bool bCellHeight, QPaintD
     QFont font(ResolveQtFace(spec.strFaceName));
     const KnownFace* known = FindKnownFace(FromAnsi(spec.strFaceName));
     if (known) {
-        font.setStyleHint(static_cast<QFont::StyleHint>(known->nKind));
+        font.setStyleHint(HintOf(known->kind));
     } else {
         switch (spec.nPitchAndFamily & 0xF0) {
         case FF_MODERN:
@@ -177,13 +262,76 @@ bool CQtSheetFont::Same(const CSheetFont& other) const {
     return pQt && pQt->m_raw == m_raw;
 }
 
+bool CQtSheetFont::Measures() const {
+    return m_raw.isValid();
+}
+
+int CQtSheetFont::AskedStretch() const {
+    return m_bHasFont ? m_font.stretch() : CSheetFont::AskedStretch();
+}
+
+bool CQtSheetFont::IsStandIn() const {
+    // Qt's stand-in of boxes has neither tables nor a style, and no family to ask for: Qt 6.4
+    // dereferences its empty list of families.
+    return (m_bHasFont || m_raw.isValid()) &&
+           (!m_raw.isValid() || (m_raw.fontTable("head").isEmpty() && m_raw.styleName().isEmpty()));
+}
+
+bool CQtSheetFont::LayOutInQt(const QString& text, const DeviceMetrics& target, QtLaidOutText& out) const {
+    if (!m_bHasFont)
+        return false;
+    QPaintDevice& device = QtDeviceOf(target);
+    const QFont deviceFont(m_font, &device);
+    QTextLayout layout(text, deviceFont, &device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return true;
+    }
+    line.setLineWidth(1e9);
+    layout.endLayout();
+    out.bLine = true;
+    out.dAscent = line.ascent();
+    out.dWidth = line.naturalTextWidth();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        QtLaidOutText::Run& piece = out.runs.emplace_back();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        piece.glyphs.assign(glyphs.begin(), glyphs.end());
+        piece.positions.assign(positions.begin(), positions.end());
+        const QRawFont raw = run.rawFont();
+        piece.font = std::make_shared<CQtSheetFont>(raw);
+        for (const QChar c : text) {
+            quint32 g = 0;
+            int n = 1;
+            if (c.isSurrogate() || !raw.glyphIndexesForChars(&c, 1, &g, &n) || n != 1 || g == 0 || g > 0xFFFF)
+                continue;
+            piece.chars.emplace_back(g, c.unicode());
+        }
+    }
+    out.bUnderline = m_font.underline();
+    out.bStrikeOut = m_font.strikeOut();
+    if (out.bUnderline || out.bStrikeOut) {
+        const QFontMetricsF metrics(deviceFont);
+        out.dLineThickness = std::max(metrics.lineWidth(), 1.0);
+        out.dUnderlinePos = metrics.underlinePos();
+        out.dStrikeOutPos = metrics.strikeOutPos();
+    }
+    return true;
+}
+
 double CQtSheetFont::QtTextWidth(const QString& text) const {
     return m_pMetrics ? m_pMetrics->horizontalAdvance(text) : 0;
 }
 
 SheetFontPtr CQtFaceSource::Font(const FontSpec& spec, double dPoints, bool bCellHeight,
-                                 QPaintDevice& target) {
-    return std::make_shared<CQtSheetFont>(MakeQtFont(spec, dPoints, bCellHeight, target), target);
+                                 const DeviceMetrics& target) {
+    QPaintDevice& device = QtDeviceOf(target);
+    return std::make_shared<CQtSheetFont>(MakeQtFont(spec, dPoints, bCellHeight, device), device);
 }
 
 QString CQtFaceSource::NoUsableFontText() {
