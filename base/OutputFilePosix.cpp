@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -124,9 +123,21 @@ int NamedDescriptor(const QString& path) {
         return 1;
     if (path == QLatin1String("/dev/stderr"))
         return 2;
-    static const QRegularExpression fdPath(QStringLiteral("^/(?:dev|proc/self)/fd/(\\d{1,9})$"));
-    const QRegularExpressionMatch m = fdPath.match(path);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
+    // /dev/fd/N or /proc/self/fd/N (no regular expression: compiling one costs more than a short
+    // print run's writing).
+    QStringView number(path);
+    if (number.startsWith(QLatin1String("/dev/fd/")))
+        number = number.mid(8);
+    else if (number.startsWith(QLatin1String("/proc/self/fd/")))
+        number = number.mid(14);
+    else
+        return -1;
+    if (number.isEmpty() || number.size() > 9)
+        return -1;
+    for (const QChar c : number)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    return number.toInt();
 }
 
 // Like any writer, wait for a reader, but not for ever: a window must not hang on a pipe.

@@ -632,8 +632,9 @@ void CPdfOutput::EndPage() {
 bool CPdfOutput::NewPage() {
     if (m_bFinished)
         return false;
-    // A sheet of more than one page packs its pages beside drawing them.
-    if (!m_pBackground) {
+    // A sheet of more than two pages packs its pages beside drawing them; for one page more a
+    // thread and a second deflate stream would cost more than they save.
+    if (!m_pBackground && !m_pages.empty()) {
         try {
             m_pBackground = std::make_unique<Background>();
         } catch (const std::system_error&) {

@@ -16,5 +16,3 @@ QStringList ProgramArguments(int argc, char** argv) {
 }
 
 void UseParentConsole() {}
-
-void UsePlatformPdfFaces() {}

@@ -1,8 +1,6 @@
 #include "start/ProcessSetup.h"
 
 #include "base/Console.h"
-#include "paint/QtFaces.h"
-#include "print/FaceLookup.h"
 #include "start/CommandLine.h"
 
 #ifndef NOMINMAX
@@ -15,15 +13,7 @@
 #include <shellapi.h>
 
 #include <QByteArray>
-#include <QGuiApplication>
-#include <memory>
 #include <string_view>
-
-void UsePlatformPdfFaces() {
-    UseQtPdfFaces(QtFaceSource(), [](int& argc, char** argv) -> std::unique_ptr<QCoreApplication> {
-        return std::make_unique<QGuiApplication>(argc, argv);
-    });
-}
 
 bool WriteText(FILE* stream, const QString& text) {
     // A console gets the letters themselves, a file or a pipe UTF-8 bytes without "\r", as the
