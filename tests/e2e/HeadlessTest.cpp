@@ -86,13 +86,13 @@ TEST_F(Headless, APlatformThatFailsIsNamed) {
 }
 
 // A PDF starts no platform and builds no Qt font list: a platform that cannot start, or one without
-// a font database, changes nothing, and Qt's plugin loader (which it reports under QT_DEBUG_PLUGINS)
-// is never asked for a platform.
+// a font database, changes nothing, Qt's plugin loader (which it reports under QT_DEBUG_PLUGINS) is
+// never asked for a platform, and the dynamic loader (LD_DEBUG) never maps QtGui.
 TEST_F(Headless, APdfStartsNoPlatform) {
     const QStringList runs[][2] = {
-        {{"-platform", "xcb", "--pdf", "o.pdf", Sheet()}, {"QT_DEBUG_PLUGINS=1"}},
-        {{"--pdf", "o.pdf", Sheet()}, {"QT_QPA_PLATFORM=bogus", "QT_DEBUG_PLUGINS=1"}},
-        {{"-platform", "minimal", "--pdf", "o.pdf", Sheet()}, {"QT_DEBUG_PLUGINS=1"}},
+        {{"-platform", "xcb", "--pdf", "o.pdf", Sheet()}, {"QT_DEBUG_PLUGINS=1", "LD_DEBUG=files"}},
+        {{"--pdf", "o.pdf", Sheet()}, {"QT_QPA_PLATFORM=bogus", "QT_DEBUG_PLUGINS=1", "LD_DEBUG=files"}},
+        {{"-platform", "minimal", "--pdf", "o.pdf", Sheet()}, {"QT_DEBUG_PLUGINS=1", "LD_DEBUG=files"}},
     };
     for (const auto& [args, env] : runs) {
         const std::string what = (args.join(' ') + ' ' + env.join(' ')).toStdString();
@@ -102,6 +102,8 @@ TEST_F(Headless, APdfStartsNoPlatform) {
         EXPECT_FALSE(r.crashed) << what << r.Err().toStdString();
         EXPECT_EQ(r.exitCode, 0) << what << r.Err().toStdString();
         EXPECT_FALSE(r.Err().contains("platforms")) << what << r.Err().toStdString();
+        EXPECT_TRUE(r.Err().contains("file=libQt6Core.so")) << what << "no loader report";
+        EXPECT_FALSE(r.Err().contains("libQt6Gui")) << what << r.Err().toStdString();
         const QString page = PdfText(dir.filePath("o.pdf"));
         EXPECT_TRUE(page.contains("Auswertung von 'beispiel.mrk'")) << what << page.toStdString();
     }
