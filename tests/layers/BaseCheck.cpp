@@ -10,6 +10,10 @@
 #include "readers/SolutionScanner.h"
 #include "report/SheetPrint.h"
 #include "strings/MarkReckonInfo.h"
+#ifdef _WIN32
+#include "paint/QtFaces.h"
+#include "print/FaceLookup.h"
+#endif
 
 #include <QFile>
 #include <QGuiApplication>
@@ -25,6 +29,10 @@ int Fail(const QString& text) {
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     SetProgramInfo(MarkReckonProgramInfo());
+#ifdef _WIN32
+    // Without fontconfig the PDF faces are Qt's, handed in as the program does.
+    UseQtPdfFaces(QtFaceSource(), nullptr);
+#endif
     if (argc != 5)
         return Fail(QStringLiteral("Aufruf: markreckon_base_check BOGEN.mrk AUSGABE.pdf ANTWORTEN.txt "
                                    "LOESUNGEN.htm"));
