@@ -38,7 +38,7 @@ deps_install "${DEPS_BUILD[@]}" libbenchmark-dev libcairo2-dev xvfb grep coreuti
 [ -f "$build/build.ninja" ] || cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_TESTING=OFF >/dev/null
 if ! cmake --build "$build" -j 6 --target markreckon markreckon_started_probe bench_runner bench_ref_window bench_expose_exit \
-    bench_report_pdf_floor bench_report_cairo_page bench_report_sheet_pdf bench_scanner bench_scan \
+    bench_report_pdf_floor bench_report_core_floor bench_report_cairo_page bench_report_sheet_pdf bench_scanner bench_scan \
     >"$build/bench-build.log" 2>&1; then
     tail -n 40 "$build/bench-build.log" >&2
     exit 1
@@ -135,6 +135,7 @@ group_pdf() {
     cmd pdf-255 "" "${qt[@]}" "$app" --pdf "$d/out255.pdf" "$d/sheet255.mrk"
     cmd pdf-$big "" "${qt[@]}" "$app" --pdf "$d/out$big.pdf" "$d/sheet$big.mrk"
     cmd cairo "" "$build/bench/report/bench_report_cairo_page" "$d/cairo.pdf"
+    cmd core-floor "" "$build/bench/report/bench_report_core_floor"
     # The same sheet where the system offers only a CFF face, or only a collection.
     local face file
     for face in cff:/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf \
@@ -150,6 +151,9 @@ group_pdf() {
     done
     ratio "--pdf, 255 questions ÷ PDF floor (goal ≤ 1.35×, stretch 1.2×)" pdf-255 floor
     ratio "--pdf, 255 questions ÷ one-page cairo program (goal ≤ 1.2×)" pdf-255 cairo
+    # What no QtCore program gets below: its start and fontconfig's, finding the two faces.
+    ratio "QtCore program finding the sheet's two faces, nothing drawn ÷ one-page cairo program" core-floor cairo
+    ratio "--pdf, 255 questions ÷ that QtCore program" pdf-255 core-floor
     ratio "--pdf, $big answers ÷ PDF floor (goal ≤ 4×)" pdf-$big floor
     delta "--pdf, $big answers over the floor (goal ≤ 5 µs)" pdf-$big floor $big question
     ratio "--pdf, 255 questions, only a CFF face (Cantarell) ÷ Liberation (goal ≤ 1.3×)" pdf-255-cff pdf-255
