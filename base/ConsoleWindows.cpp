@@ -1,13 +1,7 @@
 #include "base/Console.h"
 #include "base/NativeNameWindows.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "base/WinApiWindows.h"
 
 #include <algorithm>
 #include <fcntl.h>

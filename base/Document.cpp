@@ -132,3 +132,27 @@ BOOL CDocument::OnSaveDocument(const QString& path, QString* errorText) {
     SetModifiedFlag(FALSE);
     return TRUE;
 }
+
+QString OpenFailureText(OpenFailure failure) {
+    switch (failure) {
+    case OpenFailure::NoFile:
+        return QStringLiteral("Die Datei existiert nicht.");
+    case OpenFailure::DanglingLink:
+        return QStringLiteral("Sie ist eine symbolische Verknüpfung auf eine Datei, die es nicht gibt.");
+    case OpenFailure::NoFolder:
+        return QStringLiteral("Der Ordner, in dem sie liegen soll, existiert nicht.");
+    case OpenFailure::PartIsAFile:
+        return QStringLiteral("Ein Teil des Pfades ist eine Datei, kein Ordner.");
+    case OpenFailure::NoPermission:
+        return QStringLiteral("Du hast keine Berechtigung, sie zu lesen.");
+    case OpenFailure::DiskError:
+        return QStringLiteral("Der Datenträger meldet einen Fehler beim Lesen.");
+    case OpenFailure::NoMemory:
+        return QStringLiteral("Es ist nicht genug Speicher vorhanden.");
+    case OpenFailure::TooManyOpen:
+        return QStringLiteral("Es sind zu viele Dateien zugleich geöffnet.");
+    case OpenFailure::Other:
+        break;
+    }
+    return QStringLiteral("Beim Öffnen ist ein Fehler des Systems aufgetreten.");
+}

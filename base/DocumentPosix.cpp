@@ -27,11 +27,11 @@ QString ReadCause(const QByteArray& local, int nErrno, bool bOpening) {
     case ENOENT: {
         struct stat st {};
         if (::lstat(local.constData(), &st) == 0 && S_ISLNK(st.st_mode))
-            return QStringLiteral("Sie ist eine symbolische Verknüpfung auf eine Datei, die es nicht gibt.");
+            return OpenFailureText(OpenFailure::DanglingLink);
         const qsizetype slash = local.lastIndexOf('/');
         if (slash > 0 && !IsFolder(local.left(slash)))
-            return QStringLiteral("Der Ordner, in dem sie liegen soll, existiert nicht.");
-        return QStringLiteral("Die Datei existiert nicht.");
+            return OpenFailureText(OpenFailure::NoFolder);
+        return OpenFailureText(OpenFailure::NoFile);
     }
     case ENOTDIR: {
         QByteArray name = local;
@@ -41,7 +41,7 @@ QString ReadCause(const QByteArray& local, int nErrno, bool bOpening) {
         if (name.size() < local.size() && ::stat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
             return QStringLiteral("Hinter dem Namen steht „/“, doch „%1“ ist eine Datei, kein Ordner.")
                 .arg(ShownPath(DecodeName(name)));
-        return QStringLiteral("Ein Teil des Pfades ist eine Datei, kein Ordner.");
+        return OpenFailureText(OpenFailure::PartIsAFile);
     }
     case ELOOP:
         return FileCauseText(FileCause::LinkLoop);
@@ -50,19 +50,19 @@ QString ReadCause(const QByteArray& local, int nErrno, bool bOpening) {
     case EACCES:
     case EPERM:
         return bOpening
-                   ? QStringLiteral("Du hast keine Berechtigung, sie zu lesen.")
+                   ? OpenFailureText(OpenFailure::NoPermission)
                    : QStringLiteral("Du hast keine Berechtigung, den Ordner zu öffnen, in dem sie liegt.");
     case EIO:
-        return QStringLiteral("Der Datenträger meldet einen Fehler beim Lesen.");
+        return OpenFailureText(OpenFailure::DiskError);
     case ENOMEM:
-        return QStringLiteral("Es ist nicht genug Speicher vorhanden.");
+        return OpenFailureText(OpenFailure::NoMemory);
     case EMFILE:
     case ENFILE:
-        return QStringLiteral("Es sind zu viele Dateien zugleich geöffnet.");
+        return OpenFailureText(OpenFailure::TooManyOpen);
     default:
         break;
     }
-    return QStringLiteral("Beim Öffnen ist ein Fehler des Systems aufgetreten.");
+    return OpenFailureText(OpenFailure::Other);
 }
 } // namespace
 
@@ -71,7 +71,7 @@ bool OpenDocumentFile(QFile& file, const QString& path, QString& why) {
     // a folder or a file this user may not read.
     const QByteArray local = NativeName(path); // a name's own bytes, also where they are no UTF-8
     if (local.isEmpty())
-        return Refuse(why, QStringLiteral("Die Datei existiert nicht."));
+        return Refuse(why, OpenFailureText(OpenFailure::NoFile));
     struct stat st {};
     if (::stat(local.constData(), &st) != 0)
         return Refuse(why, ReadCause(local, errno, false));

@@ -5,13 +5,7 @@
 #include "base/OutputFile.h"
 #include "base/Text.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "base/WinApiWindows.h"
 
 #include <QFileInfo>
 #include <fcntl.h>
@@ -34,19 +28,19 @@ QString ReadCause(const QString& path, DWORD nError) {
     switch (nError) {
     case ERROR_FILE_NOT_FOUND: {
         if (NativeIsSymLink(path))
-            return QStringLiteral("Sie ist eine symbolische Verknüpfung auf eine Datei, die es nicht gibt.");
+            return OpenFailureText(OpenFailure::DanglingLink);
         const QString folder = QFileInfo(path).absolutePath();
         if (!IsFolder(folder))
-            return QStringLiteral("Der Ordner, in dem sie liegen soll, existiert nicht.");
-        return QStringLiteral("Die Datei existiert nicht.");
+            return OpenFailureText(OpenFailure::NoFolder);
+        return OpenFailureText(OpenFailure::NoFile);
     }
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
-        return QStringLiteral("Der Ordner, in dem sie liegen soll, existiert nicht.");
+        return OpenFailureText(OpenFailure::NoFolder);
     case ERROR_DIRECTORY:
-        return QStringLiteral("Ein Teil des Pfades ist eine Datei, kein Ordner.");
+        return OpenFailureText(OpenFailure::PartIsAFile);
     case ERROR_CANT_RESOLVE_FILENAME:
         return FileCauseText(FileCause::LinkLoop);
     case ERROR_FILENAME_EXCED_RANGE:
@@ -55,7 +49,7 @@ QString ReadCause(const QString& path, DWORD nError) {
     case ERROR_BAD_PATHNAME:
         return QStringLiteral("Der Name enthält ein Zeichen, das das System in Dateinamen nicht erlaubt.");
     case ERROR_ACCESS_DENIED:
-        return QStringLiteral("Du hast keine Berechtigung, sie zu lesen.");
+        return OpenFailureText(OpenFailure::NoPermission);
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
         return QStringLiteral(
@@ -63,22 +57,22 @@ QString ReadCause(const QString& path, DWORD nError) {
     case ERROR_CRC:
     case ERROR_READ_FAULT:
     case ERROR_NOT_READY:
-        return QStringLiteral("Der Datenträger meldet einen Fehler beim Lesen.");
+        return OpenFailureText(OpenFailure::DiskError);
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
-        return QStringLiteral("Es ist nicht genug Speicher vorhanden.");
+        return OpenFailureText(OpenFailure::NoMemory);
     case ERROR_TOO_MANY_OPEN_FILES:
-        return QStringLiteral("Es sind zu viele Dateien zugleich geöffnet.");
+        return OpenFailureText(OpenFailure::TooManyOpen);
     default:
         break;
     }
-    return QStringLiteral("Beim Öffnen ist ein Fehler des Systems aufgetreten.");
+    return OpenFailureText(OpenFailure::Other);
 }
 } // namespace
 
 bool OpenDocumentFile(QFile& file, const QString& path, QString& why) {
     if (path.isEmpty())
-        return Refuse(why, QStringLiteral("Die Datei existiert nicht."));
+        return Refuse(why, OpenFailureText(OpenFailure::NoFile));
     // Opened also when it is a folder, to say so; shared for deleting, so that reading it never
     // keeps another program from saving it.
     HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ,
@@ -106,7 +100,7 @@ bool OpenDocumentFile(QFile& file, const QString& path, QString& why) {
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
     if (fd < 0) {
         ::CloseHandle(handle);
-        return Refuse(why, QStringLiteral("Es sind zu viele Dateien zugleich geöffnet."));
+        return Refuse(why, OpenFailureText(OpenFailure::TooManyOpen));
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::_close(fd);

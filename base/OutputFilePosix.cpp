@@ -1,5 +1,6 @@
 #include "base/OutputFile.h"
 
+#include "base/BufferedDevice.h"
 #include "base/NativeName.h"
 
 #include <QFile>
@@ -51,59 +52,43 @@ ssize_t WriteQuietly(int fd, const char* data, size_t size) {
 }
 
 // Writes to a descriptor in large pieces and keeps the first failure's errno.
-class CDescriptorDevice : public QIODevice {
+class CDescriptorDevice : public CBufferedDevice {
 public:
-    explicit CDescriptorDevice(int fd) : m_fd(fd) { open(QIODevice::WriteOnly); }
+    explicit CDescriptorDevice(int fd) : m_fd(fd) {}
     ~CDescriptorDevice() override { Close(); }
 
-    bool isSequential() const override { return true; }
-    int Errno() const { return m_nErrno; }
-
-    bool Flush() {
-        size_t done = 0;
-        while (m_nErrno == 0 && done < m_buffer.size()) {
-            ssize_t n = WriteQuietly(m_fd, m_buffer.data() + done, m_buffer.size() - done);
-            if (n < 0)
-                m_nErrno = errno;
-            else if (n == 0)
-                m_nErrno = EIO;
-            else
-                done += static_cast<size_t>(n);
-        }
-        m_buffer.clear();
-        return m_nErrno == 0;
-    }
+    int Errno() const { return static_cast<int>(Error()); }
     bool Sync() {
-        if (m_nErrno == 0 && ::fsync(m_fd) != 0)
-            m_nErrno = errno;
-        return m_nErrno == 0;
+        if (Error() == 0 && ::fsync(m_fd) != 0)
+            Keep(static_cast<unsigned long>(errno));
+        return Error() == 0;
     }
     // Some file systems report a full disk or quota only here.
     bool Close() {
         if (m_fd < 0)
-            return m_nErrno == 0;
-        if (::close(m_fd) != 0 && m_nErrno == 0 && errno != EINTR)
-            m_nErrno = errno;
+            return Error() == 0;
+        if (::close(m_fd) != 0 && errno != EINTR)
+            Keep(static_cast<unsigned long>(errno));
         m_fd = -1;
-        return m_nErrno == 0;
+        return Error() == 0;
     }
 
 protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override {
-        if (m_nErrno != 0)
-            return -1;
-        m_buffer.append(data, static_cast<size_t>(size));
-        if (m_buffer.size() >= kChunk && !Flush())
-            return -1;
-        return size;
+    unsigned long WriteOut(const std::string& data) override {
+        size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t n = WriteQuietly(m_fd, data.data() + done, data.size() - done);
+            if (n < 0)
+                return static_cast<unsigned long>(errno);
+            if (n == 0)
+                return EIO;
+            done += static_cast<size_t>(n);
+        }
+        return 0;
     }
 
 private:
-    static constexpr size_t kChunk = 1 << 16;
     int m_fd;
-    int m_nErrno = 0;
-    std::string m_buffer;
 };
 
 // /dev/stdout, /dev/fd/3, /proc/self/fd/1: a descriptor the program already holds, written at

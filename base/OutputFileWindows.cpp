@@ -4,17 +4,12 @@
 // Of the POSIX half's checks, those about owners and groups are left out: ReplaceFileW keeps the
 // old file's owner and access list, so nobody loses access. A file size limit, /proc-like folders
 // and pipes without a reader do not exist here in that form.
+#include "base/BufferedDevice.h"
 #include "base/NativeName.h"
 #include "base/NativeNameWindows.h"
 #include "base/OutputFile.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "base/WinApiWindows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,68 +76,48 @@ void IgnoreFileSizeSignal() {
 namespace {
 // Writes to a handle in large pieces and keeps the first failure's code. Into a console the
 // bytes go as letters (WriteToConsole).
-class CHandleDevice : public QIODevice {
+class CHandleDevice : public CBufferedDevice {
 public:
-    explicit CHandleDevice(HANDLE handle) : m_handle(handle), m_bConsole(IsWindowsConsole(handle)) {
-        open(QIODevice::WriteOnly);
-    }
+    explicit CHandleDevice(HANDLE handle) : m_handle(handle), m_bConsole(IsWindowsConsole(handle)) {}
     ~CHandleDevice() override { Close(); }
 
-    bool isSequential() const override { return true; }
-    DWORD Error() const { return m_nError; }
-
-    bool Flush() {
-        if (m_bConsole) {
-            if (m_nError == 0 && !WriteToConsole(m_handle, m_buffer, m_pending))
-                m_nError = ::GetLastError() ? ::GetLastError() : ERROR_WRITE_FAULT;
-            m_buffer.clear();
-            return m_nError == 0;
-        }
-        size_t done = 0;
-        while (m_nError == 0 && done < m_buffer.size()) {
-            const DWORD piece = static_cast<DWORD>(std::min<size_t>(m_buffer.size() - done, 1u << 30));
-            DWORD written = 0;
-            if (!::WriteFile(m_handle, m_buffer.data() + done, piece, &written, nullptr))
-                m_nError = ::GetLastError();
-            else if (written == 0)
-                m_nError = ERROR_WRITE_FAULT;
-            else
-                done += written;
-        }
-        m_buffer.clear();
-        return m_nError == 0;
-    }
     bool Sync() {
-        if (m_nError == 0 && !::FlushFileBuffers(m_handle))
-            m_nError = ::GetLastError();
-        return m_nError == 0;
+        if (Error() == 0 && !::FlushFileBuffers(m_handle))
+            Keep(::GetLastError());
+        return Error() == 0;
     }
     bool Close() {
         if (m_handle == INVALID_HANDLE_VALUE)
-            return m_nError == 0;
-        if (!::CloseHandle(m_handle) && m_nError == 0)
-            m_nError = ::GetLastError();
+            return Error() == 0;
+        if (!::CloseHandle(m_handle))
+            Keep(::GetLastError());
         m_handle = INVALID_HANDLE_VALUE;
-        return m_nError == 0;
+        return Error() == 0;
     }
 
 protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override {
-        if (m_nError != 0)
-            return -1;
-        m_buffer.append(data, static_cast<size_t>(size));
-        if (m_buffer.size() >= kChunk && !Flush())
-            return -1;
-        return size;
+    unsigned long WriteOut(const std::string& data) override {
+        if (m_bConsole) {
+            if (!WriteToConsole(m_handle, data, m_pending))
+                return ::GetLastError() ? ::GetLastError() : ERROR_WRITE_FAULT;
+            return 0;
+        }
+        size_t done = 0;
+        while (done < data.size()) {
+            const DWORD piece = static_cast<DWORD>(std::min<size_t>(data.size() - done, 1u << 30));
+            DWORD written = 0;
+            if (!::WriteFile(m_handle, data.data() + done, piece, &written, nullptr))
+                return ::GetLastError();
+            if (written == 0)
+                return ERROR_WRITE_FAULT;
+            done += written;
+        }
+        return 0;
     }
 
 private:
-    static constexpr size_t kChunk = 1 << 16;
     HANDLE m_handle;
     bool m_bConsole;
-    DWORD m_nError = 0;
-    std::string m_buffer;
     std::string m_pending;
 };
 

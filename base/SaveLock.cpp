@@ -2,7 +2,9 @@
 
 #include "base/Text.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <utility>
 
 CSaveLock::CSaveLock(QString path) : m_strPath(std::move(path)) {}
@@ -20,4 +22,27 @@ QString SaveLockBusyText(const QString& path, const QString& holder, int nWaitMs
                           "sie ist. Versuche es gleich noch einmal.")
         .arg(ShownPath(path), holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder),
              QString::number((nWaitMs + 999) / 1000));
+}
+
+CSaveLockWait::CSaveLockWait(int nWaitMs) : m_wait(nWaitMs), m_deadline(Clock::now() + m_wait) {}
+
+void CSaveLockWait::Restart() {
+    m_deadline = Clock::now() + m_wait;
+}
+
+bool CSaveLockWait::Held(const QByteArray& holder) {
+    if (holder != m_holder) {
+        m_holder = holder;
+        Restart();
+    }
+    return !Over();
+}
+
+bool CSaveLockWait::Over() const {
+    return Clock::now() >= m_deadline;
+}
+
+void CSaveLockWait::Pause() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(m_nPauseMs));
+    m_nPauseMs = std::min(m_nPauseMs * 2, 20);
 }

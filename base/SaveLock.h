@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 
 // Keeps the other writers of a file out from reading it to renaming the new file over it, so that
 // no change made by one of them is lost. The lock is an advisory lock (flock) on a lock file
@@ -51,3 +52,26 @@ QByteArray SaveLockPath(const QByteArray& localPath);
 // names do not share a lock; and what a writer says that gave up waiting (holder may be empty).
 QByteArray SaveLockNameMark(const QByteArray& name);
 QString SaveLockBusyText(const QString& path, const QString& holder, int nWaitMs);
+
+// For the platform halves: how a writer waits for a lock that another holds, the same on every
+// system. It waits as long as writers follow one another (the holder changes, or the lock file is
+// replaced when one finishes), and at most nWaitMs while one and the same writer holds it, in
+// pauses that grow from 1 ms to 20 ms.
+class CSaveLockWait {
+public:
+    explicit CSaveLockWait(int nWaitMs);
+    // The lock file was removed or replaced: a writer finished, so the whole wait again.
+    void Restart();
+    // The lock is held, its file naming holder: false once the same holder had it for the whole wait.
+    bool Held(const QByteArray& holder);
+    bool Over() const;
+    // Sleeps the next pause (the pauses after it are longer).
+    void Pause();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::chrono::milliseconds m_wait;
+    Clock::time_point m_deadline;
+    QByteArray m_holder;
+    int m_nPauseMs = 1;
+};

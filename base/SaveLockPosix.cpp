@@ -9,9 +9,7 @@
 #include <utility>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
-#include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -81,10 +79,6 @@ bool StillThere(int fd, const QByteArray& path) {
     return ::fstat(fd, &mine) == 0 && ::lstat(path.constData(), &there) == 0 && SameFile(mine, there);
 }
 
-void Pause(int nMs) {
-    const timespec pause{0, static_cast<long>(nMs) * 1000 * 1000};
-    nanosleep(&pause, nullptr);
-}
 } // namespace
 
 QByteArray SaveLockPath(const QByteArray& localPath) {
@@ -114,10 +108,7 @@ bool CSaveLock::Acquire(QString* whyNot, int nWaitMs) {
         return true;
     m_lockPath = SaveLockPath(path);
 
-    using Clock = std::chrono::steady_clock;
-    const auto wait = std::chrono::milliseconds(nWaitMs);
-    auto deadline = Clock::now() + wait;
-    QByteArray lastHolder;
+    CSaveLockWait wait(nWaitMs);
     for (;;) {
         bool bWritable = true;
         int fd = ::open(m_lockPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -134,7 +125,7 @@ bool CSaveLock::Acquire(QString* whyNot, int nWaitMs) {
         if (fd < 0)
             return true; // no lock can be had here; the save names the cause if it cannot write either
 
-        for (int nPauseMs = 1;;) {
+        for (;;) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
                 if (!StillThere(fd, m_lockPath))
                     break; // it was removed by the holder before: take the new one
@@ -157,22 +148,17 @@ bool CSaveLock::Acquire(QString* whyNot, int nWaitMs) {
                 return true;
             }
             if (!StillThere(fd, m_lockPath)) {
-                deadline = Clock::now() + wait; // a writer finished
+                wait.Restart(); // a writer finished
                 break;
             }
             const QByteArray holder = ReadHolder(fd);
-            if (holder != lastHolder) {
-                lastHolder = holder;
-                deadline = Clock::now() + wait;
-            }
-            if (Clock::now() >= deadline) {
+            if (!wait.Held(holder)) {
                 ::close(fd);
                 if (whyNot)
                     *whyNot = SaveLockBusyText(m_strPath, HolderName(holder), nWaitMs);
                 return false;
             }
-            Pause(nPauseMs);
-            nPauseMs = std::min(nPauseMs * 2, 20);
+            wait.Pause();
         }
         ::close(fd);
     }

@@ -8,18 +8,10 @@
 #include "base/OutputFile.h"
 #include "base/SaveLock.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "base/WinApiWindows.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
-#include <chrono>
 #include <string>
 
 namespace {
@@ -110,10 +102,6 @@ bool PlainFile(HANDLE handle, DWORD& nLinks) {
     return !(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
 }
 
-void Pause(int nMs) {
-    ::Sleep(static_cast<DWORD>(nMs));
-}
-
 void Remove(HANDLE handle) {
     FILE_DISPOSITION_INFO gone{};
     gone.DeleteFile = TRUE;
@@ -148,11 +136,8 @@ bool CSaveLock::Acquire(QString* whyNot, int nWaitMs) {
     m_lockPath = SaveLockPath(NativeName(m_strPath));
     const std::wstring lockPath = WidePath(m_lockPath);
 
-    using Clock = std::chrono::steady_clock;
-    const auto wait = std::chrono::milliseconds(nWaitMs);
-    auto deadline = Clock::now() + wait;
-    QByteArray lastHolder;
-    for (int nPauseMs = 1;; nPauseMs = std::min(nPauseMs * 2, 20)) {
+    CSaveLockWait wait(nWaitMs);
+    for (;;) {
         bool bWritable = true;
         HANDLE handle = OpenLock(lockPath, GENERIC_READ | GENERIC_WRITE | DELETE);
         DWORD err = handle == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
@@ -165,9 +150,9 @@ bool CSaveLock::Acquire(QString* whyNot, int nWaitMs) {
                 if (::GetFileAttributesW(lockPath.c_str()) == INVALID_FILE_ATTRIBUTES &&
                     ::GetLastError() == ERROR_FILE_NOT_FOUND)
                     return true; // the folder takes no lock file; the save names the cause if it cannot write
-                if (Clock::now() >= deadline)
+                if (wait.Over())
                     return true; // no lock can be had here
-                Pause(nPauseMs);
+                wait.Pause();
                 continue;
             }
         }
@@ -208,22 +193,17 @@ bool CSaveLock::Acquire(QString* whyNot, int nWaitMs) {
                 return true;
             }
             if (!StillThere(handle, lockPath)) {
-                deadline = Clock::now() + wait; // a writer finished
+                wait.Restart(); // a writer finished
                 break;
             }
             const QByteArray holder = ReadHolder(handle);
-            if (holder != lastHolder) {
-                lastHolder = holder;
-                deadline = Clock::now() + wait;
-            }
-            if (Clock::now() >= deadline) {
+            if (!wait.Held(holder)) {
                 ::CloseHandle(handle);
                 if (whyNot)
                     *whyNot = SaveLockBusyText(m_strPath, HolderName(holder), nWaitMs);
                 return false;
             }
-            Pause(nPauseMs);
-            nPauseMs = std::min(nPauseMs * 2, 20);
+            wait.Pause();
         }
         ::CloseHandle(handle);
     }

@@ -7,13 +7,7 @@
 #include "base/NativeNameWindows.h"
 #include "base/SignalCleanup.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "base/WinApiWindows.h"
 
 #include <mutex>
 #include <string>

@@ -703,8 +703,8 @@ int RunScoringCommand(int& argc, char** argv, const QStringList& arguments, void
     }
     // Only PDF output needs fonts, and the GUI application object only where Qt's font database
     // finds them; never a display.
-    std::unique_ptr<QCoreApplication> app;
-    if ((!args.m_strPdfDir.isEmpty() || !args.m_strStatsPdfPath.isEmpty()) && PdfFacesNeedGuiApplication()) {
+    const bool bPdf = !args.m_strPdfDir.isEmpty() || !args.m_strStatsPdfPath.isEmpty();
+    if (bPdf && PdfFacesNeedGuiApplication()) {
 #ifdef _WIN32
         // Windows' own platform needs no display server and has the system's fonts; offscreen has
         // none there.
@@ -712,10 +712,9 @@ int RunScoringCommand(int& argc, char** argv, const QStringList& arguments, void
 #else
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
-        app = MakePdfApplication(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    const std::unique_ptr<QCoreApplication> app =
+        bPdf ? MakePdfApplication(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setOrganizationName(GetProgramInfo().strCompany);
     QCoreApplication::setApplicationName(FromAnsi(ProgramTitle()));
     if (prepareProcess)

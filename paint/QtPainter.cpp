@@ -89,16 +89,15 @@ private:
 } // namespace
 
 CQtPainterDC::CQtPainterDC(QPainter& painter, QPaintDevice& target)
-    : CPainterDC(std::make_unique<CPainterOutput>(painter), MetricsOf(target), QtFaceSource()),
-      m_device(target) {}
+    : CPainterDC(std::make_unique<CPainterOutput>(painter), MetricsOf(target), QtFaceSource()) {}
 
 CQtPainterDC::CQtPainterDC(CPageOutput& output, QPaintDevice& target)
-    : CPainterDC(output, MetricsOf(target), QtFaceSource()), m_device(target) {}
+    : CPainterDC(output, MetricsOf(target), QtFaceSource()) {}
 
 QFont CQtPainterDC::MakeFont(const FontSpec& spec) const {
     bool bCellHeight = false;
     const double dPoints = PointsOf(spec, bCellHeight);
-    return MakeQtFont(spec, dPoints, bCellHeight, m_device);
+    return MakeQtFont(spec, dPoints, bCellHeight, *Target().pDevice); // MetricsOf keeps the device
 }
 
 QString CQtPainterDC::ResolveFace(CWin1252View faceName) {

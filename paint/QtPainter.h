@@ -22,9 +22,6 @@ public:
     // their metric-compatible free twins, and without those to the system's face of their kind.
     QFont MakeFont(const FontSpec& spec) const;
     static QString ResolveFace(CWin1252View faceName);
-
-private:
-    QPaintDevice& m_device;
 };
 
 // Draws the chosen pages of a prepared run on an open painter, the same for every device;

@@ -3,11 +3,7 @@
 #include "base/Console.h"
 #include "start/CommandLine.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "base/WinApiWindows.h"
 
 #include <io.h>
 #include <shellapi.h>

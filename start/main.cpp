@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,11 @@ namespace {
 // A PDF from the command line builds no widget and failures go to stderr. Where the faces are found
 // without Qt's font database no platform starts either.
 int RunPdfPrint(int argc, char* argv[]) {
-    std::unique_ptr<QCoreApplication> app;
-    if (PdfFacesNeedGuiApplication()) {
-        CPlatformStartGuard guard(argc, argv);
-        app = MakePdfApplication(argc, argv);
-    } else {
-        app = MakePdfApplication(argc, argv);
-    }
+    std::optional<CPlatformStartGuard> guard;
+    if (PdfFacesNeedGuiApplication())
+        guard.emplace(argc, argv); // a platform starts: one that cannot is named
+    const std::unique_ptr<QCoreApplication> app = MakePdfApplication(argc, argv);
+    guard.reset();
     SetUpApplication();
     // Qt has taken out its own options but those of the widgets (-style); names keep their bytes
     // (QCoreApplication::arguments would not).

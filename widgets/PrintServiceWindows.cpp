@@ -8,11 +8,7 @@
 #include <string>
 #include <vector>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "base/WinApiWindows.h"
 
 #include <winspool.h>
 

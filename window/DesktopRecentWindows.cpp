@@ -4,11 +4,7 @@
 #include <QFileInfo>
 #include <string>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "base/WinApiWindows.h"
 
 // The shell headers name a COM class "Shell", which would collide with the program's namespace.
 #define Shell ShellCoClass

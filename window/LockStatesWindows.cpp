@@ -1,10 +1,6 @@
 #include "window/LockStates.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "base/WinApiWindows.h"
 
 LockStates QueryLockStates() {
     // The low bit of a toggle key's state is its lock, as the keyboard's lights show it.

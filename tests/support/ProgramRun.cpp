@@ -11,7 +11,7 @@
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
-#include <windows.h>
+#include "base/WinApiWindows.h"
 
 namespace {
 // The Unix path of a Windows one, from Wine's own mapping of its drives; empty outside Wine.
