@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
+
 #include "base/WinApiWindows.h"
 
 namespace {
